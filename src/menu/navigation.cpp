@@ -1,0 +1,144 @@
+// Menu navigation and input.
+//
+// Every action has two sources: a control on the menu's control group,
+// tested first, and a key, tested only when the control reports nothing.
+// A key acts on its release and its record is cleared before the action
+// runs, so one stroke acts once; a control acts in every frame it reports.
+#include "menu/navigation.h"
+
+#include "host/natives.h"
+#include "input/bindings.h"
+#include "input/keyboard.h"
+#include "menu/controls.h"
+#include "menu/state.h"
+
+namespace {
+
+constexpr const char* MENU_SOUND_SET = "HUD_FRONTEND_DEFAULT_SOUNDSET";
+
+bool isControlJustPressed(int control) {
+    return native::isControlJustPressed(MENU_CONTROL_GROUP, control);
+}
+
+// A key release acts once: the record is cleared as soon as it is seen.
+bool consumeKeyRelease(DWORD key) {
+    if (!isKeyJustUp(key)) return false;
+    resetKeyState(key);
+    return true;
+}
+
+bool isActionRequested(int control, DWORD key) {
+    return isControlJustPressed(control) || consumeKeyRelease(key);
+}
+
+}  // namespace
+
+void playMenuSound(const char* name) { native::playSoundFrontend(-1, name, MENU_SOUND_SET, 0); }
+
+bool isControlPressed(int control) { return native::isControlPressed(MENU_CONTROL_GROUP, control); }
+
+bool isOpenRequested() {
+    if (isControlJustPressed(CONTROL_OPEN) && isControlJustPressed(CONTROL_DOWN)) return true;
+    return isKeyDown(keyBindings.openMenuKey);
+}
+
+void openMenu() {
+    playMenuSound("SELECT");
+    menuState.currentMenu = MENU_MAIN;
+    menuState.stackTop = 0;
+    menuState.currentOption = 1;
+}
+
+// A full stack refuses the page change: the page stays, with its rows.
+void applyPendingMenu() {
+    if (menuState.pendingMenu == 0) return;
+    const MenuId target = static_cast<MenuId>(menuState.pendingMenu);
+    menuState.pendingMenu = 0;
+    if (!pushMenu(menuState.currentMenu, menuState.currentOption)) return;
+    menuState.optionCounter = 0;
+    menuState.currentMenu = target;
+    menuState.currentOption = 1;
+}
+
+// Frame by frame, with a page open:
+//   step 1      the rows just drawn become optionCount
+//   steps 2-5   pause menu test, the game's per-frame calls, suppression
+//   steps 6-8   Up, then Down against the row Up left, then Back
+//   step 9      the open request closes any page but the main page
+// No step ends the call early: a close by the pause menu still lets the
+// later steps run.
+void handleNavigation() {
+    menuState.optionCount = menuState.optionCounter;
+    menuState.optionCounter = 0;
+
+    if (native::isPauseMenuActive()) closeMenu();
+    native::menuFrameHudFlag(0);
+    native::menuFrameHudState(0, 0, 0);
+    suppressGameControls();
+
+    if (isActionRequested(CONTROL_UP, keyBindings.upKey)) {
+        if (menuState.currentOption == 1) {
+            wrapToLast();
+        } else {
+            moveUp();
+        }
+    }
+    if (isActionRequested(CONTROL_DOWN, keyBindings.downKey)) {
+        if (menuState.currentOption == menuState.optionCount) {
+            wrapToFirst();
+        } else {
+            moveDown();
+        }
+    }
+    if (isActionRequested(CONTROL_BACK, keyBindings.backKey)) {
+        if (menuState.currentMenu == MENU_MAIN) {
+            closeMenu();
+        } else {
+            goBack();
+        }
+    }
+    if (menuState.currentMenu != MENU_MAIN && isOpenRequested()) closeMenu();
+}
+
+void moveUp() {
+    --menuState.currentOption;
+    playMenuSound("NAV_UP_DOWN");
+}
+
+void moveDown() {
+    ++menuState.currentOption;
+    playMenuSound("NAV_UP_DOWN");
+}
+
+void wrapToLast() {
+    menuState.currentOption = menuState.optionCount;
+    playMenuSound("NAV_UP_DOWN");
+}
+
+void wrapToFirst() {
+    menuState.currentOption = 1;
+    playMenuSound("NAV_UP_DOWN");
+}
+
+void goBack() {
+    menuState.optionCounter = 0;
+    const SavedPage page = popMenu();
+    menuState.currentMenu = page.menu;
+    menuState.currentOption = page.option;
+    playMenuSound("BACK");
+}
+
+void closeMenu() {
+    native::releaseMenuControls(MENU_CONTROL_GROUP);
+    playMenuSound("QUIT");
+    menuState.currentMenu = MENU_CLOSED;
+}
+
+bool isSelectPressed() {
+    if (!native::isControlJustReleased(MENU_CONTROL_GROUP, CONTROL_SELECT) &&
+        !consumeKeyRelease(keyBindings.selectKey)) {
+        return false;
+    }
+    playMenuSound("SELECT");
+    return true;
+}

@@ -1,0 +1,13 @@
+// The pages with one row per scenario of a list.
+#pragma once
+
+#include "menu/rows.h"
+#include "scenarios/catalogue.h"
+
+// Row n plays entry n - 1 of `list` through `play`, the play operation
+// bound to that same list (a row action takes no arguments).
+void drawListPage(const char* title, const ScenarioList& list, RowAction play);
+
+void drawAllPage();
+void drawHumanPage();
+void drawAnimalPage();

@@ -1,0 +1,26 @@
+// The main page: the entry-animation toggle, the stop row and the links to
+// the three lists and the settings.
+#include "menu/frame.h"
+#include "menu/messages.h"
+#include "menu/rows.h"
+#include "menu/state.h"
+#include "pages/pages.h"
+#include "scenarios/playback.h"
+
+void drawMainPage() {
+    addTitle("Korvandel");
+    const bool switchedOn = addToggle("Play enter anim", menuState.playEnterAnim) &&
+                            menuState.playEnterAnim;
+    addOption("Stop Scenario", stopScenario, NO_LINK);
+    addPageLink("All", MENU_ALL);
+    addPageLink("Human", MENU_HUMAN);
+    addPageLink("Animal", MENU_ANIMAL);
+    addPageLink("Settings", MENU_SETTINGS);
+
+    // Once per load, after the rows of the first frame the page is drawn.
+    if (menuState.showWelcome) {
+        showWelcomeMessage();
+        menuState.showWelcome = false;
+    }
+    if (switchedOn) showSubtitle("Note: This will cause some scenarios cannot be played!");
+}

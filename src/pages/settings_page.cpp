@@ -1,0 +1,58 @@
+// The settings page: title and option alignment, the menu's position, the
+// product's web page and the game's version.
+#include "host/natives.h"
+#include "menu/frame.h"
+#include "menu/messages.h"
+#include "menu/rows.h"
+#include "menu/state.h"
+#include "pages/pages.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr float MENU_X_STEP = 0.01f;
+constexpr float MENU_X_RIGHT_LIMIT = 0.68f;
+constexpr float MENU_X_LEFT_LIMIT = 0.0f;
+
+// Fixed at build time; nothing from outside can change it at run time.
+constexpr const char* PRODUCT_PAGE = KORVANDEL_PRODUCT_PAGE;
+
+// The position shown is the number of steps from the left edge, 0 to 69.
+// Steps of 0.01 are inexact in single precision, so the value is rounded,
+// and the step that can end just below 0.0 still shows 0, not -0.
+float menuPositionNumber() {
+    const float steps = std::nearbyint(menuState.menuX / MENU_X_STEP);
+    return steps == 0.0f ? 0.0f : steps;
+}
+
+void openProductPage() { ShellExecuteA(nullptr, nullptr, PRODUCT_PAGE, nullptr, nullptr, SW_SHOW); }
+
+void showGameVersion() {
+    char message[VERSION_MESSAGE_CAPACITY];
+    formatMessage(message, sizeof message, "Game Version: %s", native::gameVersionText());
+    showVersionMessage(message);
+}
+
+// Applied after all rows, so the move shows from the next frame.
+void adjustMenuPosition(bool increaseRequested, bool decreaseRequested) {
+    if (increaseRequested) {
+        if (menuState.menuX < MENU_X_RIGHT_LIMIT) menuState.menuX += MENU_X_STEP;
+    } else if (decreaseRequested) {
+        if (menuState.menuX > MENU_X_LEFT_LIMIT) menuState.menuX -= MENU_X_STEP;
+    }
+}
+
+}  // namespace
+
+void drawSettingsPage() {
+    bool increaseRequested = false;
+    bool decreaseRequested = false;
+    addTitle("Settings");
+    addToggle("Centre Title", menuState.centreTitle);
+    addToggle("Centre Options", menuState.centreOptions);
+    addPositionItem(menuPositionNumber(), increaseRequested, decreaseRequested);
+    addOption("Check for Menu Update", openProductPage, NO_LINK);
+    addOption("Check Game Version", showGameVersion, NO_LINK);
+    adjustMenuPosition(increaseRequested, decreaseRequested);
+}

@@ -1,0 +1,26 @@
+// The constant scenario catalogue: the row labels of the three scenario list
+// pages and the game's scenario name behind each row. Built in, read-only.
+#pragma once
+
+#include <cstddef>
+
+struct ScenarioEntry {
+    const char* label;         // text of the entry's row
+    const char* scenarioName;  // handed to the game unchanged
+};
+
+// Row n of a list page, counted from 1, shows entries[n - 1].
+struct ScenarioList {
+    const ScenarioEntry* entries;
+    std::size_t length;
+};
+
+extern const ScenarioList allScenarios;
+extern const ScenarioList humanScenarios;
+extern const ScenarioList animalScenarios;
+
+constexpr std::size_t ALL_SCENARIO_COUNT = 457, HUMAN_SCENARIO_COUNT = 111,
+                      ANIMAL_SCENARIO_COUNT = 36;
+
+// The play message is formatted into a fixed buffer sized for this bound.
+constexpr std::size_t MAX_SCENARIO_NAME_LENGTH = 53;

@@ -1,0 +1,45 @@
+// Scenario playback and stop. The character's handle is asked for anew
+// before every native that takes it; none is kept between calls.
+#include "scenarios/playback.h"
+
+#include "host/natives.h"
+#include "menu/messages.h"
+#include "menu/state.h"
+
+#include <string>
+
+namespace {
+
+constexpr const char* PLAY_MESSAGE_FORMAT = "Playing scenario: ~b~%s";
+// Every name of the catalogue fits the confirmation whole.
+static_assert(std::char_traits<char>::length(PLAY_MESSAGE_FORMAT) - 2 + MAX_SCENARIO_NAME_LENGTH <
+              MESSAGE_CAPACITY);
+
+}  // namespace
+
+void playSelectedScenario(const ScenarioList& list) {
+    const std::size_t row = menuState.currentOption;
+    if (row < 1 || row > list.length) return;
+    const char* name = list.entries[row - 1].scenarioName;
+
+    const Coordinate position = native::entityPosition(native::playerCharacter(), 1);
+    const float heading = native::entityHeading(native::playerCharacter());
+    if (!native::entityExists(native::playerCharacter())) return;
+
+    // A scenario already running ends before the new one starts.
+    native::clearTasks(native::playerCharacter());
+    native::startScenarioAtPosition(native::playerCharacter(), name, position.x, position.y,
+                                    position.z, heading, 0, 0, menuState.playEnterAnim ? 0 : 1);
+
+    char message[MESSAGE_CAPACITY];
+    formatMessage(message, sizeof message, PLAY_MESSAGE_FORMAT, name);
+    showSubtitle(message);
+}
+
+void stopScenario() {
+    if (!native::isUsingAnyScenario(native::playerCharacter())) {
+        showSubtitle("~r~Error: ~s~You are not using any Scenario");
+        return;
+    }
+    native::clearTasks(native::playerCharacter());
+}
