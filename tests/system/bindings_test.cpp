@@ -1,0 +1,95 @@
+// The key bindings: seven reads of the settings file, in order, each with
+// its own default, the values taken as they come.
+#include "input/bindings.h"
+#include "system/harness.h"
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs each test in a folder of its own, where ./Korvandel.ini is the
+// test's to write.
+class BindingsTest : public SystemTest {
+protected:
+    void SetUp() override {
+        SystemTest::SetUp();
+        previous = fs::current_path();
+        folder = fs::temp_directory_path() / ("korvandel-bindings-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        fs::current_path(folder);
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+    static void writeSettings(const std::string& text) {
+        std::ofstream(SETTINGS_FILE, std::ios::binary) << text;
+    }
+    fs::path previous;
+    fs::path folder;
+};
+
+std::string read(const char* key, int defaultKey, int result) {
+    return "GetPrivateProfileIntA \"Controls\" \"" + std::string(key) + "\" " +
+           std::to_string(defaultKey) + " \"./Korvandel.ini\" = " + std::to_string(result);
+}
+
+TEST_F(BindingsTest, WithoutSettingsFileEveryKeyHasItsDefault) {
+    loadKeyBindings();
+    EXPECT_TRUE(callsMatch(calls(), {
+                                        read("Open Menu", 119, 119),
+                                        read("Close / Go Back", 96, 96),
+                                        read("Up", 104, 104),
+                                        read("Select", 101, 101),
+                                        read("Down", 98, 98),
+                                        read("Left", 100, 100),
+                                        read("Right", 102, 102),
+                                    }));
+    EXPECT_EQ(keyBindings.openMenuKey, 119u);
+    EXPECT_EQ(keyBindings.backKey, 96u);
+    EXPECT_EQ(keyBindings.upKey, 104u);
+    EXPECT_EQ(keyBindings.selectKey, 101u);
+    EXPECT_EQ(keyBindings.downKey, 98u);
+    EXPECT_EQ(keyBindings.leftKey, 100u);
+    EXPECT_EQ(keyBindings.rightKey, 102u);
+}
+
+TEST_F(BindingsTest, AFileChangesOnlyTheKeysItSets) {
+    writeSettings("[Controls]\nOpen Menu=120\nRight=39\n");
+    loadKeyBindings();
+    const std::vector<std::string> traced = calls();
+    ASSERT_EQ(traced.size(), 7u);
+    EXPECT_EQ(traced[0], read("Open Menu", 119, 120));
+    EXPECT_EQ(traced[6], read("Right", 102, 39));
+    EXPECT_EQ(keyBindings.openMenuKey, 120u);
+    EXPECT_EQ(keyBindings.rightKey, 39u);
+    EXPECT_EQ(keyBindings.backKey, 96u);
+    EXPECT_EQ(keyBindings.upKey, 104u);
+    EXPECT_EQ(keyBindings.selectKey, 101u);
+    EXPECT_EQ(keyBindings.downKey, 98u);
+    EXPECT_EQ(keyBindings.leftKey, 100u);
+}
+
+TEST_F(BindingsTest, ValuesAreStoredUnchecked) {
+    writeSettings("[Controls]\nUp=255\nDown=4096\nSelect=98\n");
+    loadKeyBindings();
+    EXPECT_EQ(keyBindings.upKey, 255u);
+    EXPECT_EQ(keyBindings.downKey, 4096u);
+    EXPECT_EQ(keyBindings.selectKey, 98u) << "two actions on one key are allowed";
+}
+
+TEST_F(BindingsTest, AChangeToTheFileActsOnlyWhenReadAgain) {
+    writeSettings("[Controls]\nUp=38\n");
+    loadKeyBindings();
+    writeSettings("[Controls]\nUp=40\n");
+    EXPECT_EQ(keyBindings.upKey, 38u);
+    loadKeyBindings();
+    EXPECT_EQ(keyBindings.upKey, 40u);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The menu frame: banner, row block, footer, separator, counter, arrows and
+// highlight bar at the places the row counts give, and the page title.
+#include "menu/frame.h"
+#include "menu/state.h"
+#include "system/harness.h"
+
+namespace {
+
+class FrameTest : public SystemTest {
+protected:
+    void SetUp() override {
+        SystemTest::SetUp();
+        menuState.currentMenu = MENU_MAIN;
+    }
+};
+
+const std::vector<std::string> BASE_STYLE = {
+    "0x66E0276CC5F6B9DA 0",        "0x07C837F9A01C34C9 0.3 0.3",
+    "0xBE6B23FFA53FB442 255 255 255 255", "0x63145D9C883A1A70 0 1",
+    "0xC02F4DBFB51D988B 0",        "0x465C84BC39F1C351 0 0 0 0 0",
+    "0x441603240D202FA6 0 0 0 0 0",
+};
+
+std::string sprite(const std::string& name, const std::string& rest) {
+    return "0xE7FFAE5EBF23D890 \"CommonMenu\" \"" + name + "\" " + rest;
+}
+
+struct Geometry {
+    const char* name;
+    std::uint16_t optionCount;
+    std::uint16_t currentOption;
+    float menuX;
+    // Expected places, as ~patterns.
+    const char* centreX;
+    const char* blockY;
+    const char* blockHeight;
+    const char* footerY;
+    const char* separatorY;
+    const char* counterX;
+    const char* counterY;
+    const char* arrowsX;
+    const char* arrowsY;
+    const char* barY;
+};
+
+const Geometry GEOMETRY_CASES[] = {
+    {"no rows", 0, 1, 0.0f, "~0.16", "~0.159", "0", "~0.1765", "~0.16", "~0.2205", "~0.1641",
+     "~0.158", "~0.1781", "~0.1765"},
+    {"five rows", 5, 2, 0.0f, "~0.16", "~0.2465", "~0.175", "~0.3515", "~0.335", "~0.2205",
+     "~0.3391", "~0.158", "~0.3531", "~0.2115"},
+    {"fourteen rows", 14, 14, 0.0f, "~0.16", "~0.404", "~0.49", "~0.6665", "~0.65", "~0.2205",
+     "~0.6541", "~0.158", "~0.6681", "~0.6315"},
+    {"twenty rows draw as fourteen", 20, 20, 0.0f, "~0.16", "~0.404", "~0.49", "~0.6665",
+     "~0.65", "~0.2205", "~0.6541", "~0.158", "~0.6681", "~0.6315"},
+    {"moved right by 0.5", 5, 1, 0.5f, "~0.66", "~0.2465", "~0.175", "~0.3515", "~0.335",
+     "~0.7205", "~0.3391", "~0.658", "~0.3531", "~0.1765"},
+};
+
+TEST_F(FrameTest, FrameElementsSitWhereTheRowCountPutsThem) {
+    for (const Geometry& g : GEOMETRY_CASES) {
+        SCOPED_TRACE(g.name);
+        menuState.optionCount = g.optionCount;
+        menuState.currentOption = g.currentOption;
+        menuState.menuX = g.menuX;
+        const std::string x = g.centreX;
+        std::vector<std::string> expected = {
+            "0x0145F696AAAAD2E4 \"CommonMenu\"",
+            "0xDFA2EF8E04127DD5 \"CommonMenu\" 0",
+            sprite("interaction_bgd", x + " ~0.108 ~0.22 ~0.105 0 30 144 255 255"),
+            sprite("gradient_bgd", x + " " + g.blockY + " ~0.22 " + g.blockHeight + " 0 0 0 0 255"),
+            sprite("gradient_bgd", x + " " + g.footerY + " ~0.22 ~0.0345 0 0 0 0 255"),
+            "0x3A618A217E5154F0 " + x + " " + g.separatorY + " ~0.22 ~0.0022 255 255 255 255",
+        };
+        expected.insert(expected.end(), BASE_STYLE.begin(), BASE_STYLE.end());
+        const std::vector<std::string> rest = {
+            "0x66E0276CC5F6B9DA 0",
+            "0x07C837F9A01C34C9 0.3 0.3",
+            "0xBE6B23FFA53FB442 255 255 255 255",
+            "0x25FBB336DF1804CB \"CM_ITEM_COUNT\"",
+            "0x03B504CF259931BC " + std::to_string(g.currentOption),
+            "0x03B504CF259931BC " + std::to_string(g.optionCount),
+            "0xCD015E5BB0D96A57 " + std::string(g.counterX) + " " + g.counterY,
+            sprite("shop_arrows_upANDdown",
+                   std::string(g.arrowsX) + " " + g.arrowsY + " ~0.033 ~0.036 0 255 255 255 255"),
+            "0x3A618A217E5154F0 " + x + " " + g.barY + " ~0.22 ~0.035 255 255 255 200",
+        };
+        expected.insert(expected.end(), rest.begin(), rest.end());
+        prepareMenuFrame();
+        EXPECT_TRUE(callsMatch(calls(), expected));
+    }
+}
+
+TEST_F(FrameTest, ClosedMenuDrawsNothing) {
+    menuState.currentMenu = MENU_CLOSED;
+    prepareMenuFrame();
+    EXPECT_TRUE(calls().empty());
+}
+
+TEST_F(FrameTest, LoadedTexturesAreNotRequestedAgain) {
+    session("answer 0x0145F696AAAAD2E4 \"CommonMenu\" = 1");
+    prepareMenuFrame();
+    const std::vector<std::string> traced = calls();
+    ASSERT_FALSE(traced.empty());
+    EXPECT_EQ(traced[0], "0x0145F696AAAAD2E4 \"CommonMenu\"");
+    EXPECT_TRUE(lineMatches("0xE7FFAE5EBF23D890 \"CommonMenu\" \"interaction_bgd\" **", traced[1]));
+}
+
+TEST_F(FrameTest, CurrentRowBeyondTheWindowKeepsTheBarInTheLastSlot) {
+    menuState.optionCount = 30;
+    menuState.currentOption = 20;
+    prepareMenuFrame();
+    const std::vector<std::string> traced = calls();
+    ASSERT_FALSE(traced.empty());
+    EXPECT_TRUE(lineMatches("0x3A618A217E5154F0 ~0.16 ~0.6315 ~0.22 ~0.035 255 255 255 200",
+                            traced.back()));
+    EXPECT_EQ(std::count(traced.begin(), traced.end(), "0x03B504CF259931BC 30"), 1)
+        << "the counter shows the uncapped count";
+}
+
+struct TitleCase {
+    const char* title;
+    bool centred;
+    std::vector<std::string> expectedAfterPreset;
+};
+
+TEST_F(FrameTest, TitlesAreLargeUpTo14BytesAndCentredWhenAsked) {
+    const TitleCase cases[] = {
+        {"Korvandel", true,
+         {"0x66E0276CC5F6B9DA 1", "0xBE6B23FFA53FB442 255 255 255 255", "0xC02F4DBFB51D988B 1",
+          "0x07C837F9A01C34C9 0.8 0.8", "0x25FBB336DF1804CB \"STRING\"",
+          "0x6C188BE134E074AA \"Korvandel\"", "0xCD015E5BB0D96A57 ~0.16 ~0.085"}},
+        {"Fourteen bytes", true,
+         {"0x66E0276CC5F6B9DA 1", "0xBE6B23FFA53FB442 255 255 255 255", "0xC02F4DBFB51D988B 1",
+          "0x07C837F9A01C34C9 0.8 0.8", "0x25FBB336DF1804CB \"STRING\"",
+          "0x6C188BE134E074AA \"Fourteen bytes\"", "0xCD015E5BB0D96A57 ~0.16 ~0.085"}},
+        {"Fifteen bytes!!", true,
+         {"0x66E0276CC5F6B9DA 1", "0xBE6B23FFA53FB442 255 255 255 255", "0xC02F4DBFB51D988B 1",
+          "0x25FBB336DF1804CB \"STRING\"", "0x6C188BE134E074AA \"Fifteen bytes!!\"",
+          "0xCD015E5BB0D96A57 ~0.16 ~0.12"}},
+        {"Settings", false,
+         {"0x66E0276CC5F6B9DA 1", "0xBE6B23FFA53FB442 255 255 255 255",
+          "0x07C837F9A01C34C9 0.8 0.8", "0x25FBB336DF1804CB \"STRING\"",
+          "0x6C188BE134E074AA \"Settings\"", "0xCD015E5BB0D96A57 ~0.06 ~0.085"}},
+    };
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        menuState.centreTitle = c.centred;
+        addTitle(c.title);
+        std::vector<std::string> expected = BASE_STYLE;
+        expected.insert(expected.end(), c.expectedAfterPreset.begin(), c.expectedAfterPreset.end());
+        EXPECT_TRUE(callsMatch(calls(), expected));
+    }
+}
+
+}  // namespace

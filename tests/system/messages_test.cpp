@@ -1,0 +1,75 @@
+// On-screen messages and the bounded composition of their texts.
+#include "menu/messages.h"
+#include "system/harness.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class MessagesTest : public SystemTest {};
+
+struct FormatCase {
+    const char* name;
+    std::size_t capacity;
+    const char* format;
+    const char* text;
+    const char* expected;
+};
+
+const FormatCase FORMAT_CASES[] = {
+    {"fits", 32, "Game Version: %s", "1.0.3411.0", "Game Version: 1.0.3411.0"},
+    {"17 characters fit exactly", 32, "Game Version: %s", "12345678901234567",
+     "Game Version: 12345678901234567"},
+    {"18 characters are cut to 31", 32, "Game Version: %s", "123456789012345678",
+     "Game Version: 12345678901234567"},
+    {"a long text is cut", 32, "Game Version: %s",
+     "1.0.3411.0-a-very-long-build-description-of-the-game",
+     "Game Version: 1.0.3411.0-a-very"},
+    {"null text is empty", 32, "Game Version: %s", nullptr, "Game Version: "},
+    {"empty text", 32, "Game Version: %s", "", "Game Version: "},
+    {"the longest scenario name", 256, "Playing scenario: ~b~%s",
+     "PROP_HUMAN_SEAT_BUS_STOP_WAIT_MALE_LEFT_ELBOW_ON_KNEE",
+     "Playing scenario: ~b~PROP_HUMAN_SEAT_BUS_STOP_WAIT_MALE_LEFT_ELBOW_ON_KNEE"},
+    {"a format longer than the buffer", 8, "Game Version: %s", "1", "Game Ve"},
+    {"a text is not read as a format", 32, "Game Version: %s", "%s%n%x", "Game Version: %s%n%x"},
+    {"capacity 1", 1, "Game Version: %s", "1", ""},
+};
+
+TEST_F(MessagesTest, FormatMessageIsBoundedAndAlwaysTerminated) {
+    for (const FormatCase& c : FORMAT_CASES) {
+        SCOPED_TRACE(c.name);
+        char buffer[300];
+        std::memset(buffer, 'X', sizeof buffer);
+        formatMessage(buffer, c.capacity, c.format, c.text);
+        EXPECT_STREQ(buffer, c.expected);
+        for (std::size_t i = c.capacity; i < sizeof buffer; ++i) {
+            ASSERT_EQ(buffer[i], 'X') << "byte " << i << " written beyond the capacity";
+        }
+    }
+}
+
+TEST_F(MessagesTest, EachMessageIsItsThreeNatives) {
+    showSubtitle("~r~Error: ~s~You are not using any Scenario");
+    EXPECT_TRUE(callsMatch(calls(), {
+                                        "0xB87A37EEB7FAA67D \"STRING\"",
+                                        "0x6C188BE134E074AA \"~r~Error: ~s~You are not using any "
+                                        "Scenario\"",
+                                        "0x9D77056A530643F6 3000 1",
+                                    }));
+    showWelcomeMessage();
+    EXPECT_TRUE(callsMatch(calls(), {
+                                        "0x202709F4C58A0424 \"STRING\"",
+                                        "0x5F68520888E69014 \"Welcome to "
+                                        "~b~Korvandel~s~.~n~~c~Version 2.1\"",
+                                        "0x2ED7843F8F801023 1 1",
+                                    }));
+    showVersionMessage("Game Version: 1.0");
+    EXPECT_TRUE(callsMatch(calls(), {
+                                        "0x202709F4C58A0424 \"STRING\"",
+                                        "0x6C188BE134E074AA \"Game Version: 1.0\"",
+                                        "0x44FA03975424A0EE 0 1",
+                                    }));
+}
+
+}  // namespace

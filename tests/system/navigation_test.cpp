@@ -1,0 +1,235 @@
+// Navigation: moving and wrapping the highlight, Back along the stack, the
+// closes, page entry and the open request.
+#include "input/keyboard.h"
+#include "menu/navigation.h"
+#include "menu/state.h"
+#include "system/harness.h"
+
+#include <algorithm>
+
+namespace {
+
+class NavigationTest : public SystemTest {
+protected:
+    void SetUp() override {
+        SystemTest::SetUp();
+        openMenu();
+        calls();
+    }
+    // The page drew `rows` rows this frame; navigation then runs.
+    static void navigate(std::uint16_t rows) {
+        menuState.optionCounter = rows;
+        handleNavigation();
+    }
+    static long countOf(const std::vector<std::string>& traced, const std::string& line) {
+        return std::count(traced.begin(), traced.end(), line);
+    }
+};
+
+void releaseKey(DWORD key) { onKeyboardMessage(key, 1, 0, 0, 0, 1, 1); }
+
+TEST_F(NavigationTest, OpenMenuPlaysSelectAndStartsOnRowOne) {
+    menuState = MENU_STATE_AT_LOAD;
+    menuState.stackTop = 5;
+    menuState.currentOption = 9;
+    openMenu();
+    EXPECT_TRUE(callsMatch(calls(), {sound("SELECT")}));
+    EXPECT_EQ(menuState.currentMenu, MENU_MAIN);
+    EXPECT_EQ(menuState.currentOption, 1);
+    EXPECT_EQ(menuState.stackTop, 0);
+}
+
+TEST_F(NavigationTest, EachFrameMakesItsFixedCallsInOrder) {
+    navigate(6);
+    const std::vector<std::string> traced = calls();
+    ASSERT_GE(traced.size(), 4u + 46u);
+    EXPECT_EQ(traced[0], "0xB0034A223497FFCB");
+    EXPECT_EQ(traced[1], "0x096EF57A0C999BBA 0");
+    EXPECT_EQ(traced[2], "0x693A5C6D6734085B 0 0 0");
+    EXPECT_EQ(traced[3], "0xFE99B66D079CF6BC 0 172 1");
+    EXPECT_EQ(traced[48], "0xD46923FC481CA285");
+    EXPECT_TRUE(callsMatch({traced.begin() + 49, traced.end()},
+                           {"0x580417101DDB492F 2 188", "0x580417101DDB492F 2 187",
+                            "0x580417101DDB492F 2 202"}))
+        << "on the main page the open request is not tested";
+    EXPECT_EQ(menuState.optionCount, 6);
+    EXPECT_EQ(menuState.optionCounter, 0);
+}
+
+struct MoveCase {
+    const char* name;
+    std::uint16_t rows;
+    std::uint16_t from;
+    std::vector<std::string> answers;
+    std::vector<DWORD> releasedKeys;
+    std::uint16_t to;
+    int sounds;
+};
+
+TEST_F(NavigationTest, UpAndDownMoveAndWrap) {
+    const MoveCase cases[] = {
+        {"down", 6, 2, {"answer 0x580417101DDB492F 2 187 = 1"}, {}, 3, 1},
+        {"up", 6, 2, {"answer 0x580417101DDB492F 2 188 = 1"}, {}, 1, 1},
+        {"up on row 1 wraps", 6, 1, {}, {104}, 6, 1},
+        {"down on the last row wraps", 6, 6, {}, {98}, 1, 1},
+        {"single row, up", 1, 1, {}, {104}, 1, 1},
+        {"single row, down", 1, 1, {}, {98}, 1, 1},
+        {"up and down in one frame", 6, 1, {}, {104, 98}, 1, 2},
+        {"control and key: the control acts, the key waits", 6, 3,
+         {"answer 0x580417101DDB492F 2 187 = 1"}, {98}, 4, 1},
+        {"page just entered: up", 0, 1, {}, {104}, 0, 1},
+        {"page just entered: down", 0, 1, {}, {98}, 2, 1},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        for (const std::string& answer : c.answers) session(answer);
+        for (DWORD key : c.releasedKeys) releaseKey(key);
+        menuState.currentOption = c.from;
+        navigate(c.rows);
+        EXPECT_EQ(menuState.currentOption, c.to);
+        EXPECT_EQ(countOf(calls(), sound("NAV_UP_DOWN")), c.sounds);
+    }
+}
+
+TEST_F(NavigationTest, AKeyReleaseActsOnceAndOnlyWithin100Ms) {
+    releaseKey(98);
+    menuState.currentOption = 1;
+    navigate(6);
+    navigate(6);
+    EXPECT_EQ(menuState.currentOption, 2) << "one release, one move";
+
+    releaseKey(98);
+    session("wait 100");
+    navigate(6);
+    EXPECT_EQ(menuState.currentOption, 2) << "a release 100 ms old is not seen";
+}
+
+TEST_F(NavigationTest, BackGoesAlongTheStackAndClosesOnTheMainPage) {
+    menuState.currentOption = 4;
+    ASSERT_TRUE(pushMenu(MENU_MAIN, 4));
+    menuState.currentMenu = MENU_HUMAN;
+    menuState.currentOption = 30;
+    calls();
+
+    releaseKey(96);
+    navigate(111);
+    EXPECT_EQ(menuState.currentMenu, MENU_MAIN);
+    EXPECT_EQ(menuState.currentOption, 4);
+    EXPECT_EQ(menuState.stackTop, 0);
+    std::vector<std::string> traced = calls();
+    EXPECT_EQ(countOf(traced, sound("BACK")), 1);
+
+    releaseKey(96);
+    navigate(6);
+    EXPECT_EQ(menuState.currentMenu, MENU_CLOSED);
+    traced = calls();
+    EXPECT_EQ(countOf(traced, sound("QUIT")), 1);
+    EXPECT_EQ(countOf(traced, sound("BACK")), 0);
+    EXPECT_EQ(countOf(traced, "0xA5FFE9B05F199DE7 2"), 1);
+    EXPECT_EQ(menuState.currentOption, 4) << "a close keeps the row";
+}
+
+TEST_F(NavigationTest, PauseMenuClosesAndTheLaterStepsStillRun) {
+    session("answer 0xB0034A223497FFCB = 1");
+    navigate(6);
+    EXPECT_EQ(menuState.currentMenu, MENU_CLOSED);
+    const std::vector<std::string> traced = calls();
+    EXPECT_EQ(traced[1], "0xA5FFE9B05F199DE7 2");
+    EXPECT_EQ(traced[2], sound("QUIT"));
+    EXPECT_EQ(countOf(traced, "0xD46923FC481CA285"), 1) << "suppression still runs";
+    EXPECT_EQ(countOf(traced, "0x580417101DDB492F 2 202"), 1) << "Back is still tested";
+}
+
+TEST_F(NavigationTest, BackInTheFrameOfAPauseCloseGoesBack) {
+    session("answer 0xB0034A223497FFCB = 1");
+    ASSERT_TRUE(pushMenu(MENU_MAIN, 5));
+    menuState.currentMenu = MENU_SETTINGS;
+    releaseKey(96);
+    navigate(5);
+    EXPECT_EQ(menuState.currentMenu, MENU_MAIN) << "below the main page: back, and open";
+    EXPECT_EQ(menuState.currentOption, 5);
+
+    SetUp();
+    session("answer 0xB0034A223497FFCB = 1");
+    releaseKey(96);
+    navigate(6);
+    EXPECT_EQ(menuState.currentMenu, MENU_CLOSED) << "on the main page: entry 0, page 0";
+    EXPECT_EQ(menuState.stackTop, -1);
+    openMenu();
+    EXPECT_EQ(menuState.stackTop, 0);
+}
+
+TEST_F(NavigationTest, OpenRequestClosesEveryPageButTheMainPage) {
+    onKeyboardMessage(119, 1, 0, 0, 0, 0, 0);
+    navigate(6);
+    EXPECT_EQ(menuState.currentMenu, MENU_MAIN);
+
+    ASSERT_TRUE(pushMenu(MENU_MAIN, 3));
+    menuState.currentMenu = MENU_ALL;
+    navigate(457);
+    EXPECT_EQ(menuState.currentMenu, MENU_CLOSED);
+}
+
+TEST_F(NavigationTest, ControllerOpenPairMovesDownThenClosesBelowTheMainPage) {
+    session("answer 0x580417101DDB492F 2 206 = 1");
+    session("answer 0x580417101DDB492F 2 187 = 1");
+    menuState.currentOption = 1;
+    navigate(6);
+    EXPECT_EQ(menuState.currentMenu, MENU_MAIN);
+    EXPECT_EQ(menuState.currentOption, 2);
+
+    ASSERT_TRUE(pushMenu(MENU_MAIN, 2));
+    menuState.currentMenu = MENU_ANIMAL;
+    menuState.currentOption = 1;
+    navigate(36);
+    EXPECT_EQ(menuState.currentOption, 2);
+    EXPECT_EQ(menuState.currentMenu, MENU_CLOSED);
+}
+
+TEST_F(NavigationTest, OpenRequestNeedsBothControlsOrTheHeldKey) {
+    EXPECT_FALSE(isOpenRequested());
+    EXPECT_TRUE(callsMatch(calls(), {"0x580417101DDB492F 2 206"}))
+        << "187 is tested only after 206 reports";
+    session("answer 0x580417101DDB492F 2 206 = 1");
+    EXPECT_FALSE(isOpenRequested());
+    session("answer 0x580417101DDB492F 2 187 = 1");
+    EXPECT_TRUE(isOpenRequested());
+
+    SetUp();
+    onKeyboardMessage(119, 1, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(isOpenRequested());
+    EXPECT_TRUE(isOpenRequested()) << "the held key is not consumed";
+}
+
+TEST_F(NavigationTest, APendingPageIsEnteredAtRowOneAndTheOldOneSaved) {
+    menuState.currentOption = 4;
+    menuState.optionCounter = 6;
+    menuState.pendingMenu = MENU_HUMAN;
+    applyPendingMenu();
+    EXPECT_EQ(menuState.currentMenu, MENU_HUMAN);
+    EXPECT_EQ(menuState.currentOption, 1);
+    EXPECT_EQ(menuState.pendingMenu, 0);
+    EXPECT_EQ(menuState.optionCounter, 0);
+    EXPECT_EQ(menuState.stackTop, 1);
+    EXPECT_EQ(menuState.stackMenus[1], MENU_MAIN);
+    EXPECT_EQ(menuState.stackOptions[1], 4);
+    EXPECT_TRUE(calls().empty()) << "no sound of its own";
+}
+
+TEST_F(NavigationTest, AFullStackRefusesThePageChange) {
+    while (pushMenu(MENU_MAIN, 1)) {
+    }
+    menuState.currentMenu = MENU_SETTINGS;
+    menuState.currentOption = 3;
+    menuState.optionCounter = 5;
+    menuState.pendingMenu = MENU_ALL;
+    applyPendingMenu();
+    EXPECT_EQ(menuState.currentMenu, MENU_SETTINGS);
+    EXPECT_EQ(menuState.currentOption, 3);
+    EXPECT_EQ(menuState.optionCounter, 5) << "the rows counted still belong to this page";
+    EXPECT_EQ(menuState.pendingMenu, 0);
+    EXPECT_EQ(menuState.stackTop, MENU_STACK_CAPACITY - 1);
+}
+
+}  // namespace

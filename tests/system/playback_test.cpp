@@ -1,0 +1,117 @@
+// Scenario playback and stop, as the natives see them.
+#include "menu/state.h"
+#include "scenarios/playback.h"
+#include "system/harness.h"
+
+namespace {
+
+const std::string CHARACTER = "0xD80958FC74E988A6";
+
+class PlaybackTest : public SystemTest {
+protected:
+    void SetUp() override {
+        SystemTest::SetUp();
+        session("answer 0xD80958FC74E988A6 = 77");
+        session("answer 0x3FEF770D40960D5A 77 1 = 12.5 -40.25 7");
+        session("answer 0xE83D4F9BA2A38914 77 = 181.5");
+        session("answer 0x7239B21A38F536BA 77 = 1");
+    }
+};
+
+std::vector<std::string> playCalls(const std::string& name, int skipEntryAnimation) {
+    return {
+        CHARACTER,
+        "0x3FEF770D40960D5A 77 1",
+        CHARACTER,
+        "0xE83D4F9BA2A38914 77",
+        CHARACTER,
+        "0x7239B21A38F536BA 77",
+        CHARACTER,
+        "0xE1EF3C1216AFF2CD 77",
+        CHARACTER,
+        "0xFA4EFC79F69D4F07 77 \"" + name + "\" 12.5 -40.25 7 181.5 0 0 " +
+            std::to_string(skipEntryAnimation),
+        "0xB87A37EEB7FAA67D \"STRING\"",
+        "0x6C188BE134E074AA \"Playing scenario: ~b~" + name + "\"",
+        "0x9D77056A530643F6 3000 1",
+    };
+}
+
+struct RowCase {
+    const ScenarioList* list;
+    std::uint16_t row;
+    const char* name;
+};
+
+const RowCase ROW_CASES[] = {
+    {&allScenarios, 1, "BBQ_REGISTERED"},
+    {&allScenarios, 457, "WORLD_WHALE_SWIM"},
+    {&humanScenarios, 111, "EAR_TO_TEXT_FAT"},
+    {&humanScenarios, 52, "WORLD_HUMAN_STAND_IMPATIENT"},
+    {&humanScenarios, 98, "PROP_HUMAN_STAND_IMPATIENT"},
+    {&animalScenarios, 36, "PROP_BIRD_TELEGRAPH_POLE"},
+};
+
+TEST_F(PlaybackTest, PlaysTheRowsScenarioWhereTheCharacterStands) {
+    for (const RowCase& c : ROW_CASES) {
+        SCOPED_TRACE(c.name);
+        menuState.currentOption = c.row;
+        playSelectedScenario(*c.list);
+        EXPECT_TRUE(callsMatch(calls(), playCalls(c.name, 1)));
+    }
+}
+
+TEST_F(PlaybackTest, WithTheEntryAnimationTheLastArgumentIsZero) {
+    menuState.playEnterAnim = true;
+    menuState.currentOption = 1;
+    playSelectedScenario(humanScenarios);
+    EXPECT_TRUE(callsMatch(calls(), playCalls("WORLD_HUMAN_AA_COFFEE", 0)));
+}
+
+TEST_F(PlaybackTest, ACharacterThatFailsTheTestIsLeftAlone) {
+    session("answer 0x7239B21A38F536BA 77 = 0");
+    menuState.currentOption = 3;
+    playSelectedScenario(animalScenarios);
+    EXPECT_TRUE(callsMatch(calls(), {
+                                        CHARACTER,
+                                        "0x3FEF770D40960D5A 77 1",
+                                        CHARACTER,
+                                        "0xE83D4F9BA2A38914 77",
+                                        CHARACTER,
+                                        "0x7239B21A38F536BA 77",
+                                    }));
+}
+
+TEST_F(PlaybackTest, ARowOutsideTheListPlaysNothing) {
+    const std::uint16_t rows[] = {0, 37, 65535};
+    for (std::uint16_t row : rows) {
+        menuState.currentOption = row;
+        playSelectedScenario(animalScenarios);
+        EXPECT_TRUE(calls().empty()) << row;
+    }
+}
+
+TEST_F(PlaybackTest, StopEndsARunningScenarioSilently) {
+    session("answer 0x57AB4A3080F85143 77 = 1");
+    stopScenario();
+    EXPECT_TRUE(callsMatch(calls(), {
+                                        CHARACTER,
+                                        "0x57AB4A3080F85143 77",
+                                        CHARACTER,
+                                        "0xE1EF3C1216AFF2CD 77",
+                                    }));
+}
+
+TEST_F(PlaybackTest, StopWithoutAScenarioShowsTheErrorOnly) {
+    stopScenario();
+    EXPECT_TRUE(callsMatch(calls(), {
+                                        CHARACTER,
+                                        "0x57AB4A3080F85143 77",
+                                        "0xB87A37EEB7FAA67D \"STRING\"",
+                                        "0x6C188BE134E074AA \"~r~Error: ~s~You are not using any "
+                                        "Scenario\"",
+                                        "0x9D77056A530643F6 3000 1",
+                                    }));
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// The menu state's load values and the page stack.
+#include "menu/state.h"
+#include "system/harness.h"
+
+namespace {
+
+class StateTest : public SystemTest {};
+
+TEST_F(StateTest, LoadValues) {
+    EXPECT_EQ(menuState.currentMenu, MENU_CLOSED);
+    EXPECT_EQ(menuState.currentOption, 0);
+    EXPECT_EQ(menuState.optionCount, 0);
+    EXPECT_EQ(menuState.optionCounter, 0);
+    EXPECT_EQ(menuState.stackTop, 0);
+    EXPECT_EQ(menuState.pendingMenu, 0);
+    EXPECT_EQ(menuState.menuX, 0.0f);
+    EXPECT_TRUE(menuState.centreTitle);
+    EXPECT_TRUE(menuState.showWelcome);
+    EXPECT_FALSE(menuState.centreOptions);
+    EXPECT_FALSE(menuState.playEnterAnim);
+    for (int i = 0; i < MENU_STACK_CAPACITY; ++i) {
+        EXPECT_EQ(menuState.stackMenus[i], 0);
+        EXPECT_EQ(menuState.stackOptions[i], 0);
+    }
+}
+
+TEST_F(StateTest, PushAndPopWalkTheStackAndKeepTheEntries) {
+    ASSERT_TRUE(pushMenu(MENU_MAIN, 4));
+    EXPECT_EQ(menuState.stackTop, 1);
+    ASSERT_TRUE(pushMenu(MENU_HUMAN, 65535));
+    const SavedPage top = popMenu();
+    EXPECT_EQ(top.menu, MENU_HUMAN);
+    EXPECT_EQ(top.option, 65535);
+    const SavedPage main = popMenu();
+    EXPECT_EQ(main.menu, MENU_MAIN);
+    EXPECT_EQ(main.option, 4);
+    EXPECT_EQ(menuState.stackTop, 0);
+    EXPECT_EQ(menuState.stackMenus[1], 1) << "entries are never cleared";
+    EXPECT_EQ(menuState.stackOptions[1], 4);
+    EXPECT_EQ(menuState.stackMenus[0], 0) << "entry 0 is never written";
+}
+
+TEST_F(StateTest, PopAtTheBottomGivesTheClosedPageThenNothing) {
+    const SavedPage bottom = popMenu();
+    EXPECT_EQ(bottom.menu, MENU_CLOSED);
+    EXPECT_EQ(bottom.option, 0);
+    EXPECT_EQ(menuState.stackTop, -1);
+
+    const SavedPage below = popMenu();
+    EXPECT_EQ(below.menu, MENU_CLOSED);
+    EXPECT_EQ(menuState.stackTop, -1) << "no read or step below the first entry";
+    EXPECT_FALSE(pushMenu(MENU_MAIN, 1)) << "entry 0 stays unwritten";
+}
+
+TEST_F(StateTest, AFullStackRefusesAPush) {
+    for (int saved = 1; saved < MENU_STACK_CAPACITY; ++saved) {
+        ASSERT_TRUE(pushMenu(MENU_MAIN, static_cast<std::uint16_t>(saved))) << saved;
+    }
+    EXPECT_EQ(menuState.stackTop, MENU_STACK_CAPACITY - 1);
+    EXPECT_FALSE(pushMenu(MENU_SETTINGS, 99));
+    EXPECT_EQ(menuState.stackTop, MENU_STACK_CAPACITY - 1);
+    EXPECT_EQ(popMenu().option, MENU_STACK_CAPACITY - 1);
+}
+
+}  // namespace
