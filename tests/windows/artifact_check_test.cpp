@@ -1,0 +1,109 @@
+// The artifact check must reject every fault that would keep the real host
+// from loading Korvandel.asi. Each case takes objdump's account of the real
+// build and changes one thing in it.
+#include "artifact_check.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <iomanip>
+#include <regex>
+#include <sstream>
+
+namespace {
+
+const std::string& realDescription() {
+    static const std::string text = describeImage(KORVANDEL_OBJDUMP, KORVANDEL_ASI);
+    return text;
+}
+
+std::function<std::string(std::string)> replaceText(std::string from, std::string to) {
+    return [from, to](std::string text) {
+        if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    };
+}
+
+std::function<std::string(std::string)> replacePattern(std::string pattern, std::string to) {
+    return [pattern, to](const std::string& text) {
+        return std::regex_replace(text, std::regex(pattern), to, std::regex_constants::format_first_only);
+    };
+}
+
+std::string clearDllFlag(const std::string& text) {
+    std::smatch match;
+    const std::regex characteristics(R"(Characteristics\s+0x([0-9a-fA-F]+))");
+    if (!std::regex_search(text, match, characteristics)) return text;
+    std::ostringstream cleared;
+    cleared << "Characteristics 0x" << std::hex << std::setw(4) << std::setfill('0')
+            << (std::stoul(match[1].str(), nullptr, 16) & ~0x2000UL);
+    return match.prefix().str() + cleared.str() + match.suffix().str();
+}
+
+struct Fault {
+    const char* name;
+    std::function<std::string(std::string)> change;
+    const char* expectedProblem;  // empty when the changed image is still good
+};
+
+void PrintTo(const Fault& fault, std::ostream* out) { *out << fault.name; }
+
+class ArtifactCheck : public ::testing::TestWithParam<Fault> {};
+
+}  // namespace
+
+TEST(ArtifactCheckOfRealBuild, AcceptsKorvandelAsi) {
+    EXPECT_EQ(artifactProblems(parseObjdump(realDescription())), std::vector<std::string>{});
+}
+
+TEST(ArtifactCheckOfRealBuild, RejectsWhatIsNoImageAtAll) {
+    const std::vector<std::string> problems = artifactProblems(parseObjdump(""));
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_NE(problems[0].find("not a PE image for x86-64"), std::string::npos);
+    EXPECT_NE(problems[1].find("not PE32+"), std::string::npos);
+    EXPECT_NE(problems[2].find("not a DLL"), std::string::npos);
+    EXPECT_NE(problems[3].find("does not import ScriptHookV.dll"), std::string::npos);
+}
+
+TEST_P(ArtifactCheck, JudgesTheChangedImage) {
+    const Fault& fault = GetParam();
+    const std::string changed = fault.change(realDescription());
+    ASSERT_NE(changed, realDescription()) << "the change found nothing to change";
+
+    const std::vector<std::string> problems = artifactProblems(parseObjdump(changed));
+    if (std::string(fault.expectedProblem).empty()) {
+        EXPECT_EQ(problems, std::vector<std::string>{});
+        return;
+    }
+    bool found = false;
+    for (const std::string& problem : problems) found |= problem.find(fault.expectedProblem) != std::string::npos;
+    EXPECT_TRUE(found) << "expected a problem containing \"" << fault.expectedProblem << "\"; got "
+                       << ::testing::PrintToString(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ArtifactCheck,
+    ::testing::Values(
+        Fault{"ThirtyTwoBitImage", replaceText("file format pei-x86-64", "file format pei-i386"),
+              "not a PE image for x86-64"},
+        Fault{"Pe32Header", replacePattern(R"(Magic(\s+)020b)", "Magic$1010b"), "not PE32+"},
+        Fault{"ProgramInsteadOfDll", clearDllFlag, "not a DLL"},
+        Fault{"SharedLibstdcxx", replaceText("DLL Name: msvcrt.dll", "DLL Name: libstdc++-6.dll"),
+              "imports libstdc++-6.dll, which is not one of Windows' own DLLs"},
+        Fault{"SharedWinpthread", replaceText("DLL Name: SHELL32.dll", "DLL Name: libwinpthread-1.dll"),
+              "imports libwinpthread-1.dll, which is not"},
+        Fault{"OtherScriptHook", replaceText("DLL Name: ScriptHookV.dll", "DLL Name: ScriptHookVDotNet.dll"),
+              "does not import ScriptHookV.dll"},
+        Fault{"FunctionMissing", replacePattern(R"(\t[0-9a-f]+\s+\d+\s+\?scriptWait@@YAXK@Z\n)", ""),
+              "does not import ?scriptWait@@YAXK@Z from ScriptHookV.dll"},
+        Fault{"UndecoratedName", replaceText("?nativeCall@@YAPEA_KXZ", "nativeCall"),
+              "imports nativeCall from ScriptHookV.dll, which it does not export"},
+        Fault{"WrongSignature", replaceText("?scriptWait@@YAXK@Z", "?scriptWait@@YAXI@Z"),
+              "imports ?scriptWait@@YAXI@Z from ScriptHookV.dll"},
+        Fault{"FunctionTwice",
+              replacePattern(R"((\t[0-9a-f]+\s+\d+\s+\?nativeInit@@YAX_K@Z\n))", "$1$1"),
+              "imports ?nativeInit@@YAX_K@Z more than once"},
+        Fault{"DllNamesInOtherCase", replaceText("DLL Name: KERNEL32.dll", "DLL Name: kernel32.DLL"), ""},
+        Fault{"UniversalCrt",
+              replaceText("DLL Name: msvcrt.dll", "DLL Name: api-ms-win-crt-runtime-l1-1-0.dll"), ""}),
+    [](const ::testing::TestParamInfo<Fault>& faultInfo) { return std::string(faultInfo.param.name); });
