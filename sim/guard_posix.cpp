@@ -1,0 +1,112 @@
+// Crash reporting and the watchdog on POSIX: signal handlers on a stack of
+// their own (the script's stack may be the one that overflowed) and alarm().
+// The handlers write with write(2) and end with _exit; the one stdio call is
+// the last flush of the trace, so that the failed frame's lines are kept.
+#include "guard.h"
+
+#include "host.h"
+
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <unistd.h>
+
+namespace sim::guard {
+namespace {
+
+struct SignalName {
+    int number;
+    const char* name;
+};
+
+constexpr SignalName FATAL_SIGNALS[] = {
+    {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGFPE, "SIGFPE"},
+    {SIGILL, "SIGILL"},   {SIGABRT, "SIGABRT"},
+};
+
+constexpr std::size_t HANDLER_STACK_BYTES = 256u << 10;
+alignas(16) char handlerStack[HANDLER_STACK_BYTES];
+unsigned armedSeconds = 0;
+bool installed = false;
+
+void writeText(const char* text) {
+    std::size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t written = write(STDERR_FILENO, text, left);
+        if (written <= 0) return;
+        text += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+void writeNumber(std::uint64_t value) {
+    char digits[24];
+    char* at = digits + sizeof digits;
+    *--at = '\0';
+    do {
+        *--at = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    writeText(at);
+}
+
+void writeWhere() {
+    writeText(" in frame ");
+    writeNumber(sim::currentFrame());
+    writeText(", ");
+    writeText(sim::currentActivity());
+    writeText("\n");
+}
+
+void onFatalSignal(int number) {
+    const char* name = "a fatal signal";
+    for (const SignalName& known : FATAL_SIGNALS) {
+        if (known.number == number) name = known.name;
+    }
+    sim::flushTrace();
+    writeText("korvandel-sim: the plug-in crashed with ");
+    writeText(name);
+    writeWhere();
+    _exit(sim::EXIT_CRASHED);
+}
+
+void onAlarm(int) {
+    sim::flushTrace();
+    writeText("korvandel-sim: the plug-in did not come back within ");
+    writeNumber(armedSeconds);
+    writeText(" s");
+    writeWhere();
+    _exit(sim::EXIT_HUNG);
+}
+
+}  // namespace
+
+void install() {
+    stack_t stack{};
+    stack.ss_sp = handlerStack;
+    stack.ss_size = sizeof handlerStack;
+    sigaltstack(&stack, nullptr);
+
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_ONSTACK;
+    action.sa_handler = onFatalSignal;
+    for (const SignalName& known : FATAL_SIGNALS) {
+        sigaction(known.number, &action, nullptr);
+    }
+    action.sa_handler = onAlarm;
+    sigaction(SIGALRM, &action, nullptr);
+    installed = true;
+}
+
+void arm(unsigned seconds) {
+    if (!installed) return;
+    armedSeconds = seconds;
+    alarm(seconds);
+}
+
+void disarm() {
+    if (installed) alarm(0);
+}
+
+}  // namespace sim::guard

@@ -1,0 +1,135 @@
+// INI files as Windows reads them for GetPrivateProfileIntA.
+//
+// Lines are "[section]", "key=value", or comments starting with ';'. Names
+// are compared without regard to ASCII case; blanks (space, tab, CR, VT, FF)
+// around section names, key names and values are dropped. Only the first
+// section of a name is searched, and its first key of a name wins; a line
+// without '=' names a key with an empty value. A value in matching single or
+// double quotes loses them.
+//
+// The number, read from the start of the value as Windows' string-to-integer
+// conversion with base 0 reads it (all decisions in profileValueToInt):
+//   - an empty value gives the default;
+//   - an optional '+' or '-' sign;
+//   - "0x" reads hexadecimal, "0o" octal and "0b" binary digits, anything
+//     else decimal;
+//   - reading stops at the first character that is not a digit of the base,
+//     so trailing text is ignored and a value without digits gives 0;
+//   - the number is kept modulo 2^32, and '-' negates it modulo 2^32, so "-1"
+//     gives 4294967295 and "4294967297" gives 1.
+// A relative file path is taken from the process's working directory.
+#include "ini.h"
+
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+
+namespace sim {
+namespace {
+
+bool isIniBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && isIniBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isIniBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string_view unquote(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+int digitValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    return -1;
+}
+
+}  // namespace
+
+std::optional<std::string> findProfileValue(std::string_view iniText, std::string_view section,
+                                            std::string_view key) {
+    constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+    if (iniText.starts_with(UTF8_BOM)) iniText.remove_prefix(UTF8_BOM.size());
+    section = trim(section);
+    key = trim(key);
+
+    enum class Place { Before, Inside, After } place = Place::Before;
+    while (!iniText.empty() && place != Place::After) {
+        const std::size_t end = iniText.find('\n');
+        const std::string_view line = trim(iniText.substr(0, end));
+        iniText = end == std::string_view::npos ? std::string_view() : iniText.substr(end + 1);
+
+        if (line.empty() || line.front() == ';') continue;
+        if (line.front() == '[') {
+            const std::size_t close = line.find(']');
+            if (close == std::string_view::npos) continue;
+            const bool matches = sameName(trim(line.substr(1, close - 1)), section);
+            if (place == Place::Inside) {
+                place = Place::After;
+            } else if (matches) {
+                place = Place::Inside;
+            }
+            continue;
+        }
+        if (place != Place::Inside) continue;
+        const std::size_t equals = line.find('=');
+        const std::string_view name = trim(line.substr(0, equals));
+        if (!sameName(name, key)) continue;
+        if (equals == std::string_view::npos) return std::string();
+        return std::string(unquote(trim(line.substr(equals + 1))));
+    }
+    return std::nullopt;
+}
+
+unsigned profileValueToInt(std::string_view value, int defaultValue) {
+    if (value.empty()) return static_cast<unsigned>(defaultValue);
+    std::size_t at = 0;
+    bool negative = false;
+    if (value[at] == '+' || value[at] == '-') {
+        negative = value[at] == '-';
+        ++at;
+    }
+    int base = 10;
+    if (value.size() - at >= 2 && value[at] == '0') {
+        const char prefix = value[at + 1];
+        base = prefix == 'x' ? 16 : prefix == 'o' ? 8 : prefix == 'b' ? 2 : 10;
+        if (base != 10) at += 2;
+    }
+    std::uint32_t total = 0;
+    for (; at < value.size(); ++at) {
+        const int digit = digitValue(value[at]);
+        if (digit < 0 || digit >= base) break;
+        total = total * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+    }
+    return negative ? 0U - total : total;
+}
+
+unsigned readProfileInt(const char* section, const char* key, int defaultValue,
+                        const char* fileName) {
+    if (section == nullptr || key == nullptr || fileName == nullptr) {
+        return static_cast<unsigned>(defaultValue);
+    }
+    std::ifstream file(fileName, std::ios::binary);
+    if (!file) return static_cast<unsigned>(defaultValue);
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const auto value = findProfileValue(text, section, key);
+    return value ? profileValueToInt(*value, defaultValue) : static_cast<unsigned>(defaultValue);
+}
+
+}  // namespace sim

@@ -1,0 +1,24 @@
+// Loading and freeing the plug-in's library.
+#pragma once
+
+#include <string>
+
+namespace sim::loader {
+
+// The library's handle, or nullptr with `error` set.
+void* open(const std::string& path, std::string& error);
+
+void* symbol(void* library, const char* name);
+
+// Frees the library and checks that it is no longer in the process, so that
+// a new load starts from its load-time state. Returns what went wrong, or an
+// empty text.
+std::string close(void* library, const std::string& path);
+
+// The folder of the running executable, with a separator at the end.
+std::string executableFolder();
+
+// The file name of the system's library on this platform.
+const char* pluginFileName();
+
+}  // namespace sim::loader

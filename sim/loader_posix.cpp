@@ -1,0 +1,44 @@
+// Loading the plug-in on POSIX with dlopen.
+#include "loader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace sim::loader {
+
+void* open(const std::string& path, std::string& error) {
+    // Binding every symbol now makes a missing import fail the load instead
+    // of a later frame.
+    void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        const char* reason = dlerror();
+        error = "cannot load " + path + ": " + (reason != nullptr ? reason : "unknown error");
+    }
+    return library;
+}
+
+void* symbol(void* library, const char* name) { return dlsym(library, name); }
+
+std::string close(void* library, const std::string& path) {
+    if (dlclose(library) != 0) {
+        const char* reason = dlerror();
+        return "cannot free " + path + ": " + (reason != nullptr ? reason : "unknown error");
+    }
+    if (void* still = dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD); still != nullptr) {
+        dlclose(still);
+        return path + " stayed loaded after it was freed, so its state would outlive the unload";
+    }
+    return {};
+}
+
+std::string executableFolder() {
+    char buffer[4096];
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
+    if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return "./";
+    std::string path(buffer, static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+const char* pluginFileName() { return "Korvandel.so"; }
+
+}  // namespace sim::loader

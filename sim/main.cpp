@@ -1,0 +1,103 @@
+// korvandel-sim: runs the system from a session file and writes its trace.
+//
+//   korvandel-sim SESSION [--trace FILE] [--snapshots DIR] [--plugin PATH]
+#include "host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr const char* USAGE =
+    "usage: korvandel-sim SESSION [--trace FILE] [--snapshots DIR] [--plugin PATH]";
+
+struct Options {
+    std::string session;
+    std::optional<std::string> trace;
+    std::optional<std::string> snapshots;
+    std::optional<std::string> plugin;
+};
+
+std::optional<Options> readOptions(int argc, char** argv) {
+    Options options;
+    bool haveSession = false;
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        std::optional<std::string>* target = argument == "--trace"       ? &options.trace
+                                             : argument == "--snapshots" ? &options.snapshots
+                                             : argument == "--plugin"    ? &options.plugin
+                                                                         : nullptr;
+        if (target != nullptr) {
+            if (index + 1 >= argc || target->has_value()) return std::nullopt;
+            *target = argv[++index];
+        } else if (argument.starts_with("--") || haveSession) {
+            return std::nullopt;
+        } else {
+            options.session = argument;
+            haveSession = true;
+        }
+    }
+    if (!haveSession) return std::nullopt;
+    return options;
+}
+
+[[noreturn]] void failRun(int exitCode, const std::string& message) {
+    sim::flushTrace();
+    std::cerr << "korvandel-sim: " << message << '\n';
+    std::_Exit(exitCode);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = readOptions(argc, argv);
+    if (!options) {
+        std::cerr << USAGE << '\n';
+        return sim::EXIT_MALFORMED;
+    }
+
+    std::ifstream file(options->session, std::ios::binary);
+    if (!file) {
+        std::cerr << "korvandel-sim: cannot read the session file " << options->session << '\n';
+        return sim::EXIT_MALFORMED;
+    }
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const sim::ParsedSession session = sim::parseSession(text);
+    if (session.error) {
+        std::cerr << options->session << ':' << session.error->line << ": "
+                  << session.error->message << '\n';
+        return sim::EXIT_MALFORMED;
+    }
+
+    std::FILE* output = stdout;
+    if (options->trace) {
+        output = std::fopen(options->trace->c_str(), "wb");
+        if (output == nullptr) {
+            std::cerr << "korvandel-sim: cannot write the trace file " << *options->trace << '\n';
+            return sim::EXIT_RUN_FAILED;
+        }
+    }
+    sim::setTraceOutput(output);
+    if (options->snapshots) sim::setSnapshotDirectory(*options->snapshots);
+    sim::installGuards();
+
+    const std::string plugin = options->plugin.value_or(sim::defaultPluginPath());
+    if (const std::string error = sim::load(plugin); !error.empty()) {
+        failRun(sim::EXIT_RUN_FAILED, error);
+    }
+    for (const sim::Command& command : session.commands) {
+        if (const std::string error = sim::execute(command); !error.empty()) {
+            failRun(sim::EXIT_RUN_FAILED,
+                    options->session + ":" + std::to_string(command.line) + ": " + error);
+        }
+    }
+    // A session without unload ends with the system still loaded, as the
+    // game's process ends: no detach, no library destructors.
+    sim::flushTrace();
+    std::_Exit(sim::EXIT_SESSION_RAN);
+}

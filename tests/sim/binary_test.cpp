@@ -1,0 +1,178 @@
+// korvandel-sim as a program: a whole session's trace, the trace file,
+// malformed sessions, crashes and hangs, and where it finds the system.
+#include "plugin_trace.h"
+#include "test_support.h"
+
+namespace {
+
+using simtest::joined;
+using simtest::loadLines;
+using simtest::pass;
+using simtest::passLines;
+using simtest::PluginPass;
+using simtest::readFile;
+using simtest::runSession;
+using simtest::ScratchFolder;
+using simtest::splitLines;
+
+TEST(KorvandelSim, RunsAWholeSessionAndWritesItsTrace) {
+    const ScratchFolder folder;
+    simtest::writeFile(folder / "Korvandel.ini", "[Test]\nCounter Base=10\n");
+    const simtest::RunResult run = runSession(folder,
+                                              "# a session of every kind of command\n"
+                                              "answer 0xD80958FC74E988A6 = 3\n"
+                                              "answer 0x3FEF770D40960D5A * * = 0.16 0.1765 -1\n"
+                                              "pulse 0xFCA9373EF340AC0A = \"1.0\"\n"
+                                              "frame 2\n"
+                                              "wait 100\n"
+                                              "clock 5\n"
+                                              "key 119 down   # F8\n"
+                                              "snapshot ignored.png\n"
+                                              "frame\n"
+                                              "reload\n"
+                                              "frame\n"
+                                              "unload\n"
+                                              "# only comments now\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    PluginPass answered = pass(1, 11);
+    answered.player = "3";
+    answered.x = "0.16";
+    answered.y = "0.1765";
+    answered.z = "-1";
+    answered.version = "\"1.0\"";
+    PluginPass second = answered;
+    second.frame = 2;
+    second.counter = 12;
+    second.version = "null";
+    PluginPass third = second;
+    third.frame = 3;
+    third.counter = 13;
+    third.outline = "119 1 0 0 0";
+    PluginPass afterReload = second;
+    afterReload.frame = 4;
+    afterReload.counter = 11;
+    EXPECT_EQ(splitLines(run.out),
+              joined({loadLines(0, 10), passLines(answered), passLines(second), passLines(third),
+                      simtest::unloadLines(3), loadLines(3, 10), passLines(afterReload),
+                      simtest::unloadLines(4)}));
+}
+
+TEST(KorvandelSim, EndsWithoutUnloadingWhenTheSessionHasNoUnload) {
+    const ScratchFolder folder;
+    const simtest::RunResult run = runSession(folder, "frame\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(splitLines(run.out), joined({loadLines(0, 0), passLines(pass(1, 1))}));
+}
+
+TEST(KorvandelSim, WritesTheTraceToAFileWhenAsked) {
+    const ScratchFolder folder;
+    const simtest::RunResult run = runSession(folder, "frame\n", {"--trace", "out.trace"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(splitLines(readFile(folder / "out.trace")), joined({loadLines(0, 0), passLines(pass(1, 1))}));
+}
+
+TEST(KorvandelSim, AMalformedLineExitsWith2NamingFileAndLineAndRunsNothing) {
+    const std::pair<const char*, int> cases[] = {
+        {"fram\n", 1},
+        {"frame\n\n# fine so far\nanswer 0x1234 = 1\nframe\n", 4},
+        {"frame\nunload\nframe\n", 3},
+        {"frame\nkey 119 sideways\n", 2},
+        {"answer 0xFCA9373EF340AC0A = \"open\n", 1},
+    };
+    for (const auto& [session, line] : cases) {
+        const ScratchFolder folder;
+        const simtest::RunResult run = runSession(folder, session, {"--trace", "out.trace"});
+        EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED) << session;
+        EXPECT_EQ(run.err.rfind("test.session:" + std::to_string(line) + ": ", 0), 0u)
+            << session << "\n  said: " << run.err;
+        EXPECT_EQ(run.out, "") << session;
+        EXPECT_FALSE(std::filesystem::exists(folder / "out.trace")) << session;
+    }
+}
+
+TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {
+    const ScratchFolder folder;
+    const simtest::RunResult missing =
+        simtest::runProgram(folder.path(), KORVANDEL_SIM, {"absent.session"});
+    EXPECT_EQ(missing.exitCode, sim::EXIT_MALFORMED);
+    EXPECT_NE(missing.err.find("absent.session"), std::string::npos) << missing.err;
+
+    simtest::writeFile(folder / "ok.session", "frame\n");
+    const std::vector<std::vector<std::string>> wrong = {
+        {}, {"ok.session", "--trace"}, {"ok.session", "--colour", "x"}, {"ok.session", "two"}};
+    for (const auto& arguments : wrong) {
+        const simtest::RunResult run = simtest::runProgram(folder.path(), KORVANDEL_SIM, arguments);
+        EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);
+        EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(KorvandelSim, APluginThatCrashesOrHangsFailsTheRunNamingTheFrame) {
+    struct Case {
+        int mode;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, sim::EXIT_CRASHED, "crashed with SIGSEGV in frame 2, running the script"},
+        {3, sim::EXIT_CRASHED, "crashed with SIGABRT in frame 2, running the script"},
+        {6, sim::EXIT_CRASHED, "crashed with SIGSEGV in frame 2, running the script"},
+        {2, sim::EXIT_HUNG, "did not come back within 5 s in frame 2, running the script"},
+    };
+    for (const Case& c : cases) {
+        const ScratchFolder folder;
+        const simtest::RunResult run =
+            runSession(folder, "frame\npulse 0xF3A21BCD95725A4A 0 999 = " +
+                                   std::to_string(c.mode) + "\nframe\nframe\n");
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.mode << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        // Frame 2 is traced up to the call that chose the fault; frame 3 never ran.
+        EXPECT_EQ(splitLines(run.out),
+                  joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2))}))
+            << c.mode;
+    }
+}
+
+TEST(KorvandelSim, APluginThatCannotBeLoadedOrStaysLoadedFailsTheRun) {
+    const ScratchFolder folder;
+    const simtest::RunResult absent = runSession(folder, "frame\n", {}, "/nonexistent/plugin.so");
+    EXPECT_EQ(absent.exitCode, sim::EXIT_RUN_FAILED);
+    EXPECT_NE(absent.err.find("cannot load /nonexistent/plugin.so"), std::string::npos)
+        << absent.err;
+
+    const simtest::RunResult pinned =
+        runSession(folder, "frame\nreload\nframe\n", {}, SIM_TEST_PLUGIN_PINNED);
+    EXPECT_EQ(pinned.exitCode, sim::EXIT_RUN_FAILED);
+    EXPECT_NE(pinned.err.find("test.session:2: "), std::string::npos) << pinned.err;
+    EXPECT_NE(pinned.err.find("stayed loaded"), std::string::npos) << pinned.err;
+    EXPECT_EQ(splitLines(pinned.out),
+              joined({loadLines(0, 0), passLines(pass(1, 1)), simtest::unloadLines(1)}));
+}
+
+TEST(KorvandelSim, FindsTheSystemBesideItselfByDefault) {
+    const ScratchFolder folder;
+    std::filesystem::copy_file(KORVANDEL_SIM, folder / "korvandel-sim");
+    std::filesystem::copy_file(SIM_TEST_PLUGIN, folder / "Korvandel.so");
+    simtest::writeFile(folder / "test.session", "frame\n");
+    const std::filesystem::path elsewhere = folder / "run";
+    std::filesystem::create_directory(elsewhere);
+    simtest::writeFile(elsewhere / "Korvandel.ini", "[Test]\nCounter Base=4\n");
+    const simtest::RunResult run = simtest::runProgram(
+        elsewhere, (folder / "korvandel-sim").string(), {(folder / "test.session").string()});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(splitLines(run.out), joined({loadLines(0, 4), passLines(pass(1, 5))}));
+}
+
+TEST(KorvandelSim, ASnapshotDrawsNothingYet) {
+    const ScratchFolder folder;
+    std::filesystem::create_directory(folder / "pictures");
+    const simtest::RunResult run =
+        runSession(folder, "frame\nsnapshot menu.png\n", {"--snapshots", "pictures"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(folder / "pictures"));
+}
+
+}  // namespace

@@ -1,0 +1,63 @@
+// What GetPrivateProfileIntA returns for a range of INI files: plain data,
+// so that the same table can be held against any implementation of it.
+// A null text means that the file does not exist.
+#pragma once
+
+struct IniCase {
+    const char* what;
+    const char* text;
+    const char* section;
+    const char* key;
+    int defaultValue;
+    unsigned expected;
+};
+
+inline constexpr IniCase INI_CASES[] = {
+    {"a plain value", "[Controls]\nOpen Menu=120\n", "Controls", "Open Menu", 119, 120},
+    {"no file", nullptr, "Controls", "Open Menu", 119, 119},
+    {"an empty file", "", "Controls", "Open Menu", 119, 119},
+    {"no such section", "[Other]\nOpen Menu=120\n", "Controls", "Open Menu", 119, 119},
+    {"no such key", "[Controls]\nUp=1\n", "Controls", "Open Menu", 119, 119},
+    {"a key of another section", "[Controls]\nUp=1\n[Other]\nDown=3\n", "Controls", "Down", 98,
+     98},
+    {"section and key in another case", "[CONTROLS]\nopen menu=7\n", "Controls", "Open Menu",
+     119, 7},
+    {"blanks around names and values", "  [ Controls ]  \n \t Open Menu \t=  42 \t\n",
+     "Controls", "Open Menu", 119, 42},
+    {"a blank inside a name counts", "[Controls]\nOpenMenu=5\n", "Controls", "Open Menu", 119,
+     119},
+    {"a key named like the start of another", "[Controls]\nUpper=4\n", "Controls", "Up", 104,
+     104},
+    {"the first key of a name wins", "[Controls]\nUp=1\nup=2\n", "Controls", "Up", 104, 1},
+    {"the first section of a name wins", "[Controls]\nUp=1\n[controls]\nUp=2\n", "Controls",
+     "Up", 104, 1},
+    {"a later section of the same name is not searched", "[Controls]\nUp=1\n[Controls]\nDown=3\n",
+     "Controls", "Down", 98, 98},
+    {"keys before any section belong to none", "Up=5\n[Controls]\nDown=2\n", "Controls", "Up",
+     104, 104},
+    {"a comment line", "[Controls]\n;Up=5\nUp=6\n", "Controls", "Up", 104, 6},
+    {"CRLF line ends and no final line end", "[Controls]\r\nUp=7\r\nDown=8", "Controls", "Down",
+     98, 8},
+    {"a key name with blanks and a slash", "[Controls]\nClose / Go Back=3\n", "Controls",
+     "Close / Go Back", 96, 3},
+    {"an empty value", "[Controls]\nUp=\n", "Controls", "Up", 104, 104},
+    {"a value of blanks", "[Controls]\nUp=   \n", "Controls", "Up", 104, 104},
+    {"a leading plus", "[Controls]\nUp=+5\n", "Controls", "Up", 104, 5},
+    {"a leading minus", "[Controls]\nUp=-1\n", "Controls", "Up", 104, 4294967295u},
+    {"a negative default", "[Controls]\n", "Controls", "Up", -2, 4294967294u},
+    {"leading zeros", "[Controls]\nUp=007\n", "Controls", "Up", 104, 7},
+    {"trailing text", "[Controls]\nUp=12abc\n", "Controls", "Up", 104, 12},
+    {"a second number", "[Controls]\nUp=12 34\n", "Controls", "Up", 104, 12},
+    {"no digits", "[Controls]\nUp=abc\n", "Controls", "Up", 104, 0},
+    {"a sign alone", "[Controls]\nUp=-\n", "Controls", "Up", 104, 0},
+    {"hexadecimal after 0x", "[Controls]\nUp=0x10\n", "Controls", "Up", 104, 16},
+    {"a decimal point ends the number", "[Controls]\nUp=3.9\n", "Controls", "Up", 104, 3},
+    {"the largest 32-bit value", "[Controls]\nUp=4294967295\n", "Controls", "Up", 104,
+     4294967295u},
+    {"2^32 wraps to 0", "[Controls]\nUp=4294967296\n", "Controls", "Up", 104, 0},
+    {"beyond 32 bits keeps the low 32", "[Controls]\nUp=99999999999\n", "Controls", "Up", 104,
+     1215752191u},
+    {"a value in double quotes", "[Controls]\nUp=\"25\"\n", "Controls", "Up", 104, 25},
+    {"a value in single quotes", "[Controls]\nUp='26'\n", "Controls", "Up", 104, 26},
+    {"a 255 stays 255", "[Controls]\nUp=255\n", "Controls", "Up", 104, 255},
+};

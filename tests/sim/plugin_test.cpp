@@ -1,0 +1,193 @@
+// The host running a plug-in in this process: load, frames, answers seen by
+// the script, key delivery, reload and unload.
+#include "plugin_trace.h"
+#include "test_support.h"
+
+namespace {
+
+using simtest::joined;
+using simtest::loadLines;
+using simtest::keyPass;
+using simtest::pass;
+using simtest::passLines;
+using simtest::PluginPass;
+using simtest::unloadLines;
+
+constexpr const char* MODE_PULSE = "pulse 0xF3A21BCD95725A4A 0 999 = ";
+
+class PluginTest : public simtest::HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        simtest::writeFile(folder_ / "Korvandel.ini", "[Test]\nCounter Base = 100\n");
+        here_.emplace(folder_.path());
+        ASSERT_EQ(sim::load(SIM_TEST_PLUGIN), "");
+    }
+    void TearDown() override {
+        HostTest::TearDown();
+        here_.reset();
+    }
+
+    void setCounterBase(int base) {
+        simtest::writeFile(folder_ / "Korvandel.ini",
+                           "[Test]\nCounter Base=" + std::to_string(base) + "\n");
+    }
+
+private:
+    simtest::ScratchFolder folder_;
+    std::optional<simtest::WorkingDirectory> here_;
+};
+
+TEST_F(PluginTest, LoadsThenRegistersAndRunsTheScriptToItsFirstYield) {
+    EXPECT_TRUE(sim::isLoaded());
+    EXPECT_EQ(sim::takeTrace(), loadLines(0, 100));
+    EXPECT_EQ(sim::currentFrame(), 0u);
+}
+
+TEST_F(PluginTest, RunsOnePassOfTheScriptPerFrame) {
+    sim::takeTrace();
+    run("frame 2");
+    run("frame");
+    EXPECT_EQ(sim::takeTrace(), joined({passLines(pass(1, 101)),
+                                        passLines(pass(2, 102)),
+                                        passLines(pass(3, 103))}));
+}
+
+TEST_F(PluginTest, TheScriptSeesAnswersAndPulses) {
+    run("answer 0xD80958FC74E988A6 = 7");
+    run("answer 0x3FEF770D40960D5A 7 1 = 1.5 2.5 -3");
+    run("answer 0xE83D4F9BA2A38914 7 = 90.25");
+    run("pulse 0xE83D4F9BA2A38914 * = 45");
+    run("pulse 0xFCA9373EF340AC0A = \"v\\x01\"");
+    sim::takeTrace();
+    run("frame 2");
+    PluginPass answered = pass(1, 101);
+    answered.player = "7";
+    answered.x = "1.5";
+    answered.y = "2.5";
+    answered.z = "-3";
+    answered.heading = "90.25";
+    PluginPass pulsed = answered;
+    pulsed.version = "\"v\\x01\"";
+    PluginPass after = answered;
+    after.frame = 2;
+    after.counter = 102;
+    // The pulse for any entity is less specific than the answer for 7.
+    EXPECT_EQ(sim::takeTrace(), joined({passLines(pulsed), passLines(after)}));
+}
+
+TEST_F(PluginTest, DeliversKeysToTheHandlerBetweenFrames) {
+    run("frame");
+    sim::takeTrace();
+    run("key 119 down");
+    EXPECT_TRUE(sim::takeTrace().empty());
+    run("frame");
+    run("key 119 up");
+    run("frame");
+    run("keymsg 65 3 30 1 1 0 1");
+    run("frame 2");
+    EXPECT_EQ(sim::takeTrace(),
+              joined({passLines(keyPass(2, 102, "119 1 0 0 0", "0 0")),
+                      passLines(keyPass(3, 103, "119 1 0 0 0", "1 1")),
+                      passLines(keyPass(4, 104, "65 3 30 1 1", "0 1")),
+                      passLines(pass(5, 105))}));
+}
+
+TEST_F(PluginTest, ReloadStartsThePluginAfreshAndFrameNumbersGoOn) {
+    run("frame 2");
+    setCounterBase(200);
+    sim::takeTrace();
+    run("reload");
+    run("frame");
+    EXPECT_EQ(sim::takeTrace(), joined({unloadLines(2), loadLines(2, 200),
+                                        passLines(pass(3, 201))}));
+}
+
+TEST_F(PluginTest, UnloadDetachesAndLeavesNothingToRun) {
+    run("frame");
+    sim::takeTrace();
+    run("unload");
+    EXPECT_FALSE(sim::isLoaded());
+    run("key 119 down");
+    run("frame 2");
+    EXPECT_EQ(sim::takeTrace(), unloadLines(1));
+    EXPECT_EQ(sim::currentFrame(), 3u);
+}
+
+TEST_F(PluginTest, AWaitWithATimeYieldsOneFrameToo) {
+    sim::takeTrace();
+    run(std::string(MODE_PULSE) + "4");
+    run("frame 3");
+    // The rest of the pass runs in frame 2; its next scriptWait(0) ends that frame.
+    EXPECT_EQ(sim::takeTrace(), joined({passLines(pass(1, 101)),
+                                        {"2 0x03B504CF259931BC -4"},
+                                        passLines(pass(3, 102))}));
+}
+
+TEST_F(PluginTest, AScriptThatUnregistersItselfIsNotResumedAgain) {
+    sim::takeTrace();
+    run(std::string(MODE_PULSE) + "5");
+    run("frame 3");
+    EXPECT_EQ(sim::takeTrace(),
+              joined({passLines(pass(1, 101)), {"1 scriptUnregister"}}));
+    run("key 119 down");
+    run("unload");
+    EXPECT_EQ(sim::takeTrace(), unloadLines(3));
+}
+
+TEST_F(PluginTest, ResetReloadsThePluginAtFrameZero) {
+    run("frame 3");
+    run("wait 500");
+    setCounterBase(7);
+    ASSERT_EQ(sim::reset(), "");
+    EXPECT_EQ(sim::tickClock(), sim::START_CLOCK);
+    EXPECT_EQ(sim::takeTrace(), loadLines(0, 7));
+    run("frame");
+    EXPECT_EQ(sim::takeTrace(), passLines(pass(1, 8)));
+}
+
+TEST_F(PluginTest, RefusesASecondLoadAndReportsAPluginThatCannotBeLoaded) {
+    EXPECT_NE(sim::load(SIM_TEST_PLUGIN), "");
+    ASSERT_EQ(sim::unload(), "");
+    EXPECT_NE(sim::unload(), "");
+    const std::string error = sim::load("/nonexistent/plugin.so");
+    EXPECT_NE(error.find("/nonexistent/plugin.so"), std::string::npos) << error;
+    EXPECT_FALSE(sim::isLoaded());
+}
+
+TEST_F(PluginTest, HandsEachFramesLinesAndTheSnapshotToTheHooks) {
+    std::vector<std::vector<std::string>> frames;
+    std::vector<std::uint32_t> frameClocks;
+    std::vector<std::string> drawn;
+    sim::setSnapshotDirectory("pictures");
+    sim::setSnapshotHooks({
+        [&](const std::vector<std::string>& lines, std::uint32_t tickNow) {
+            frames.push_back(lines);
+            frameClocks.push_back(tickNow);
+        },
+        [&](const std::string& path, std::uint32_t tickNow) {
+            drawn.push_back(path + " at " + std::to_string(tickNow));
+            return std::string(path.ends_with("bad.png") ? "cannot draw" : "");
+        },
+    });
+    run("frame");
+    run("wait 40");
+    run("key 119 down");
+    run("frame");
+    run("snapshot menu.png");
+    const std::string failed = sim::runLine("snapshot bad.png");
+    sim::setSnapshotDirectory("");
+    run("frame");
+    run("snapshot unseen.png");
+    sim::setSnapshotHooks({});
+
+    EXPECT_EQ(failed, "cannot draw");
+    EXPECT_EQ(frames, (std::vector<std::vector<std::string>>{
+                          passLines(pass(1, 101)),
+                          passLines(keyPass(2, 102, "119 1 0 0 0", "0 0"))}));
+    EXPECT_EQ(frameClocks, (std::vector<std::uint32_t>{1000000, 1000040}));
+    EXPECT_EQ(drawn, (std::vector<std::string>{"pictures/menu.png at 1000040",
+                                               "pictures/bad.png at 1000040"}));
+}
+
+}  // namespace

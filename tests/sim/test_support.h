@@ -1,0 +1,148 @@
+// Helpers for the stand-in host's tests: calling natives as the system does,
+// a host fixture, scratch folders and runs of korvandel-sim.
+#pragma once
+
+#include "host.h"
+#include "host/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace simtest {
+
+namespace fs = std::filesystem;
+
+// One native call with raw 64-bit argument slots.
+inline const std::uint64_t* callNative(std::uint64_t hash,
+                                       std::initializer_list<std::uint64_t> arguments = {}) {
+    nativeInit(hash);
+    for (std::uint64_t argument : arguments) nativePush64(argument);
+    return nativeCall();
+}
+
+inline std::uint64_t textSlot(const char* text) { return reinterpret_cast<std::uintptr_t>(text); }
+
+inline std::uint64_t floatSlot(float value) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The host as at the start of a session, with no plug-in and an empty trace.
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (sim::isLoaded()) {
+            ASSERT_EQ(sim::unload(), "");
+        }
+        sim::setTraceOutput(nullptr);
+        ASSERT_EQ(sim::reset(), "");
+    }
+    void TearDown() override {
+        if (sim::isLoaded()) {
+            EXPECT_EQ(sim::unload(), "");
+        }
+    }
+
+    static void run(std::string_view line) { ASSERT_EQ(sim::runLine(line), "") << line; }
+};
+
+// A fresh folder, removed with everything in it at the end of the test.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "sim-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+inline void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+inline std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+inline std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+// Runs the working directory in `folder` for the time of a test.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const fs::path& folder) : previous_(fs::current_path()) {
+        fs::current_path(folder);
+    }
+    ~WorkingDirectory() { fs::current_path(previous_); }
+    WorkingDirectory(const WorkingDirectory&) = delete;
+    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+private:
+    fs::path previous_;
+};
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs `program arguments...` in `folder`, its output and errors caught.
+inline RunResult runProgram(const fs::path& folder, const std::string& program,
+                            const std::vector<std::string>& arguments) {
+    std::string command = "cd '" + folder.string() + "' && '" + program + "'";
+    for (const std::string& argument : arguments) command += " '" + argument + "'";
+    command += " >run.out 2>run.err </dev/null";
+    const int status = std::system(command.c_str());
+    RunResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readFile(folder / "run.out");
+    result.err = readFile(folder / "run.err");
+    fs::remove(folder / "run.out");
+    fs::remove(folder / "run.err");
+    return result;
+}
+
+// Writes `session` to FOLDER/test.session and runs korvandel-sim on it with
+// the test plug-in and the extra arguments.
+inline RunResult runSession(const ScratchFolder& folder, const std::string& session,
+                            std::vector<std::string> extra = {},
+                            const std::string& plugin = SIM_TEST_PLUGIN) {
+    writeFile(folder / "test.session", session);
+    std::vector<std::string> arguments = {"test.session", "--plugin", plugin};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return runProgram(folder.path(), KORVANDEL_SIM, arguments);
+}
+
+}  // namespace simtest
