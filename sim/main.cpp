@@ -1,10 +1,15 @@
 // korvandel-sim: runs the system from a session file and writes its trace.
 //
-//   korvandel-sim SESSION [--trace FILE] [--snapshots DIR] [--plugin PATH]
+//   korvandel-sim SESSION [--trace FILE] [--snapshots DIR] [--size WxH] [--plugin PATH]
 #include "host.h"
+
+#ifdef KORVANDEL_SIM_SNAPSHOTS
+#include "render/render.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -14,14 +19,33 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: korvandel-sim SESSION [--trace FILE] [--snapshots DIR] [--plugin PATH]";
+    "usage: korvandel-sim SESSION [--trace FILE] [--snapshots DIR] [--size WxH] [--plugin PATH]";
+
+constexpr int DEFAULT_PICTURE_WIDTH = 1280;
+constexpr int DEFAULT_PICTURE_HEIGHT = 720;
 
 struct Options {
     std::string session;
     std::optional<std::string> trace;
     std::optional<std::string> snapshots;
     std::optional<std::string> plugin;
+    std::optional<std::string> size;
+    int width = DEFAULT_PICTURE_WIDTH;
+    int height = DEFAULT_PICTURE_HEIGHT;
 };
+
+// "WxH" with both sides from 16 to 8192 pixels.
+bool readSize(const std::string& text, int& width, int& height) {
+    int w = 0;
+    int h = 0;
+    char x = 0;
+    char rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x') return false;
+    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
 
 std::optional<Options> readOptions(int argc, char** argv) {
     Options options;
@@ -31,6 +55,7 @@ std::optional<Options> readOptions(int argc, char** argv) {
         std::optional<std::string>* target = argument == "--trace"       ? &options.trace
                                              : argument == "--snapshots" ? &options.snapshots
                                              : argument == "--plugin"    ? &options.plugin
+                                             : argument == "--size"      ? &options.size
                                                                          : nullptr;
         if (target != nullptr) {
             if (index + 1 >= argc || target->has_value()) return std::nullopt;
@@ -43,7 +68,34 @@ std::optional<Options> readOptions(int argc, char** argv) {
         }
     }
     if (!haveSession) return std::nullopt;
+    if (options.size && !readSize(*options.size, options.width, options.height)) {
+        return std::nullopt;
+    }
     return options;
+}
+
+// Pictures are drawn by the Linux build only; elsewhere `snapshot` draws
+// nothing.
+void installSnapshots(const Options& options) {
+    if (!options.snapshots) return;
+    std::error_code ignored;
+    std::filesystem::create_directories(*options.snapshots, ignored);
+    sim::setSnapshotDirectory(*options.snapshots);
+#ifdef KORVANDEL_SIM_SNAPSHOTS
+    static sim::render::Screen screen;
+    const int width = options.width;
+    const int height = options.height;
+    sim::setSnapshotHooks({
+        [](const std::vector<std::string>& lines, std::uint32_t tickNow) {
+            sim::render::feedFrame(screen, lines, tickNow);
+        },
+        [width, height](const std::string& path, std::uint32_t tickNow) {
+            std::string error;
+            sim::render::drawPng(screen, tickNow, path, width, height, &error);
+            return error;
+        },
+    });
+#endif
 }
 
 [[noreturn]] void failRun(int exitCode, const std::string& message) {
@@ -83,7 +135,7 @@ int main(int argc, char** argv) {
         }
     }
     sim::setTraceOutput(output);
-    if (options->snapshots) sim::setSnapshotDirectory(*options->snapshots);
+    installSnapshots(*options);
     sim::installGuards();
 
     const std::string plugin = options->plugin.value_or(sim::defaultPluginPath());

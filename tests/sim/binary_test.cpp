@@ -3,6 +3,10 @@
 #include "plugin_trace.h"
 #include "test_support.h"
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 namespace {
 
 using simtest::joined;
@@ -166,13 +170,31 @@ TEST(KorvandelSim, FindsTheSystemBesideItselfByDefault) {
     EXPECT_EQ(splitLines(run.out), joined({loadLines(0, 4), passLines(pass(1, 5))}));
 }
 
-TEST(KorvandelSim, ASnapshotDrawsNothingYet) {
+TEST(KorvandelSim, ASnapshotWritesAPictureAndNoTraceLine) {
     const ScratchFolder folder;
-    std::filesystem::create_directory(folder / "pictures");
-    const simtest::RunResult run =
-        runSession(folder, "frame\nsnapshot menu.png\n", {"--snapshots", "pictures"});
+    const simtest::RunResult plain = runSession(folder, "frame\n", {});
+    const simtest::RunResult run = runSession(folder, "frame\nsnapshot menu.png\n",
+                                              {"--snapshots", "pictures", "--size", "320x180"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(std::filesystem::is_empty(folder / "pictures"));
+    EXPECT_EQ(run.out, plain.out);
+    std::ifstream picture(folder / "pictures" / "menu.png", std::ios::binary);
+    char signature[8] = {};
+    picture.read(signature, sizeof signature);
+    EXPECT_EQ(std::string(signature, sizeof signature), "\x89PNG\r\n\x1a\n");
+}
+
+TEST(KorvandelSim, WithoutASnapshotFolderASnapshotDrawsNothing) {
+    const ScratchFolder folder;
+    const simtest::RunResult run = runSession(folder, "frame\nsnapshot menu.png\n", {});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(folder / "menu.png"));
+}
+
+TEST(KorvandelSim, ABadPictureSizeIsABadArgument) {
+    const ScratchFolder folder;
+    for (const char* size : {"0x0", "1280", "1280x", "x720", "1280x720x", "99999x720"}) {
+        EXPECT_EQ(runSession(folder, "frame\n", {"--size", size}).exitCode, 2) << size;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,195 @@
+// Drawing one picture of the screen: the world's backdrop, the frame's
+// rectangles, sprites and texts in their order, then the messages on top.
+#include "art.h"
+#include "render.h"
+#include "text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace sim::render {
+namespace {
+
+constexpr int MAX_SIDE = 16384;
+constexpr double PI = 3.14159265358979323846;
+
+const Colour SKY_TOP{58, 68, 88, 255};
+const Colour SKY_BOTTOM{20, 24, 34, 255};
+
+constexpr float SUBTITLE_SCALE = 0.42f;
+constexpr double SUBTITLE_BOTTOM = 0.95;     // of the height: bottom of its last line
+constexpr double SUBTITLE_WIDTH = 0.7;       // of the width
+constexpr float NOTE_SCALE = 0.3f;
+constexpr double NOTE_LEFT = 0.012;          // of the width
+constexpr double NOTE_WIDTH = 0.22;          // of the width
+constexpr double NOTE_BOTTOM = 0.8;          // of the height: bottom of the newest, above the subtitle
+constexpr double NOTE_PADDING = 0.008;       // of the height
+constexpr double NOTE_GAP = 0.008;           // of the height
+const Colour NOTE_BACKGROUND{0, 0, 0, 190};
+const Colour MESSAGE_TEXT{255, 255, 255, 255};
+
+void backdrop(cairo_t* cr, int w, int h)
+{
+    cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
+    const auto stop = [&](double at, Colour c) { cairo_pattern_add_color_stop_rgb(sky, at, c.r / 255.0, c.g / 255.0, c.b / 255.0); };
+    stop(0, SKY_TOP);
+    stop(1, SKY_BOTTOM);
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_set_source(cr, sky);
+    cairo_fill(cr);
+    cairo_pattern_destroy(sky);
+}
+
+void rect(cairo_t* cr, const DrawCall& call, int w, int h)
+{
+    cairo_rectangle(cr, (call.x - call.width / 2) * w, (call.y - call.height / 2) * h, call.width * w, call.height * h);
+    setSourceColour(cr, call.colour);
+    cairo_fill(cr);
+}
+
+void missingArt(cairo_t* cr, double sw, double sh)
+{
+    cairo_rectangle(cr, -sw / 2, -sh / 2, sw, sh);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_fill(cr);
+    cairo_move_to(cr, -sw / 2, -sh / 2);
+    cairo_line_to(cr, sw / 2, sh / 2);
+    cairo_move_to(cr, sw / 2, -sh / 2);
+    cairo_line_to(cr, -sw / 2, sh / 2);
+    cairo_set_line_width(cr, std::max(1.0, std::min(sw, sh) * 0.08));
+    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    cairo_stroke(cr);
+}
+
+// The art is drawn at its final place into a picture of its own, covering
+// the sprite's whole pixels, then multiplied by the tint and laid on the
+// screen pixel for pixel.
+void sprite(cairo_t* cr, const DrawCall& call, int w, int h)
+{
+    const double sw = std::fabs(call.width * w);
+    const double sh = std::fabs(call.height * h);
+    if (sw <= 0.0 || sh <= 0.0 || call.colour.a <= 0) return;
+    const double cx = call.x * w;
+    const double cy = call.y * h;
+    const double turn = call.heading * PI / 180.0;
+    const double reachX = (std::fabs(std::cos(turn)) * sw + std::fabs(std::sin(turn)) * sh) / 2;
+    const double reachY = (std::fabs(std::sin(turn)) * sw + std::fabs(std::cos(turn)) * sh) / 2;
+    const int x0 = static_cast<int>(std::max(0.0, std::floor(cx - reachX)));
+    const int y0 = static_cast<int>(std::max(0.0, std::floor(cy - reachY)));
+    const int x1 = static_cast<int>(std::min<double>(w, std::ceil(cx + reachX)));
+    const int y1 = static_cast<int>(std::min<double>(h, std::ceil(cy + reachY)));
+    if (x1 <= x0 || y1 <= y0) return;
+
+    cairo_surface_t* art = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    cairo_t* ac = cairo_create(art);
+    cairo_translate(ac, cx - x0, cy - y0);
+    cairo_rotate(ac, turn);
+    cairo_scale(ac, call.width < 0 ? -1 : 1, call.height < 0 ? -1 : 1);
+    if (!drawSpriteArt(ac, call.dictionary, call.sprite, sw, sh)) missingArt(ac, sw, sh);
+    cairo_destroy(ac);
+
+    cairo_surface_flush(art);
+    const auto tint = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
+    const std::uint32_t tr = tint(call.colour.r), tg = tint(call.colour.g), tb = tint(call.colour.b),
+                        ta = tint(call.colour.a);
+    const auto scaled = [](std::uint32_t v, std::uint32_t by) { return (v * by + 127) / 255; };
+    unsigned char* data = cairo_image_surface_get_data(art);
+    const int stride = cairo_image_surface_get_stride(art);
+    for (int y = 0; y < y1 - y0; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < x1 - x0; ++x) {
+            const std::uint32_t p = row[x];
+            // Premultiplied: every channel takes the tint's alpha as well.
+            const std::uint32_t a = scaled(p >> 24, ta);
+            const std::uint32_t r = scaled(scaled((p >> 16) & 0xFF, tr), ta);
+            const std::uint32_t g = scaled(scaled((p >> 8) & 0xFF, tg), ta);
+            const std::uint32_t b = scaled(scaled(p & 0xFF, tb), ta);
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(art);
+
+    cairo_set_source_surface(cr, art, x0, y0);
+    cairo_paint(cr);
+    cairo_surface_destroy(art);
+}
+
+void subtitle(cairo_t* cr, const Message& message, int w, int h)
+{
+    const double pixels = fontPixels(SUBTITLE_SCALE, h);
+    const double maxWidth = SUBTITLE_WIDTH * w;
+    TextPlacement place;
+    place.x = 0.5 * w;
+    place.top = SUBTITLE_BOTTOM * h - textHeight(cr, message.text, 0, pixels, maxWidth);
+    place.maxWidth = maxWidth;
+    place.centred = true;
+    place.outlined = true;
+    drawText(cr, message.text, 0, pixels, MESSAGE_TEXT, place);
+}
+
+void notifications(cairo_t* cr, const std::vector<const Message*>& newestFirst, int w, int h)
+{
+    const double pixels = fontPixels(NOTE_SCALE, h);
+    const double padding = NOTE_PADDING * h;
+    const double boxWidth = NOTE_WIDTH * w;
+    const double textWidth = boxWidth - 2 * padding;
+    double bottom = NOTE_BOTTOM * h;
+    for (const Message* note : newestFirst) {
+        const double boxHeight = textHeight(cr, note->text, 0, pixels, textWidth) + 2 * padding;
+        const double top = bottom - boxHeight;
+        cairo_rectangle(cr, NOTE_LEFT * w, top, boxWidth, boxHeight);
+        setSourceColour(cr, NOTE_BACKGROUND);
+        cairo_fill(cr);
+        TextPlacement place;
+        place.x = NOTE_LEFT * w + padding;
+        place.top = top + padding;
+        place.maxWidth = textWidth;
+        drawText(cr, note->text, 0, pixels, MESSAGE_TEXT, place);
+        bottom = top - NOTE_GAP * h;
+    }
+}
+
+bool fail(std::string* error, const std::string& why)
+{
+    if (error != nullptr) *error = why;
+    return false;
+}
+
+}  // namespace
+
+bool drawPng(const Screen& screen, std::uint32_t tickNow, const std::string& path, int width, int height,
+             std::string* error)
+{
+    if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE)
+        return fail(error, "picture size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
+    if (!loadFonts(error)) return false;
+
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(surface);
+    backdrop(cr, width, height);
+    for (const DrawCall& call : screen.calls) {
+        switch (call.kind) {
+        case DrawKind::Rect: rect(cr, call, width, height); break;
+        case DrawKind::Sprite: sprite(cr, call, width, height); break;
+        case DrawKind::Text: drawTextCall(cr, call, width, height); break;
+        }
+    }
+    if (screen.subtitle && isShowing(*screen.subtitle, tickNow)) subtitle(cr, *screen.subtitle, width, height);
+    std::vector<const Message*> newestFirst;
+    for (auto it = screen.notifications.rbegin(); it != screen.notifications.rend(); ++it)
+        if (isShowing(*it, tickNow)) newestFirst.push_back(&*it);
+    notifications(cr, newestFirst, width, height);
+
+    const cairo_status_t drawn = cairo_status(cr);
+    cairo_destroy(cr);
+    const cairo_status_t written =
+        drawn == CAIRO_STATUS_SUCCESS ? cairo_surface_write_to_png(surface, path.c_str()) : drawn;
+    cairo_surface_destroy(surface);
+    if (drawn != CAIRO_STATUS_SUCCESS) return fail(error, std::string("drawing failed: ") + cairo_status_to_string(drawn));
+    if (written != CAIRO_STATUS_SUCCESS)
+        return fail(error, "cannot write " + path + ": " + cairo_status_to_string(written));
+    return true;
+}
+
+}  // namespace sim::render

@@ -1,0 +1,631 @@
+// Pictures of the screen, sampled where the menu's parts and the messages
+// must appear: frames written as the host traces the menu's calls, drawn to
+// PNG files, read back and tested pixel by pixel.
+#include "sim/render/render.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using sim::render::feedFrame;
+using sim::render::Screen;
+
+constexpr std::uint32_t T0 = 1000000;
+
+// ---- Frames as the host traces them -------------------------------------
+
+std::string num(float v)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return std::string(buffer, result.ptr);
+}
+
+struct FrameWriter {
+    std::vector<std::string> lines;
+
+    FrameWriter& call(const std::string& hashAndArgs)
+    {
+        lines.push_back("5 " + hashAndArgs);
+        return *this;
+    }
+    FrameWriter& sprite(const char* name, float x, float y, float w, float h, const char* rgba)
+    {
+        return call(std::string("0xE7FFAE5EBF23D890 \"CommonMenu\" \"") + name + "\" " + num(x) + " " + num(y) +
+                    " " + num(w) + " " + num(h) + " 0 " + rgba);
+    }
+    FrameWriter& rect(float x, float y, float w, float h, const char* rgba)
+    {
+        return call("0x3A618A217E5154F0 " + num(x) + " " + num(y) + " " + num(w) + " " + num(h) + " " + rgba);
+    }
+    FrameWriter& baseStyle()
+    {
+        return call("0x66E0276CC5F6B9DA 0")
+            .call("0x07C837F9A01C34C9 0.3 0.3")
+            .call("0xBE6B23FFA53FB442 255 255 255 255")
+            .call("0x63145D9C883A1A70 0 1")
+            .call("0xC02F4DBFB51D988B 0")
+            .call("0x465C84BC39F1C351 0 0 0 0 0")
+            .call("0x441603240D202FA6 0 0 0 0 0");
+    }
+    FrameWriter& text(const std::string& s, float x, float y)
+    {
+        return call("0x25FBB336DF1804CB \"STRING\"")
+            .call("0x6C188BE134E074AA \"" + s + "\"")
+            .call("0xCD015E5BB0D96A57 " + num(x) + " " + num(y));
+    }
+};
+
+struct MenuFrame {
+    float menuX = 0.0f;
+    bool title = true;
+};
+
+const std::vector<std::string> MAIN_ROWS = {"Play enter anim", "Stop Scenario", "All  ~b~",
+                                            "Human  ~b~",      "Animal  ~b~",   "Settings  ~b~"};
+
+float rowY(int slot) { return static_cast<float>(slot) * 0.035f + 0.125f; }
+
+// The main page at row 1, as the menu draws it: frame, highlight, title,
+// six rows, the first a toggle whose box is off.
+std::vector<std::string> mainPageFrame(const MenuFrame& m)
+{
+    const float x = m.menuX;
+    const float n = static_cast<float>(MAIN_ROWS.size());
+    const float footer = (n + 1.0f) * 0.035f + 0.1415f;
+    FrameWriter f;
+    f.call("0x0145F696AAAAD2E4 \"CommonMenu\"")
+        .sprite("interaction_bgd", x + 0.16f, 0.108f, 0.22f, 0.105f, "30 144 255 255")
+        .sprite("gradient_bgd", x + 0.16f, (n * 0.035f) * 0.5f + 0.159f, 0.22f, n * 0.035f, "0 0 0 255")
+        .sprite("gradient_bgd", x + 0.16f, footer, 0.22f, 0.0345f, "0 0 0 255")
+        .rect(x + 0.16f, n * 0.035f + 0.16f, 0.22f, 0.0022f, "255 255 255 255")
+        .baseStyle()
+        .call("0x66E0276CC5F6B9DA 0")
+        .call("0x07C837F9A01C34C9 0.3 0.3")
+        .call("0xBE6B23FFA53FB442 255 255 255 255")
+        .call("0x25FBB336DF1804CB \"CM_ITEM_COUNT\"")
+        .call("0x03B504CF259931BC 1")
+        .call("0x03B504CF259931BC " + std::to_string(MAIN_ROWS.size()))
+        .call("0xCD015E5BB0D96A57 " + num(x + 0.2205f) + " " + num(footer - 0.0124f))
+        .sprite("shop_arrows_upANDdown", x + 0.158f, (footer - 0.0124f) + 0.014f, 0.033f, 0.036f, "255 255 255 255")
+        .rect(x + 0.16f, 1.0f * 0.035f + 0.1415f, 0.22f, 0.035f, "255 255 255 200");
+    if (m.title)
+        f.baseStyle()
+            .call("0x66E0276CC5F6B9DA 1")
+            .call("0xBE6B23FFA53FB442 255 255 255 255")
+            .call("0xC02F4DBFB51D988B 1")
+            .call("0x07C837F9A01C34C9 0.8 0.8")
+            .text("Korvandel", x + 0.16f, 0.085f);
+    for (std::size_t c = 1; c <= MAIN_ROWS.size(); ++c) {
+        const float y = rowY(static_cast<int>(c));
+        f.baseStyle().call("0x66E0276CC5F6B9DA 0").call("0xBE6B23FFA53FB442 255 255 255 255");
+        if (c == 1)
+            f.call("0x66E0276CC5F6B9DA 0")
+                .call("0xBE6B23FFA53FB442 0 0 0 255")
+                .call("0x580417101DDB492F 2 201")
+                .call("0x67C540AA08E4A6F5 -1 \"SELECT\" \"HUD_FRONTEND_DEFAULT_SOUNDSET\" 0");
+        f.text(MAIN_ROWS[c - 1], x + 0.055f, y);
+        if (c == 1)
+            f.call("0x0145F696AAAAD2E4 \"CommonMenu\"")
+                .sprite("shop_box_blank", x + 0.233f, y + 0.015f, 0.033f, 0.043f, "255 255 255 255")
+                .sprite("shop_box_blankb", x + 0.233f, y + 0.015f, 0.033f, 0.043f, "255 255 255 255");
+    }
+    return f.lines;
+}
+
+std::vector<std::string> subtitleFrame(const std::string& text)
+{
+    return {"5 0xB87A37EEB7FAA67D \"STRING\"", "5 0x6C188BE134E074AA \"" + text + "\"",
+            "5 0x9D77056A530643F6 3000 1"};
+}
+
+std::vector<std::string> welcomeFrame()
+{
+    return {"5 0x202709F4C58A0424 \"STRING\"",
+            "5 0x5F68520888E69014 \"Welcome to ~b~Korvandel~s~.~n~~c~Version 2.1\"",
+            "5 0x2ED7843F8F801023 1 1"};
+}
+
+std::vector<std::string> versionFrame()
+{
+    return {"5 0x202709F4C58A0424 \"STRING\"", "5 0x6C188BE134E074AA \"Game Version: 1.0.3095.0\"",
+            "5 0x44FA03975424A0EE 0 1"};
+}
+
+// ---- Pictures read back --------------------------------------------------
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+    bool operator==(const Rgb&) const = default;
+    int brightest() const { return std::max({r, g, b}); }
+    int darkest() const { return std::min({r, g, b}); }
+};
+
+std::ostream& operator<<(std::ostream& os, const Rgb& c)
+{
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+bool near(Rgb a, Rgb b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+bool bright(Rgb c) { return c.darkest() >= 200; }
+bool dark(Rgb c) { return c.brightest() <= 90; }
+bool lit(Rgb c) { return c.darkest() >= 120; }
+bool blue(Rgb c) { return c.b >= 180 && c.r <= 140 && c.b - c.r >= 80; }
+
+struct Area {
+    double x0, y0, x1, y1;  // fractions of the screen
+};
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+
+    Rgb px(int x, int y) const
+    {
+        const std::uint32_t p = pixels.at(static_cast<std::size_t>(y) * width + x);
+        return Rgb{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+    }
+    Rgb at(double fx, double fy) const
+    {
+        return px(static_cast<int>(fx * width), static_cast<int>(fy * height));
+    }
+
+    void each(Area a, const std::function<void(int, int, Rgb)>& visit) const
+    {
+        const int x0 = std::max(0, static_cast<int>(std::ceil(a.x0 * width)));
+        const int x1 = std::min(width, static_cast<int>(std::floor(a.x1 * width)));
+        const int y0 = std::max(0, static_cast<int>(std::ceil(a.y0 * height)));
+        const int y1 = std::min(height, static_cast<int>(std::floor(a.y1 * height)));
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) visit(x, y, px(x, y));
+    }
+    int count(Area a, bool (*test)(Rgb)) const
+    {
+        int n = 0;
+        each(a, [&](int, int, Rgb c) { n += test(c) ? 1 : 0; });
+        return n;
+    }
+    // The fewest pixels that a line of text covers in an area around it.
+    int enough(Area a) const
+    {
+        return static_cast<int>((a.x1 - a.x0) * width * (a.y1 - a.y0) * height * 0.03);
+    }
+    bool sameAs(const Picture& other, Area a) const
+    {
+        bool same = true;
+        each(a, [&](int x, int y, Rgb c) { same = same && c == other.px(x, y); });
+        return same;
+    }
+};
+
+std::filesystem::path pictureDir()
+{
+    const std::filesystem::path dir = std::filesystem::current_path() / "render-pictures";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Draws into render-pictures/ beside the test, where a failed check can be
+// looked at, and reads the file back.
+Picture draw(const Screen& screen, std::uint32_t tick, int width = 1280, int height = 720)
+{
+    static std::map<std::string, int> drawnByTest;
+    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "." + test->name();
+    name += "-" + std::to_string(++drawnByTest[name]);
+    for (char& c : name)
+        if (c == '/') c = '_';
+    const std::string path = (pictureDir() / (name + ".png")).string();
+
+    std::string error;
+    if (!sim::render::drawPng(screen, tick, path, width, height, &error))
+        throw std::runtime_error("drawPng failed: " + error);
+    cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        throw std::runtime_error("cannot read back " + path);
+    }
+    Picture picture;
+    picture.width = cairo_image_surface_get_width(surface);
+    picture.height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    for (int y = 0; y < picture.height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        picture.pixels.insert(picture.pixels.end(), row, row + picture.width);
+    }
+    cairo_surface_destroy(surface);
+    return picture;
+}
+
+Picture drawFrame(const std::vector<std::string>& lines, int width = 1280, int height = 720)
+{
+    Screen screen;
+    feedFrame(screen, lines, T0);
+    return draw(screen, T0, width, height);
+}
+
+// ---- The menu frame ------------------------------------------------------
+
+struct Layout {
+    float menuX;
+    int width;
+    int height;
+};
+
+void PrintTo(const Layout& l, std::ostream* os)
+{
+    *os << "menuX " << l.menuX << " at " << l.width << "x" << l.height;
+}
+
+std::string layoutName(const testing::TestParamInfo<Layout>& info)
+{
+    return "x" + std::to_string(static_cast<int>(info.param.menuX * 100)) + "_" + std::to_string(info.param.width) +
+           "x" + std::to_string(info.param.height);
+}
+
+class MenuPicture : public testing::TestWithParam<Layout> {
+protected:
+    void SetUp() override
+    {
+        const Layout l = GetParam();
+        menu = drawFrame(mainPageFrame({l.menuX, true}), l.width, l.height);
+        untitled = drawFrame(mainPageFrame({l.menuX, false}), l.width, l.height);
+        empty = drawFrame({}, l.width, l.height);
+    }
+    // An x of the menu, given as its offset from menuX.
+    double atMenu(double offset) const { return GetParam().menuX + offset; }
+
+    static constexpr double FOOTER = 7 * 0.035 + 0.1415;  // six rows
+    static constexpr double COUNTER_TOP = FOOTER - 0.0124;
+    static constexpr double SLOT1_TOP = 0.159, SLOT1_BOTTOM = 0.194, SLOT2_BOTTOM = 0.229;
+
+    Picture menu, untitled, empty;
+};
+
+TEST_P(MenuPicture, BannerShowsItsTintAtItsCentre)
+{
+    EXPECT_TRUE(near(untitled.at(atMenu(0.16), 0.108), Rgb{30, 144, 255}, 2)) << untitled.at(atMenu(0.16), 0.108);
+    EXPECT_TRUE(near(untitled.at(atMenu(0.16), 0.07), Rgb{30, 144, 255}, 2)) << "plain above the centre too";
+    EXPECT_FALSE(near(untitled.at(atMenu(0.16), 0.05), Rgb{30, 144, 255}, 40)) << "the banner starts at 0.0555";
+    EXPECT_GT(menu.count({atMenu(0.08), 0.085, atMenu(0.24), 0.16}, bright), menu.enough({atMenu(0.08), 0.085, atMenu(0.24), 0.16}))
+        << "the white title over the banner";
+}
+
+TEST_P(MenuPicture, HighlightBarFillsTheCurrentRowsSlot)
+{
+    const double mid = (SLOT1_TOP + SLOT1_BOTTOM) / 2;
+    // White at alpha 200 over the near-black row block.
+    for (const double x : {atMenu(0.0515), atMenu(0.255), atMenu(0.268)}) {
+        const Rgb c = menu.at(x, mid);
+        EXPECT_TRUE(near(c, Rgb{203, 203, 203}, 8)) << "bar at x " << x << ": " << c;
+    }
+    EXPECT_TRUE(bright(menu.at(atMenu(0.268), SLOT1_TOP + 0.003)));
+    EXPECT_TRUE(bright(menu.at(atMenu(0.268), SLOT1_BOTTOM - 0.003)));
+    EXPECT_TRUE(dark(menu.at(atMenu(0.268), SLOT1_BOTTOM + 0.004))) << "the row block below the bar";
+    EXPECT_TRUE(menu.at(atMenu(0.047), mid) == empty.at(atMenu(0.047), mid)) << "nothing left of the menu";
+    EXPECT_TRUE(menu.at(atMenu(0.273), mid) == empty.at(atMenu(0.273), mid)) << "nothing right of the menu";
+}
+
+struct Ink {
+    int top = std::numeric_limits<int>::max();
+    int bottom = -1;
+    int left = std::numeric_limits<int>::max();
+    int count = 0;
+};
+
+Ink inkOf(const Picture& p, Area a, bool (*test)(Rgb))
+{
+    Ink ink;
+    p.each(a, [&](int x, int y, Rgb c) {
+        if (!test(c)) return;
+        ++ink.count;
+        ink.top = std::min(ink.top, y);
+        ink.bottom = std::max(ink.bottom, y);
+        ink.left = std::min(ink.left, x);
+    });
+    return ink;
+}
+
+TEST_P(MenuPicture, RowTextsSitInTheirSlots)
+{
+    const Area current{atMenu(0.055), SLOT1_TOP, atMenu(0.2), SLOT1_BOTTOM};
+    const Ink black = inkOf(menu, current, dark);
+    EXPECT_GT(black.count, menu.enough(current)) << "the current row's text is black on the bar";
+    EXPECT_GE(black.top, rowY(1) * menu.height) << "a text's y is the top of its line";
+    EXPECT_LE(black.top, (rowY(1) + 0.008) * menu.height);
+    EXPECT_LE(black.left, atMenu(0.06) * menu.width) << "text starts at 0.055";
+
+    // Over the dark block the white text shows its whole height, descenders too.
+    const Area next{atMenu(0.055), SLOT1_BOTTOM + 0.001, atMenu(0.2), rowY(3) + 0.004};
+    const Ink white = inkOf(menu, next, bright);
+    EXPECT_GT(white.count, menu.enough(next)) << "the next row is white on the dark block";
+    EXPECT_GE(white.top, rowY(2) * menu.height);
+    EXPECT_LE(white.bottom, SLOT2_BOTTOM * menu.height) << "a row of scale 0.3 fits the 0.035 pitch";
+
+    const Area box{atMenu(0.233) - 0.003, rowY(1) + 0.015 - 0.012, atMenu(0.233) + 0.003, rowY(1) + 0.015 + 0.012};
+    EXPECT_GT(menu.count(box, dark), 0) << "the current row's box is in its dark form";
+}
+
+TEST_P(MenuPicture, FooterCarriesCounterArrowsAndSeparator)
+{
+    const Area band{atMenu(0.05), COUNTER_TOP, atMenu(0.27), COUNTER_TOP + 0.03};
+    int left = menu.width;
+    menu.each(band, [&](int x, int, Rgb c) {
+        if (bright(c) && x > atMenu(0.2) * menu.width) left = std::min(left, x);
+    });
+    EXPECT_GE(left, atMenu(0.2205) * menu.width - 1) << "the counter starts at 0.2205";
+    EXPECT_LE(left, atMenu(0.2205) * menu.width + 0.006 * menu.width);
+    const Area counter{atMenu(0.2205), COUNTER_TOP, atMenu(0.27), COUNTER_TOP + 0.03};
+    EXPECT_GT(menu.count(counter, bright), menu.enough(counter));
+    EXPECT_EQ(menu.count({atMenu(0.18), COUNTER_TOP, atMenu(0.218), COUNTER_TOP + 0.03}, bright), 0);
+    EXPECT_EQ(menu.count({atMenu(0.052), COUNTER_TOP, atMenu(0.14), COUNTER_TOP + 0.03}, bright), 0);
+
+    const double arrowsY = COUNTER_TOP + 0.014;
+    EXPECT_GT(menu.count({atMenu(0.158) - 0.01, arrowsY - 0.015, atMenu(0.158) + 0.01, arrowsY + 0.015}, bright), 0);
+
+    const double line = 6 * 0.035 + 0.16;
+    int brightest = 0;
+    menu.each({atMenu(0.1), line - 0.003, atMenu(0.11), line + 0.003},
+              [&](int, int, Rgb c) { brightest = std::max(brightest, c.darkest()); });
+    EXPECT_GE(brightest, 150) << "the separator line under the last row, 0.0022 high";
+    EXPECT_TRUE(dark(menu.at(atMenu(0.1), FOOTER + 0.012))) << "the footer's dark ground";
+}
+
+TEST_P(MenuPicture, MenuLeavesTheRestOfTheScreenAlone)
+{
+    EXPECT_TRUE(menu.sameAs(empty, {0.0, 0.45, 1.0, 1.0}));
+    const bool moved = GetParam().menuX > 0.3f;
+    const Area untouched = moved ? Area{0.0, 0.0, atMenu(0.045), 1.0} : Area{0.3, 0.0, 1.0, 1.0};
+    EXPECT_TRUE(menu.sameAs(empty, untouched)) << (moved ? "moved away, the old place is empty" : "right of the menu");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, MenuPicture,
+                         testing::Values(Layout{0.0f, 1280, 720}, Layout{0.5f, 1280, 720}, Layout{0.0f, 1024, 768},
+                                         Layout{0.5f, 1920, 1080}, Layout{0.68f, 800, 600}),
+                         layoutName);
+
+// ---- Drawing order, blending, sprites, text placement ---------------------
+
+TEST(Drawing, LaterCallsBlendOverEarlierOnes)
+{
+    FrameWriter f;
+    f.rect(0.3f, 0.5f, 0.2f, 0.2f, "200 0 0 255")
+        .rect(0.4f, 0.5f, 0.2f, 0.2f, "0 0 255 128")
+        .rect(0.8f, 0.5f, 0.1f, 0.1f, "255 255 0 0");
+    const Picture p = drawFrame(f.lines);
+    const Picture empty = drawFrame({});
+    EXPECT_TRUE(near(p.at(0.25, 0.5), Rgb{200, 0, 0}, 1)) << p.at(0.25, 0.5);
+    EXPECT_TRUE(near(p.at(0.35, 0.5), Rgb{100, 0, 128}, 2)) << p.at(0.35, 0.5);
+    const Rgb ground = empty.at(0.45, 0.5);
+    const Rgb over{(ground.r * 127 + 127) / 255, (ground.g * 127 + 127) / 255, (ground.b * 127 + 255 * 128 + 127) / 255};
+    EXPECT_TRUE(near(p.at(0.45, 0.5), over, 2)) << p.at(0.45, 0.5) << " over " << ground;
+    EXPECT_TRUE(p.at(0.8, 0.5) == empty.at(0.8, 0.5)) << "alpha 0 leaves the ground";
+}
+
+TEST(Drawing, SpriteColourTintsItsArt)
+{
+    // Sprites 0.2 x 0.3 of the screen at its centre; a check box's art is
+    // half the shorter side, 108 pixels here, and its tick bends at
+    // (-0.08, 0.22) of that from the centre.
+    struct Case {
+        const char* dictionary;
+        const char* sprite;
+        const char* rgba;
+        double x, y;
+        Rgb expected;
+    };
+    const double bendX = 0.5 - 0.08 * 108 / 1280, bendY = 0.5 + 0.22 * 108 / 720;
+    const std::vector<Case> cases = {
+        {"CommonMenu", "interaction_bgd", "255 0 0 255", 0.5, 0.5, {255, 0, 0}},
+        {"CommonMenu", "interaction_bgd", "30 144 255 255", 0.5, 0.5, {30, 144, 255}},
+        {"CommonMenu", "shop_box_tick", "0 255 0 255", bendX, bendY, {0, 255, 0}},
+        {"CommonMenu", "shop_box_tickb", "255 255 255 255", bendX, bendY, {20, 20, 20}},
+        {"CommonMenu", "no_such_sprite", "200 100 0 255", 0.5, 0.4, {200, 100, 0}},
+        {"mpinventory", "shop_box_tick", "200 100 0 255", 0.5, 0.4, {200, 100, 0}},
+    };
+    for (const Case& c : cases) {
+        FrameWriter f;
+        f.call(std::string("0xE7FFAE5EBF23D890 \"") + c.dictionary + "\" \"" + c.sprite + "\" 0.5 0.5 0.2 0.3 0 " +
+               c.rgba);
+        const Picture p = drawFrame(f.lines);
+        EXPECT_TRUE(near(p.at(c.x, c.y), c.expected, 3)) << c.sprite << " " << c.rgba << ": " << p.at(c.x, c.y);
+    }
+
+    FrameWriter blank;
+    blank.sprite("shop_box_blank", 0.5f, 0.5f, 0.2f, 0.3f, "255 255 255 255");
+    const Picture b = drawFrame(blank.lines);
+    EXPECT_FALSE(bright(b.at(bendX, bendY))) << "a blank box has no tick";
+    EXPECT_TRUE(bright(b.at(0.5 + 54.0 / 1280, 0.5))) << "its rim";
+}
+
+TEST(Drawing, SpriteTurnsByItsHeading)
+{
+    FrameWriter f;
+    f.call("0xE7FFAE5EBF23D890 \"CommonMenu\" \"interaction_bgd\" 0.5 0.5 0.3 0.02 90 255 0 0 255");
+    const Picture p = drawFrame(f.lines);
+    EXPECT_TRUE(near(p.at(0.5, 0.5 + 50.0 / 720), Rgb{255, 0, 0}, 3)) << "stands upright";
+    EXPECT_FALSE(near(p.at(0.5 + 50.0 / 1280, 0.5), Rgb{255, 0, 0}, 60)) << "no longer lies flat";
+}
+
+TEST(Drawing, TextIsPlacedLeftOrCentred)
+{
+    struct Case {
+        bool centred;
+        double leftAtLeast, leftAtMost, rightAtMost;  // fractions of the width
+    };
+    const std::vector<Case> cases = {
+        {false, 0.5, 0.505, 0.7},
+        {true, 0.3, 0.49, 0.7},
+    };
+    for (const Case& c : cases) {
+        FrameWriter f;
+        f.baseStyle().call(std::string("0xC02F4DBFB51D988B ") + (c.centred ? "1" : "0")).text("HHHHHHHH", 0.5f, 0.4f);
+        const Picture p = drawFrame(f.lines);
+        int left = p.width, right = -1;
+        p.each({0.0, 0.38, 1.0, 0.46}, [&](int x, int, Rgb px) {
+            if (!bright(px)) return;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        });
+        ASSERT_GE(right, 0) << "centred " << c.centred;
+        EXPECT_GE(left, c.leftAtLeast * p.width - 1) << "centred " << c.centred;
+        EXPECT_LE(left, c.leftAtMost * p.width) << "centred " << c.centred;
+        EXPECT_LE(right, c.rightAtMost * p.width) << "centred " << c.centred;
+        if (c.centred) {
+            EXPECT_NEAR((left + right) / 2.0, 0.5 * p.width, 2.0);
+        }
+    }
+}
+
+TEST(Drawing, WrapRangeBreaksLongText)
+{
+    FrameWriter f;
+    f.baseStyle().call("0x63145D9C883A1A70 0 0.3").text("one two three four five six seven eight", 0.05f, 0.2f);
+    const Picture p = drawFrame(f.lines);
+    EXPECT_EQ(p.count({0.31, 0.15, 1.0, 0.5}, bright), 0) << "nothing beyond the wrap end";
+    EXPECT_GT(p.count({0.05, 0.235, 0.3, 0.265}, bright), 0) << "a second line below the first";
+}
+
+TEST(Drawing, PictureKeepsFractionsOfAnyScreen)
+{
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{640, 480}, {1920, 800}, {300, 900}}) {
+        FrameWriter f;
+        f.rect(0.25f, 0.75f, 0.1f, 0.1f, "255 255 255 255");
+        const Picture p = drawFrame(f.lines, w, h);
+        ASSERT_EQ(p.width, w);
+        ASSERT_EQ(p.height, h);
+        EXPECT_TRUE(bright(p.at(0.21, 0.71)));
+        EXPECT_TRUE(bright(p.at(0.29, 0.79)));
+        EXPECT_FALSE(bright(p.at(0.19, 0.75)));
+        EXPECT_FALSE(bright(p.at(0.25, 0.81)));
+    }
+}
+
+// ---- Frames without calls ------------------------------------------------
+
+TEST(EmptyFrame, ShowsOnlyTheWorldBehind)
+{
+    Screen screen;
+    const Picture fresh = draw(screen, T0);
+    feedFrame(screen, mainPageFrame({}), T0);
+    const Picture open = draw(screen, T0);
+    feedFrame(screen, {"6 0x580417101DDB492F 2 206", "6 0x50F940259D3841E6 2 175"}, T0 + 16);
+    const Picture closed = draw(screen, T0 + 16);
+
+    EXPECT_FALSE(open.sameAs(fresh, {0.0, 0.0, 1.0, 1.0}));
+    EXPECT_TRUE(closed.sameAs(fresh, {0.0, 0.0, 1.0, 1.0})) << "the closed menu's frame draws nothing";
+    for (const double y : {0.1, 0.5, 0.9})
+        EXPECT_TRUE(closed.at(0.16, y) == closed.at(0.9, y)) << "the world behind is a plain gradient";
+    EXPECT_LT(closed.at(0.5, 0.9).b, closed.at(0.5, 0.1).b) << "darker towards the bottom";
+}
+
+// ---- Messages ------------------------------------------------------------
+
+const Area SUBTITLE_BAND{0.1, 0.85, 0.9, 0.97};
+const Area FEED{0.0, 0.5, 0.3, 0.82};
+
+TEST(Messages, SubtitleShowsForItsDuration)
+{
+    for (const std::uint32_t shown : {T0, 0xFFFFFC00u}) {
+        Screen screen;
+        feedFrame(screen, subtitleFrame("Note: This will cause some scenarios cannot be played!"), shown);
+        const Picture none = draw(Screen{}, shown);
+        EXPECT_GT(draw(screen, shown).count(SUBTITLE_BAND, bright), 200) << "shown at " << shown;
+        feedFrame(screen, {}, shown + 2999u);
+        EXPECT_GT(draw(screen, shown + 2999u).count(SUBTITLE_BAND, bright), 200) << "last moment";
+        EXPECT_TRUE(draw(screen, shown + 3000u).sameAs(none, {0.0, 0.0, 1.0, 1.0})) << "gone after 3000 ms";
+    }
+}
+
+TEST(Messages, SubtitleSitsAtTheBottomCentreInItsColours)
+{
+    Screen screen;
+    feedFrame(screen, subtitleFrame("~r~Error: ~s~You are not using any Scenario"), T0);
+    const Picture p = draw(screen, T0);
+    const auto red = [](Rgb c) { return c.r >= 180 && c.g <= 90 && c.b <= 90; };
+    double redX = 0, whiteX = 0;
+    int reds = 0, whites = 0, left = p.width, right = -1;
+    p.each(SUBTITLE_BAND, [&](int x, int, Rgb c) {
+        if (red(c)) {
+            redX += x;
+            ++reds;
+        }
+        if (bright(c)) {
+            whiteX += x;
+            ++whites;
+        }
+        if (red(c) || bright(c)) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    });
+    ASSERT_GT(reds, 50);
+    ASSERT_GT(whites, 50);
+    EXPECT_LT(redX / reds, whiteX / whites) << "\"Error: \" in red before the white rest";
+    EXPECT_NEAR((left + right) / 2.0, p.width / 2.0, 0.02 * p.width) << "centred";
+    EXPECT_EQ(p.count({0.0, 0.0, 1.0, 0.8}, bright), 0) << "nothing above the bottom";
+}
+
+TEST(Messages, NotificationStacksAtTheLowerLeftWithItsCodes)
+{
+    Screen screen;
+    feedFrame(screen, welcomeFrame(), T0);
+    feedFrame(screen, {}, T0 + 1000);
+    const Picture p = draw(screen, T0 + 1000);
+
+    const int blueBottom = inkOf(p, FEED, blue).bottom;
+    ASSERT_GT(inkOf(p, FEED, blue).count, 30) << "~b~Korvandel";
+    const Area above{FEED.x0, FEED.y0, FEED.x1, static_cast<double>(blueBottom + 1) / p.height};
+    const Area below{FEED.x0, static_cast<double>(blueBottom + 2) / p.height, FEED.x1, FEED.y1};
+    EXPECT_GT(p.count(above, bright), 30) << "\"Welcome to\" in the default white";
+    EXPECT_GT(p.count(below, lit), 30) << "~n~ puts the version on a line below";
+    EXPECT_EQ(p.count(below, bright), 0) << "~c~ draws it grey, not white";
+    EXPECT_EQ(p.count({0.3, 0.0, 1.0, 1.0}, lit) + p.count({0.0, 0.82, 1.0, 1.0}, lit), 0) << "only at the lower left";
+
+    feedFrame(screen, versionFrame(), T0 + 1000);
+    const Picture two = draw(screen, T0 + 1000);
+    const Ink before = inkOf(p, FEED, blue);
+    const Ink after = inkOf(two, {FEED.x0, 0.0, FEED.x1, FEED.y1}, blue);
+    EXPECT_NEAR(after.count, before.count, before.count / 10) << "the older one stays whole";
+    EXPECT_LT(after.bottom, before.top) << "and moves up";
+    const Area newest{FEED.x0, static_cast<double>(before.top) / p.height, FEED.x1, FEED.y1};
+    EXPECT_GT(two.count(newest, bright), 30) << "the newest at the bottom";
+    EXPECT_EQ(two.count(newest, blue), 0);
+
+    const Picture none = draw(Screen{}, T0);
+    EXPECT_TRUE(draw(screen, T0 + sim::render::NOTIFICATION_SHOW_MS + 1000).sameAs(none, FEED)) << "expired";
+}
+
+// ---- Failures ------------------------------------------------------------
+
+TEST(DrawPng, ReportsWhatWentWrong)
+{
+    Screen screen;
+    std::string error;
+    EXPECT_FALSE(sim::render::drawPng(screen, T0, (pictureDir() / "no-such-dir" / "x.png").string(), 1280, 720, &error));
+    EXPECT_NE(error.find("no-such-dir"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(sim::render::drawPng(screen, T0, (pictureDir() / "zero.png").string(), 0, 720, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(std::filesystem::exists(pictureDir() / "zero.png"));
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// Reading trace lines back, and what a frame's calls leave on the screen:
+// composed texts, the next-text style, messages and their lifetimes.
+#include "sim/render/render.h"
+#include "sim/render/trace_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using sim::render::DrawKind;
+using sim::render::feedFrame;
+using sim::render::NativeCall;
+using sim::render::parseNativeCall;
+using sim::render::Screen;
+using sim::render::TraceArg;
+
+constexpr std::uint32_t T0 = 1000000;
+
+TEST(TraceLine, DecodesEveryKindOfArgument)
+{
+    const auto call = parseNativeCall(
+        R"(12 0xE7FFAE5EBF23D890 "CommonMenu" "a\"b\\c\nd\x7E" 0.16 -0.0099999998 1e-05 -1 null 0x00000000FFFFFFFF)");
+    ASSERT_TRUE(call.has_value());
+    EXPECT_EQ(call->frame, 12u);
+    EXPECT_EQ(call->hash, 0xE7FFAE5EBF23D890u);
+    ASSERT_EQ(call->args.size(), 8u);
+    EXPECT_EQ(call->args[0].kind, TraceArg::Kind::Text);
+    EXPECT_EQ(call->args[0].text, "CommonMenu");
+    EXPECT_EQ(call->args[1].text, "a\"b\\c\nd~");
+    EXPECT_FLOAT_EQ(static_cast<float>(call->args[2].number), 0.16f);
+    EXPECT_FLOAT_EQ(static_cast<float>(call->args[3].number), -0.0099999998f);
+    EXPECT_FLOAT_EQ(static_cast<float>(call->args[4].number), 1e-05f);
+    EXPECT_EQ(call->args[5].number, -1.0);
+    EXPECT_EQ(call->args[6].kind, TraceArg::Kind::Null);
+    EXPECT_EQ(call->args[7].number, 4294967295.0);
+}
+
+TEST(TraceLine, RefusesWhatIsNoNativeCall)
+{
+    const std::vector<std::string> lines = {
+        "0 scriptRegister",
+        R"(0 GetPrivateProfileIntA "Controls" "OpenKey" 119 "./Korvandel.ini" = 119)",
+        "1 0x3A618A217E5154F",              // hash one digit short
+        "x 0x3A618A217E5154F0 1",           // no frame number
+        "1 0x3A618A217E5154F0 0.1.2",       // no number
+        R"(1 0x25FBB336DF1804CB "STRING)",  // text not closed
+        R"(1 0x25FBB336DF1804CB "a\q")",    // unknown escape
+        R"(1 0x25FBB336DF1804CB "\x4")",    // one hex digit
+        R"(1 0x25FBB336DF1804CB "a"b)",     // text runs into a word
+    };
+    for (const std::string& line : lines) EXPECT_FALSE(parseNativeCall(line).has_value()) << line;
+}
+
+std::vector<std::string> textLines(const std::vector<std::string>& components, const std::string& label)
+{
+    std::vector<std::string> lines{"3 0x25FBB336DF1804CB \"" + label + "\""};
+    lines.insert(lines.end(), components.begin(), components.end());
+    lines.push_back("3 0xCD015E5BB0D96A57 0.5 0.5");
+    return lines;
+}
+
+TEST(ScreenText, LabelsComposeTheirComponents)
+{
+    struct Case {
+        const char* label;
+        std::vector<std::string> components;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"STRING", {R"(3 0x6C188BE134E074AA "Play enter anim")"}, "Play enter anim"},
+        {"STRING", {R"(3 0x6C188BE134E074AA "Settings")", R"(3 0x6C188BE134E074AA "  ~b~")"}, "Settings  ~b~"},
+        {"STRING", {"3 0x6C188BE134E074AA null"}, ""},
+        {"CM_ITEM_COUNT", {"3 0x03B504CF259931BC 3", "3 0x03B504CF259931BC 457"}, "3/457"},
+        {"CM_ITEM_COUNT", {"3 0x03B504CF259931BC 20", "3 0x03B504CF259931BC -1"}, "20/-1"},
+        {"NUMBER", {"3 0xE7DCB5B874BCD96E 3 0"}, "3"},
+        {"NUMBER", {"3 0xE7DCB5B874BCD96E 12.6 0"}, "13"},
+        {"NUMBER", {"3 0xE7DCB5B874BCD96E -0.99999994 0"}, "-1"},
+        {"NUMBER", {"3 0xE7DCB5B874BCD96E -0.0099999998 0"}, "0"},
+        {"NUMBER", {"3 0xE7DCB5B874BCD96E 2.25 1"}, "2.2"},
+        {"FE_HLP3", {}, "FE_HLP3"},
+    };
+    for (const Case& c : cases) {
+        Screen screen;
+        feedFrame(screen, textLines(c.components, c.label), T0);
+        ASSERT_EQ(screen.calls.size(), 1u) << c.label;
+        EXPECT_EQ(screen.calls[0].kind, DrawKind::Text);
+        EXPECT_EQ(screen.calls[0].text, c.shown) << c.label;
+    }
+}
+
+TEST(ScreenText, StyleHoldsForTheNextTextOnly)
+{
+    Screen screen;
+    feedFrame(screen,
+              {
+                  "4 0x66E0276CC5F6B9DA 1",
+                  "4 0x07C837F9A01C34C9 0.8 0.8",
+                  "4 0xBE6B23FFA53FB442 0 0 0 255",
+                  "4 0x63145D9C883A1A70 0.1 0.9",
+                  "4 0xC02F4DBFB51D988B 1",
+                  "4 0x465C84BC39F1C351 0 0 0 0 0",
+                  "4 0x25FBB336DF1804CB \"STRING\"",
+                  "4 0x6C188BE134E074AA \"styled\"",
+                  "4 0xCD015E5BB0D96A57 0.16 0.085",
+                  "4 0x25FBB336DF1804CB \"STRING\"",
+                  "4 0x6C188BE134E074AA \"plain\"",
+                  "4 0xCD015E5BB0D96A57 0.2 0.3",
+                  "4 0x66E0276CC5F6B9DA 1",  // set, but no text follows in this frame
+              },
+              T0);
+    ASSERT_EQ(screen.calls.size(), 2u);
+    const auto& styled = screen.calls[0].style;
+    EXPECT_EQ(styled.font, 1);
+    EXPECT_FLOAT_EQ(styled.scale, 0.8f);
+    EXPECT_EQ(styled.colour.r + styled.colour.g + styled.colour.b, 0);
+    EXPECT_TRUE(styled.centred);
+    EXPECT_FLOAT_EQ(styled.wrapStart, 0.1f);
+    EXPECT_FLOAT_EQ(styled.wrapEnd, 0.9f);
+    EXPECT_FLOAT_EQ(screen.calls[0].x, 0.16f);
+    EXPECT_FLOAT_EQ(screen.calls[0].y, 0.085f);
+
+    const sim::render::TextStyle defaults;
+    const auto& plain = screen.calls[1].style;
+    EXPECT_EQ(plain.font, defaults.font);
+    EXPECT_FLOAT_EQ(plain.scale, defaults.scale);
+    EXPECT_EQ(plain.colour.r + plain.colour.g + plain.colour.b, 3 * 255);
+    EXPECT_FALSE(plain.centred);
+    EXPECT_FLOAT_EQ(plain.wrapEnd, defaults.wrapEnd);
+
+    feedFrame(screen, textLines({"5 0x6C188BE134E074AA \"next frame\""}, "STRING"), T0 + 16);
+    ASSERT_EQ(screen.calls.size(), 1u);
+    EXPECT_EQ(screen.calls[0].style.font, 0) << "a frame starts from the default style";
+}
+
+TEST(ScreenFrame, EachFrameReplacesTheLastOnesCalls)
+{
+    Screen screen;
+    feedFrame(screen,
+              {
+                  "6 0x3A618A217E5154F0 0.16 0.1765 0.22 0.035 255 255 255 200",
+                  R"(6 0xE7FFAE5EBF23D890 "CommonMenu" "gradient_bgd" 0.16 0.2465 0.22 0.175 0 0 0 0 255)",
+                  "6 0x3A618A217E5154F0 0.16 0.1765 0.22",            // too few arguments
+                  R"(6 0x3A618A217E5154F0 0.16 "x" 0.22 0.035 1 2 3 4)",  // text for a float
+                  "6 0x580417101DDB492F 2 206",                       // a control test draws nothing
+              },
+              T0);
+    ASSERT_EQ(screen.calls.size(), 2u);
+    EXPECT_EQ(screen.calls[0].kind, DrawKind::Rect);
+    EXPECT_EQ(screen.calls[0].colour.a, 200);
+    EXPECT_EQ(screen.calls[1].kind, DrawKind::Sprite);
+    EXPECT_EQ(screen.calls[1].sprite, "gradient_bgd");
+    EXPECT_FLOAT_EQ(screen.calls[1].height, 0.175f);
+
+    feedFrame(screen, {}, T0 + 16);
+    EXPECT_TRUE(screen.calls.empty());
+}
+
+TEST(ScreenMessages, EndMustMatchTheCommandBegun)
+{
+    Screen screen;
+    feedFrame(screen,
+              {
+                  R"(7 0xB87A37EEB7FAA67D "STRING")",
+                  R"(7 0x6C188BE134E074AA "lost")",
+                  "7 0xCD015E5BB0D96A57 0.5 0.5",  // a text's end does not show a subtitle
+                  R"(7 0x6C188BE134E074AA "stray")",
+                  "7 0x9D77056A530643F6 3000 1",   // nothing begun any more
+              },
+              T0);
+    EXPECT_TRUE(screen.calls.empty());
+    EXPECT_FALSE(screen.subtitle.has_value());
+}
+
+TEST(ScreenMessages, SubtitleIsReplacedAndTimedOnTheTickClock)
+{
+    Screen screen;
+    const auto subtitle = [](const char* text, int ms) {
+        return std::vector<std::string>{R"(8 0xB87A37EEB7FAA67D "STRING")",
+                                         std::string("8 0x6C188BE134E074AA \"") + text + "\"",
+                                         "8 0x9D77056A530643F6 " + std::to_string(ms) + " 1"};
+    };
+    feedFrame(screen, subtitle("first", 3000), T0);
+    feedFrame(screen, subtitle("second", 3000), T0 + 500);
+    ASSERT_TRUE(screen.subtitle.has_value());
+    EXPECT_EQ(screen.subtitle->text, "second");
+    EXPECT_EQ(screen.subtitle->shownAt, T0 + 500);
+
+    feedFrame(screen, {}, T0 + 1000);
+    EXPECT_EQ(screen.subtitle->text, "second") << "messages outlast the frame that showed them";
+
+    const std::uint32_t nearWrap = 0xFFFFFC00u;
+    feedFrame(screen, subtitle("wraps", 3000), nearWrap);
+    EXPECT_TRUE(isShowing(*screen.subtitle, nearWrap));
+    EXPECT_TRUE(isShowing(*screen.subtitle, nearWrap + 2999u));
+    EXPECT_FALSE(isShowing(*screen.subtitle, nearWrap + 3000u));
+    EXPECT_FALSE(isShowing(*screen.subtitle, nearWrap - 1u));
+}
+
+TEST(ScreenMessages, NotificationsStackExpireAndAreCapped)
+{
+    Screen screen;
+    const auto note = [](int n, const char* add, const char* end) {
+        return std::vector<std::string>{R"(9 0x202709F4C58A0424 "STRING")",
+                                         std::string("9 ") + add + " \"note " + std::to_string(n) + "\"",
+                                         std::string("9 ") + end};
+    };
+    feedFrame(screen, note(1, "0x5F68520888E69014", "0x2ED7843F8F801023 1 1"), T0);
+    feedFrame(screen, note(2, "0x6C188BE134E074AA", "0x44FA03975424A0EE 0 1"), T0 + 1000);
+    ASSERT_EQ(screen.notifications.size(), 2u);
+    EXPECT_EQ(screen.notifications[0].text, "note 1");
+    EXPECT_EQ(screen.notifications[1].text, "note 2");
+
+    feedFrame(screen, {}, T0 + sim::render::NOTIFICATION_SHOW_MS);
+    ASSERT_EQ(screen.notifications.size(), 1u);
+    EXPECT_EQ(screen.notifications[0].text, "note 2");
+
+    for (int n = 3; n < 10; ++n) feedFrame(screen, note(n, "0x6C188BE134E074AA", "0x44FA03975424A0EE 0 1"), T0 + 1100);
+    ASSERT_EQ(screen.notifications.size(), sim::render::MAX_NOTIFICATIONS);
+    EXPECT_EQ(screen.notifications.front().text, "note 5");
+    EXPECT_EQ(screen.notifications.back().text, "note 9");
+}
+
+}  // namespace
