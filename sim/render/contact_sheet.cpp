@@ -1,0 +1,70 @@
+// korvandel-contact-sheet: lays pictures out in one PNG, a grid of small
+// copies in the order given, each under its file name.
+//
+//   korvandel-contact-sheet OUT.png PICTURE.png...
+#include <cairo.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int COLUMNS = 3;
+constexpr int TILE_WIDTH = 426;
+constexpr int TILE_HEIGHT = 240;
+constexpr int CAPTION_HEIGHT = 22;
+constexpr int GAP = 8;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: korvandel-contact-sheet OUT.png PICTURE.png...\n");
+        return 2;
+    }
+    const std::vector<std::string> pictures(argv + 2, argv + argc);
+    const int count = static_cast<int>(pictures.size());
+    const int rows = (count + COLUMNS - 1) / COLUMNS;
+    const int cellHeight = CAPTION_HEIGHT + TILE_HEIGHT + GAP;
+    cairo_surface_t* sheet = cairo_image_surface_create(
+        CAIRO_FORMAT_RGB24, GAP + COLUMNS * (TILE_WIDTH + GAP), GAP + rows * cellHeight);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.12, 0.12, 0.12);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 14);
+
+    int failures = 0;
+    for (int i = 0; i < count; ++i) {
+        const double x = GAP + (i % COLUMNS) * (TILE_WIDTH + GAP);
+        const double y = GAP + (i / COLUMNS) * cellHeight;
+        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+        cairo_move_to(cr, x, y + CAPTION_HEIGHT - 6);
+        cairo_show_text(cr, std::filesystem::path(pictures[i]).filename().c_str());
+
+        cairo_surface_t* picture = cairo_image_surface_create_from_png(pictures[i].c_str());
+        if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+            std::fprintf(stderr, "korvandel-contact-sheet: cannot read %s\n", pictures[i].c_str());
+            ++failures;
+        } else {
+            cairo_save(cr);
+            cairo_translate(cr, x, y + CAPTION_HEIGHT);
+            cairo_scale(cr, static_cast<double>(TILE_WIDTH) / cairo_image_surface_get_width(picture),
+                        static_cast<double>(TILE_HEIGHT) / cairo_image_surface_get_height(picture));
+            cairo_set_source_surface(cr, picture, 0, 0);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
+        cairo_surface_destroy(picture);
+    }
+    cairo_destroy(cr);
+    const cairo_status_t written = cairo_surface_write_to_png(sheet, argv[1]);
+    cairo_surface_destroy(sheet);
+    if (written != CAIRO_STATUS_SUCCESS) {
+        std::fprintf(stderr, "korvandel-contact-sheet: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return failures == 0 ? 0 : 1;
+}
