@@ -20,10 +20,10 @@ constexpr const char* PRODUCT_PAGE = KORVANDEL_PRODUCT_PAGE;
 
 // The position shown is the number of steps from the left edge, 0 to 69.
 // Steps of 0.01 are inexact in single precision, so the value is rounded,
-// and the step that can end just below 0.0 still shows 0, not -0.
+// and the last step left, which can end up to 0.01 below 0.0, shows 0.
 float menuPositionNumber() {
     const float steps = std::nearbyint(menuState.menuX / MENU_X_STEP);
-    return steps == 0.0f ? 0.0f : steps;
+    return steps > 0.0f ? steps : 0.0f;
 }
 
 void openProductPage() { ShellExecuteA(nullptr, nullptr, PRODUCT_PAGE, nullptr, nullptr, SW_SHOW); }
