@@ -311,17 +311,22 @@ std::string load(const std::string& path) {
     void* library = nullptr;
     callPlugin("loading the plug-in", [&] { library = loader::open(path, error); });
     if (library == nullptr) return error;
-    const auto entry = reinterpret_cast<DllEntry>(loader::symbol(library, "DllMain"));
-    if (entry == nullptr) {
-        loader::close(library, path);
-        return path + " has no DllMain";
+    DllEntry entry = nullptr;
+    if (!loader::PLATFORM_CALLS_ENTRY) {
+        entry = reinterpret_cast<DllEntry>(loader::symbol(library, "DllMain"));
+        if (entry == nullptr) {
+            loader::close(library, path);
+            return path + " has no DllMain";
+        }
     }
     h.library = library;
     h.libraryPath = path;
     h.entry = entry;
-    callPlugin("in DllMain (process attach)", [&] {
-        entry(static_cast<HINSTANCE>(library), DLL_PROCESS_ATTACH_REASON, nullptr);
-    });
+    if (entry != nullptr) {
+        callPlugin("in DllMain (process attach)", [&] {
+            entry(static_cast<HINSTANCE>(library), DLL_PROCESS_ATTACH_REASON, nullptr);
+        });
+    }
     if (h.script != nullptr) startScript();
     flushTrace();
     return {};
@@ -330,9 +335,11 @@ std::string load(const std::string& path) {
 std::string unload() {
     Host& h = host();
     if (h.library == nullptr) return "no plug-in is loaded";
-    callPlugin("in DllMain (process detach)", [&] {
-        h.entry(static_cast<HINSTANCE>(h.library), DLL_PROCESS_DETACH_REASON, nullptr);
-    });
+    if (h.entry != nullptr) {
+        callPlugin("in DllMain (process detach)", [&] {
+            h.entry(static_cast<HINSTANCE>(h.library), DLL_PROCESS_DETACH_REASON, nullptr);
+        });
+    }
     // Whatever the plug-in left registered points into the library.
     h.script = nullptr;
     h.scriptStarted = false;

@@ -1,7 +1,10 @@
 // INI files as Windows reads them for GetPrivateProfileIntA.
 //
-// Lines are "[section]", "key=value", or comments starting with ';'. Names
-// are compared without regard to ASCII case; blanks (space, tab, CR, VT, FF)
+// The file is UTF-16 when it starts with a UTF-16 byte-order mark (read
+// here as UTF-8), otherwise 8-bit text; a UTF-8 byte-order mark is dropped.
+// Lines end at LF, CR or both. Lines are "[section]" or "key=value"; there
+// are no comments, so a line ";Up=5" names a key ";Up". Names are compared
+// without regard to ASCII case; blanks (space, tab, CR, VT, FF and Ctrl-Z)
 // around section names, key names and values are dropped. Only the first
 // section of a name is searched, and its first key of a name wins; a line
 // without '=' names a key with an empty value. A value in matching single or
@@ -10,7 +13,10 @@
 // The number, read from the start of the value as Windows' string-to-integer
 // conversion with base 0 reads it (all decisions in profileValueToInt):
 //   - an empty value gives the default;
-//   - an optional '+' or '-' sign;
+//   - only the value's first 29 characters are read, as GetPrivateProfileIntA
+//     fetches it into a buffer of 30;
+//   - leading control characters and spaces are skipped, then an optional
+//     '+' or '-' sign;
 //   - "0x" reads hexadecimal, "0o" octal and "0b" binary digits, anything
 //     else decimal;
 //   - reading stops at the first character that is not a digit of the base,
@@ -27,7 +33,12 @@
 namespace sim {
 namespace {
 
-bool isIniBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+constexpr std::size_t VALUE_CHARACTERS = 29;
+constexpr char CTRL_Z = '\x1A';
+
+bool isIniBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == CTRL_Z;
+}
 
 std::string_view trim(std::string_view text) {
     while (!text.empty() && isIniBlank(text.front())) text.remove_prefix(1);
@@ -53,6 +64,52 @@ std::string_view unquote(std::string_view value) {
     return value;
 }
 
+void appendUtf8(std::string& out, std::uint32_t code) {
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (code >> 18));
+        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+// The text of a file, as UTF-8 or 8-bit text without a byte-order mark.
+std::string decodeFile(std::string_view bytes) {
+    constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+    constexpr std::string_view UTF16_LE_BOM = "\xFF\xFE";
+    constexpr std::string_view UTF16_BE_BOM = "\xFE\xFF";
+    if (bytes.starts_with(UTF8_BOM)) return std::string(bytes.substr(UTF8_BOM.size()));
+    const bool littleEndian = bytes.starts_with(UTF16_LE_BOM);
+    if (!littleEndian && !bytes.starts_with(UTF16_BE_BOM)) return std::string(bytes);
+
+    std::string text;
+    std::uint32_t highSurrogate = 0;
+    for (std::size_t at = UTF16_LE_BOM.size(); at + 1 < bytes.size(); at += 2) {
+        const auto first = static_cast<unsigned char>(bytes[at]);
+        const auto second = static_cast<unsigned char>(bytes[at + 1]);
+        const std::uint32_t unit = littleEndian ? first | (second << 8) : (first << 8) | second;
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            highSurrogate = unit;
+        } else if (unit >= 0xDC00 && unit < 0xE000 && highSurrogate != 0) {
+            appendUtf8(text, 0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00));
+            highSurrogate = 0;
+        } else {
+            appendUtf8(text, unit);
+            highSurrogate = 0;
+        }
+    }
+    return text;
+}
+
 int digitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'z') return c - 'a' + 10;
@@ -64,18 +121,18 @@ int digitValue(char c) {
 
 std::optional<std::string> findProfileValue(std::string_view iniText, std::string_view section,
                                             std::string_view key) {
-    constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
-    if (iniText.starts_with(UTF8_BOM)) iniText.remove_prefix(UTF8_BOM.size());
+    const std::string decoded = decodeFile(iniText);
+    std::string_view text = decoded;
     section = trim(section);
     key = trim(key);
 
     enum class Place { Before, Inside, After } place = Place::Before;
-    while (!iniText.empty() && place != Place::After) {
-        const std::size_t end = iniText.find('\n');
-        const std::string_view line = trim(iniText.substr(0, end));
-        iniText = end == std::string_view::npos ? std::string_view() : iniText.substr(end + 1);
+    while (!text.empty() && place != Place::After) {
+        const std::size_t end = text.find_first_of("\r\n");
+        const std::string_view line = trim(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
 
-        if (line.empty() || line.front() == ';') continue;
+        if (line.empty()) continue;
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
             if (close == std::string_view::npos) continue;
@@ -99,7 +156,9 @@ std::optional<std::string> findProfileValue(std::string_view iniText, std::strin
 
 unsigned profileValueToInt(std::string_view value, int defaultValue) {
     if (value.empty()) return static_cast<unsigned>(defaultValue);
+    value = value.substr(0, VALUE_CHARACTERS);
     std::size_t at = 0;
+    while (at < value.size() && static_cast<unsigned char>(value[at]) <= ' ') ++at;
     bool negative = false;
     if (value[at] == '+' || value[at] == '-') {
         negative = value[at] == '-';

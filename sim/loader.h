@@ -10,6 +10,11 @@ void* open(const std::string& path, std::string& error);
 
 void* symbol(void* library, const char* name);
 
+// True where the platform itself gives the library's DllMain the process
+// attach inside open and the detach inside close, as Windows does; false
+// where the host must call it, as on POSIX, whose loader knows no DLL entry.
+extern const bool PLATFORM_CALLS_ENTRY;
+
 // Frees the library and checks that it is no longer in the process, so that
 // a new load starts from its load-time state. Returns what went wrong, or an
 // empty text.

@@ -19,6 +19,8 @@ void* open(const std::string& path, std::string& error) {
 
 void* symbol(void* library, const char* name) { return dlsym(library, name); }
 
+const bool PLATFORM_CALLS_ENTRY = false;
+
 std::string close(void* library, const std::string& path) {
     if (dlclose(library) != 0) {
         const char* reason = dlerror();

@@ -3,6 +3,9 @@
 // A null text means that the file does not exist.
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 struct IniCase {
     const char* what;
     const char* text;
@@ -10,7 +13,17 @@ struct IniCase {
     const char* key;
     int defaultValue;
     unsigned expected;
+    std::size_t bytes = 0;  // the file's size, for a text with NUL bytes in it
 };
+
+// The bytes of a case's file.
+inline std::string_view iniFileBytes(const IniCase& c) {
+    return c.bytes != 0 ? std::string_view(c.text, c.bytes) : std::string_view(c.text);
+}
+
+// "[Controls]\nUp=5\n" in UTF-16, little-endian, with its byte-order mark.
+inline constexpr char UTF16_INI[] =
+    "\xFF\xFE[\0C\0o\0n\0t\0r\0o\0l\0s\0]\0\n\0U\0p\0=\0" "5\0\n\0";
 
 inline constexpr IniCase INI_CASES[] = {
     {"a plain value", "[Controls]\nOpen Menu=120\n", "Controls", "Open Menu", 119, 120},
@@ -35,13 +48,23 @@ inline constexpr IniCase INI_CASES[] = {
      "Controls", "Down", 98, 98},
     {"keys before any section belong to none", "Up=5\n[Controls]\nDown=2\n", "Controls", "Up",
      104, 104},
-    {"a comment line", "[Controls]\n;Up=5\nUp=6\n", "Controls", "Up", 104, 6},
+    {"a line starting with ';' hides no key", "[Controls]\n;Up=5\nUp=6\n", "Controls", "Up",
+     104, 6},
+    {"a line starting with ';' is a key, not a comment", "[Controls]\n;Up=5\n", "Controls",
+     ";Up", 104, 5},
+    {"text after a section's ']'", "[Controls] ; the keys\nUp=5\n", "Controls", "Up", 104, 5},
+    {"a section line without ']'", "[Controls\nUp=5\n", "Controls", "Up", 104, 104},
+    {"a UTF-8 byte-order mark", "\xEF\xBB\xBF[Controls]\nUp=5\n", "Controls", "Up", 104, 5},
+    {"a UTF-16 file", UTF16_INI, "Controls", "Up", 104, 5, sizeof UTF16_INI - 1},
     {"CRLF line ends and no final line end", "[Controls]\r\nUp=7\r\nDown=8", "Controls", "Down",
      98, 8},
+    {"CR alone ends a line", "[Controls]\rUp=7\rDown=8\r", "Controls", "Down", 98, 8},
     {"a key name with blanks and a slash", "[Controls]\nClose / Go Back=3\n", "Controls",
      "Close / Go Back", 96, 3},
     {"an empty value", "[Controls]\nUp=\n", "Controls", "Up", 104, 104},
     {"a value of blanks", "[Controls]\nUp=   \n", "Controls", "Up", 104, 104},
+    {"Ctrl-Z is a blank", "[Controls]\nUp=\x1A" "9\n", "Controls", "Up", 104, 9},
+    {"a comment after the value", "[Controls]\nUp=5 ; five\n", "Controls", "Up", 104, 5},
     {"a leading plus", "[Controls]\nUp=+5\n", "Controls", "Up", 104, 5},
     {"a leading minus", "[Controls]\nUp=-1\n", "Controls", "Up", 104, 4294967295u},
     {"a negative default", "[Controls]\n", "Controls", "Up", -2, 4294967294u},
@@ -51,6 +74,11 @@ inline constexpr IniCase INI_CASES[] = {
     {"no digits", "[Controls]\nUp=abc\n", "Controls", "Up", 104, 0},
     {"a sign alone", "[Controls]\nUp=-\n", "Controls", "Up", 104, 0},
     {"hexadecimal after 0x", "[Controls]\nUp=0x10\n", "Controls", "Up", 104, 16},
+    {"0X in upper case is no prefix", "[Controls]\nUp=0X10\n", "Controls", "Up", 104, 0},
+    {"octal after 0o", "[Controls]\nUp=0o17\n", "Controls", "Up", 104, 15},
+    {"binary after 0b", "[Controls]\nUp=0b101\n", "Controls", "Up", 104, 5},
+    {"a negative hexadecimal value", "[Controls]\nUp=-0x10\n", "Controls", "Up", 104,
+     4294967280u},
     {"a decimal point ends the number", "[Controls]\nUp=3.9\n", "Controls", "Up", 104, 3},
     {"the largest 32-bit value", "[Controls]\nUp=4294967295\n", "Controls", "Up", 104,
      4294967295u},
@@ -59,5 +87,10 @@ inline constexpr IniCase INI_CASES[] = {
      1215752191u},
     {"a value in double quotes", "[Controls]\nUp=\"25\"\n", "Controls", "Up", 104, 25},
     {"a value in single quotes", "[Controls]\nUp='26'\n", "Controls", "Up", 104, 26},
+    {"blanks inside the quotes", "[Controls]\nUp=\" 25 \"\n", "Controls", "Up", 104, 25},
+    {"29 characters of a value are read", "[Controls]\nUp=00000000000000000000000000012\n",
+     "Controls", "Up", 104, 12},
+    {"the 30th character of a value is not", "[Controls]\nUp=000000000000000000000000000012\n",
+     "Controls", "Up", 104, 1},
     {"a 255 stays 255", "[Controls]\nUp=255\n", "Controls", "Up", 104, 255},
 };

@@ -17,7 +17,7 @@ TEST_F(ProfileIntTest, ReadsEveryCaseOfTheTable) {
     const std::string path = (folder / "settings.ini").string();
     for (const IniCase& c : INI_CASES) {
         std::filesystem::remove(path);
-        if (c.text != nullptr) writeFile(path, c.text);
+        if (c.text != nullptr) writeFile(path, std::string(iniFileBytes(c)));
         EXPECT_EQ(GetPrivateProfileIntA(c.section, c.key, c.defaultValue, path.c_str()),
                   c.expected)
             << c.what;

@@ -12,8 +12,16 @@
 // Patterns are those of tools/trace_pattern.h.
 //
 // usage: session_check HOST SESSION [--plugin PATH] [--wine]
+//        session_check HOST SESSION [--plugin PATH] --parity WINDOWS_HOST
 // HOST is run as `HOST SESSION [--plugin PATH]` in a fresh working
-// directory; its trace is read from its standard output.
+// directory with the session's ./Korvandel.ini; its trace is read from its
+// standard output. With --wine, HOST is a Windows program run under Wine.
+//
+// With --parity, the expectations are left aside: the session runs through
+// HOST and through WINDOWS_HOST under Wine (which finds Korvandel.asi beside
+// itself), and both must exit alike and give the same trace, once the lines
+// of the Windows functions that only the Linux stand-in traces are dropped
+// from HOST's.
 #include "tools/trace_pattern.h"
 
 #include <array>
@@ -68,24 +76,113 @@ std::string shellQuote(const std::string& s) {
     return quoted + "'";
 }
 
+struct HostRun {
+    int exitCode = 0;
+    std::string output;
+    std::vector<std::string> trace;
+};
+
+// One run of a host on the session, in a fresh working directory that holds
+// the session's settings file.
+HostRun runHost(const fs::path& host, const fs::path& session, const std::string& plugin,
+                bool wine, const std::string& ini, const std::string& tag) {
+    const fs::path work = fs::temp_directory_path() /
+                          ("korvandel-session-" + session.stem().string() + "-" +
+                           std::to_string(::getpid()) + tag);
+    fs::remove_all(work);
+    fs::create_directories(work);
+    if (!ini.empty()) std::ofstream(work / "Korvandel.ini", std::ios::binary) << ini;
+
+    std::string command = "cd " + shellQuote(work.string()) + " && " +
+                          (wine ? std::string("wine ") : std::string()) +
+                          shellQuote(host.string()) + " " + shellQuote(session.string());
+    if (!plugin.empty()) command += " --plugin " + shellQuote(plugin);
+    HostRun run;
+    run.output = runAndCapture(command, run.exitCode);
+    fs::remove_all(work);
+
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        run.trace.push_back(line);
+    }
+    return run;
+}
+
+// The Linux stand-in's own Windows functions leave lines that the
+// platform's own functions under Wine do not.
+bool isLinuxOnly(const std::string& line) {
+    const std::vector<std::string> tokens = tokenize(line);
+    return tokens.size() >= 2 &&
+           (tokens[1] == "GetPrivateProfileIntA" || tokens[1] == "ShellExecuteA");
+}
+
+int checkParity(const fs::path& session, const HostRun& linuxRun, const HostRun& windowsRun) {
+    const std::string name = session.filename().string();
+    std::vector<std::string> expected;
+    for (const std::string& line : linuxRun.trace) {
+        if (!isLinuxOnly(line)) expected.push_back(line);
+    }
+    int failures = 0;
+    if (linuxRun.exitCode != windowsRun.exitCode) {
+        std::cerr << name << ": the Linux host exited " << linuxRun.exitCode
+                  << ", the Windows host " << windowsRun.exitCode << "\n";
+        ++failures;
+    }
+    const std::size_t common = std::min(expected.size(), windowsRun.trace.size());
+    std::size_t line = 0;
+    while (line < common && expected[line] == windowsRun.trace[line]) ++line;
+    if (line < common || expected.size() != windowsRun.trace.size()) {
+        const auto shown = [line](const std::vector<std::string>& trace) {
+            return line < trace.size() ? trace[line] : std::string("<end>");
+        };
+        std::cerr << name << ": the traces part at line " << line + 1 << " of "
+                  << expected.size() << " (Linux, its own lines dropped) and "
+                  << windowsRun.trace.size() << " (Windows)\n"
+                  << "  Linux:   " << shown(expected) << "\n"
+                  << "  Windows: " << shown(windowsRun.trace) << "\n";
+        ++failures;
+    }
+    if (failures > 0) {
+        std::cerr << "--- Windows trace (" << windowsRun.trace.size() << " lines) ---\n"
+                  << windowsRun.output;
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    constexpr const char* USAGE =
+        "usage: session_check HOST SESSION [--plugin PATH] [--wine | --parity WINDOWS_HOST]\n";
     if (argc < 3) {
-        std::cerr << "usage: session_check HOST SESSION [--plugin PATH] [--wine]\n";
+        std::cerr << USAGE;
         return 2;
     }
     const fs::path host = fs::absolute(argv[1]);
     const fs::path session = fs::absolute(argv[2]);
     std::string plugin;
     bool wine = false;
+    std::optional<fs::path> windowsHost;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--plugin" && i + 1 < argc) {
             plugin = fs::absolute(argv[++i]).string();
         } else if (arg == "--wine") {
             wine = true;
+        } else if (arg == "--parity" && i + 1 < argc) {
+            windowsHost = fs::absolute(argv[++i]);
+        } else {
+            std::cerr << USAGE;
+            return 2;
         }
+    }
+
+    // Wine would otherwise make its prefix in the user's home.
+    if ((wine || windowsHost) && std::getenv("WINEPREFIX") == nullptr) {
+        std::cerr << "session_check: set WINEPREFIX to the Wine prefix of the build\n";
+        return 2;
     }
 
     std::ifstream in(session);
@@ -120,27 +217,15 @@ int main(int argc, char** argv) {
         }
     }
 
-    const fs::path work = fs::temp_directory_path() /
-                          ("korvandel-session-" + session.stem().string() + "-" +
-                           std::to_string(::getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work);
-    if (!ini.empty()) std::ofstream(work / "Korvandel.ini", std::ios::binary) << ini;
-
-    std::string command = "cd " + shellQuote(work.string()) + " && " +
-                          (wine ? std::string("wine ") : std::string()) +
-                          shellQuote(host.string()) + " " + shellQuote(session.string());
-    if (!plugin.empty()) command += " --plugin " + shellQuote(plugin);
-    int exitCode = 0;
-    const std::string output = runAndCapture(command, exitCode);
-    fs::remove_all(work);
-
-    std::vector<std::string> trace;
-    std::istringstream lines(output);
-    while (std::getline(lines, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        trace.push_back(line);
+    if (windowsHost) {
+        const HostRun linuxRun = runHost(host, session, plugin, false, ini, "-linux");
+        const HostRun windowsRun = runHost(*windowsHost, session, "", true, ini, "-windows");
+        return checkParity(session, linuxRun, windowsRun);
     }
+    const HostRun run = runHost(host, session, plugin, wine, ini, "");
+    const int exitCode = run.exitCode;
+    const std::string& output = run.output;
+    const std::vector<std::string>& trace = run.trace;
 
     int failures = 0;
     auto fail = [&](const Expectation& e, const std::string& why) {

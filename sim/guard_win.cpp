@@ -1,0 +1,144 @@
+// Crash reporting and the watchdog on Windows: a vectored exception handler
+// (it runs on the script's fiber too, where no frame of the host's thread
+// would catch anything), a SIGABRT handler for abort(), and a thread that
+// watches the deadline of the call into the plug-in. All of them end the
+// process with TerminateProcess, which gives no DLL a detach notification,
+// so the trace ends with the failed frame's lines.
+#include "guard.h"
+
+#include "host.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <windows.h>
+
+namespace sim::guard {
+namespace {
+
+struct ExceptionName {
+    DWORD code;
+    const char* name;
+};
+
+constexpr DWORD STATUS_HEAP_CORRUPTION_CODE = 0xC0000374;
+constexpr DWORD STATUS_STACK_BUFFER_OVERRUN_CODE = 0xC0000409;
+
+// Only faults are fatal here: other exception codes (a C++ throw, a debug
+// print, a thread name) are raised on purpose and handled further on.
+constexpr ExceptionName FATAL_EXCEPTIONS[] = {
+    {EXCEPTION_ACCESS_VIOLATION, "EXCEPTION_ACCESS_VIOLATION"},
+    {EXCEPTION_STACK_OVERFLOW, "EXCEPTION_STACK_OVERFLOW"},
+    {EXCEPTION_ILLEGAL_INSTRUCTION, "EXCEPTION_ILLEGAL_INSTRUCTION"},
+    {EXCEPTION_PRIV_INSTRUCTION, "EXCEPTION_PRIV_INSTRUCTION"},
+    {EXCEPTION_INT_DIVIDE_BY_ZERO, "EXCEPTION_INT_DIVIDE_BY_ZERO"},
+    {EXCEPTION_INT_OVERFLOW, "EXCEPTION_INT_OVERFLOW"},
+    {EXCEPTION_IN_PAGE_ERROR, "EXCEPTION_IN_PAGE_ERROR"},
+    {EXCEPTION_DATATYPE_MISALIGNMENT, "EXCEPTION_DATATYPE_MISALIGNMENT"},
+    {EXCEPTION_ARRAY_BOUNDS_EXCEEDED, "EXCEPTION_ARRAY_BOUNDS_EXCEEDED"},
+    {EXCEPTION_NONCONTINUABLE_EXCEPTION, "EXCEPTION_NONCONTINUABLE_EXCEPTION"},
+    {STATUS_HEAP_CORRUPTION_CODE, "STATUS_HEAP_CORRUPTION"},
+    {STATUS_STACK_BUFFER_OVERRUN_CODE, "STATUS_STACK_BUFFER_OVERRUN"},
+};
+
+constexpr DWORD WATCH_INTERVAL_MS = 50;
+constexpr ULONGLONG MS_PER_SECOND = 1000;
+constexpr ULONGLONG DISARMED = 0;
+
+std::atomic<ULONGLONG> deadline{DISARMED};
+std::atomic<unsigned> armedSeconds{0};
+bool installed = false;
+
+void writeText(const char* text) {
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD left = static_cast<DWORD>(std::strlen(text));
+    while (left > 0) {
+        DWORD written = 0;
+        if (!WriteFile(error, text, left, &written, nullptr) || written == 0) return;
+        text += written;
+        left -= written;
+    }
+}
+
+void writeNumber(std::uint64_t value) {
+    char digits[24];
+    char* at = digits + sizeof digits;
+    *--at = '\0';
+    do {
+        *--at = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    writeText(at);
+}
+
+[[noreturn]] void endRun(int exitCode) {
+    writeText(" in frame ");
+    writeNumber(sim::currentFrame());
+    writeText(", ");
+    writeText(sim::currentActivity());
+    writeText("\n");
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
+    for (;;) Sleep(INFINITE);
+}
+
+LONG WINAPI onException(EXCEPTION_POINTERS* exception) {
+    const DWORD code = exception->ExceptionRecord->ExceptionCode;
+    const char* name = nullptr;
+    for (const ExceptionName& known : FATAL_EXCEPTIONS) {
+        if (known.code == code) name = known.name;
+    }
+    if (name == nullptr) return EXCEPTION_CONTINUE_SEARCH;
+    sim::flushTrace();
+    writeText("korvandel-host: the plug-in crashed with ");
+    writeText(name);
+    endRun(sim::EXIT_CRASHED);
+}
+
+void onAbort(int) {
+    sim::flushTrace();
+    writeText("korvandel-host: the plug-in crashed with SIGABRT");
+    endRun(sim::EXIT_CRASHED);
+}
+
+// The host's thread may be the one that hangs, so the deadline is watched
+// from a thread of its own.
+DWORD WINAPI watch(void*) {
+    for (;;) {
+        Sleep(WATCH_INTERVAL_MS);
+        const ULONGLONG due = deadline.load();
+        if (due == DISARMED || GetTickCount64() < due) continue;
+        sim::flushTrace();
+        writeText("korvandel-host: the plug-in did not come back within ");
+        writeNumber(armedSeconds.load());
+        writeText(" s");
+        endRun(sim::EXIT_HUNG);
+    }
+}
+
+}  // namespace
+
+void install() {
+    if (installed) return;
+    AddVectoredExceptionHandler(1, onException);
+    std::signal(SIGABRT, onAbort);
+    const HANDLE watcher = CreateThread(nullptr, 0, watch, nullptr, 0, nullptr);
+    if (watcher == nullptr) {
+        writeText("korvandel-host: cannot start the watchdog\n");
+        TerminateProcess(GetCurrentProcess(), sim::EXIT_RUN_FAILED);
+    }
+    CloseHandle(watcher);
+    installed = true;
+}
+
+void arm(unsigned seconds) {
+    if (!installed) return;
+    armedSeconds.store(seconds);
+    deadline.store(GetTickCount64() + seconds * MS_PER_SECOND);
+}
+
+void disarm() {
+    if (installed) deadline.store(DISARMED);
+}
+
+}  // namespace sim::guard

@@ -1,0 +1,247 @@
+// korvandel-host.exe under Wine, with the stand-in host's test plug-in
+// built as a Windows DLL: the session commands, the end of a session without
+// unload, the trace file, malformed sessions, crashes and hangs. Under Wine
+// the platform's own GetPrivateProfileIntA reads the settings file and
+// leaves no trace line.
+#include "plugin_trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using simtest::joined;
+using simtest::pass;
+using simtest::passLines;
+using simtest::PluginPass;
+using simtest::unloadLines;
+
+constexpr int EXIT_RUN_FAILED = 1;
+constexpr int EXIT_MALFORMED = 2;
+constexpr int EXIT_CRASHED = 3;
+constexpr int EXIT_HUNG = 4;
+
+// The lines of a load without the settings read, which only the Linux
+// stand-in traces.
+std::vector<std::string> loadLines(int frame) {
+    const std::string f = std::to_string(frame) + " ";
+    return {f + "scriptRegister", f + "keyboardHandlerRegister"};
+}
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "windows-host-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> splitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    return lines;
+}
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Writes `session` to FOLDER/test.session and runs korvandel-host.exe on it
+// under Wine, in FOLDER, with the test plug-in and the extra arguments.
+RunResult runSession(const ScratchFolder& folder, const std::string& session,
+                     const std::vector<std::string>& extra = {},
+                     const std::string& plugin = TEST_PLUGIN_DLL) {
+    RunResult result;
+    if (std::getenv("WINEPREFIX") == nullptr) {
+        ADD_FAILURE() << "WINEPREFIX is not set; Wine would make its prefix in the home";
+        return result;
+    }
+    writeFile(folder / "test.session", session);
+    std::string command = "cd '" + folder.path().string() + "' && wine '" KORVANDEL_HOST_EXE
+                          "' test.session --plugin '" + plugin + "'";
+    for (const std::string& argument : extra) command += " '" + argument + "'";
+    command += " >run.out 2>run.err </dev/null";
+    const int status = std::system(command.c_str());
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = readFile(folder / "run.out");
+    result.err = readFile(folder / "run.err");
+    return result;
+}
+
+TEST(KorvandelHost, RunsAWholeSessionAsTheLinuxHostDoes) {
+    const ScratchFolder folder;
+    writeFile(folder / "Korvandel.ini", "[Test]\r\nCounter Base=10\r\n");
+    const RunResult run = runSession(folder,
+                                     "answer 0xD80958FC74E988A6 = 3\n"
+                                     "answer 0x3FEF770D40960D5A * * = 0.16 0.1765 -1\n"
+                                     "pulse 0xFCA9373EF340AC0A = \"1.0\"\n"
+                                     "frame 2\n"
+                                     "wait 100\n"
+                                     "clock 5\n"
+                                     "key 119 down   # F8\n"
+                                     "snapshot ignored.png\n"
+                                     "frame\n"
+                                     "keymsg 98 3 80 1 0 1 1\n"
+                                     "reload\n"
+                                     "frame\n"
+                                     "unload\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    PluginPass answered = pass(1, 11);
+    answered.player = "3";
+    answered.x = "0.16";
+    answered.y = "0.1765";
+    answered.z = "-1";
+    answered.version = "\"1.0\"";
+    PluginPass second = answered;
+    second.frame = 2;
+    second.counter = 12;
+    second.version = "null";
+    PluginPass third = second;
+    third.frame = 3;
+    third.counter = 13;
+    third.outline = "119 1 0 0 0";
+    // The reload drops the keyboard message the old load saw last.
+    PluginPass afterReload = second;
+    afterReload.frame = 4;
+    afterReload.counter = 11;
+    EXPECT_EQ(splitLines(run.out),
+              joined({loadLines(0), passLines(answered), passLines(second), passLines(third),
+                      unloadLines(3), loadLines(3), passLines(afterReload), unloadLines(4)}));
+    EXPECT_EQ(run.out.find('\r'), std::string::npos) << "the trace has Linux line ends";
+}
+
+TEST(KorvandelHost, TheEndOfASessionWithoutUnloadIsNotTraced) {
+    const ScratchFolder folder;
+    const RunResult run = runSession(folder, "frame\nkey 98 up\nframe\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(splitLines(run.out),
+              joined({loadLines(0), passLines(pass(1, 1)),
+                      passLines(simtest::keyPass(2, 2, "98 1 0 0 0", "1 1"))}));
+}
+
+TEST(KorvandelHost, AScriptThatStopsOrWaitsLongerResumesAsOnLinux) {
+    const ScratchFolder folder;
+    const RunResult run = runSession(folder,
+                                     "pulse 0xF3A21BCD95725A4A 0 999 = 4\n"
+                                     "frame 2\n"
+                                     "pulse 0xF3A21BCD95725A4A 0 999 = 5\n"
+                                     "frame 3\n");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    // Frame 1 waits inside the pass and frame 2 finishes it; frame 3's script
+    // unregisters itself, and the frames after it run no script.
+    EXPECT_EQ(splitLines(run.out),
+              joined({loadLines(0), passLines(pass(1, 1)), {"2 0x03B504CF259931BC -4"},
+                      passLines(pass(3, 2)), {"3 scriptUnregister"}}));
+}
+
+TEST(KorvandelHost, WritesTheTraceToAFileWhenAsked) {
+    const ScratchFolder folder;
+    const RunResult run = runSession(folder, "frame\n", {"--trace", "out.trace"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(splitLines(readFile(folder / "out.trace")),
+              joined({loadLines(0), passLines(pass(1, 1))}));
+}
+
+TEST(KorvandelHost, AMalformedSessionExitsWith2AndRunsNothing) {
+    const ScratchFolder folder;
+    const RunResult run =
+        runSession(folder, "frame\n\nkey 119 sideways\nframe\n", {"--trace", "out.trace"});
+    EXPECT_EQ(run.exitCode, EXIT_MALFORMED);
+    EXPECT_EQ(run.err.rfind("test.session:3: ", 0), 0u) << run.err;
+    EXPECT_FALSE(fs::exists(folder / "out.trace"));
+}
+
+TEST(KorvandelHost, ASnapshotDrawsNothingAndLeavesNoLine) {
+    const ScratchFolder folder;
+    fs::create_directory(folder / "pictures");
+    const RunResult run =
+        runSession(folder, "frame\nsnapshot menu.png\nframe\n", {"--snapshots", "pictures"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::is_empty(folder / "pictures"));
+    EXPECT_EQ(splitLines(run.out),
+              joined({loadLines(0), passLines(pass(1, 1)), passLines(pass(2, 2))}));
+}
+
+TEST(KorvandelHost, APluginThatCannotBeLoadedOrStaysLoadedFailsTheRun) {
+    const ScratchFolder folder;
+    const RunResult absent = runSession(folder, "frame\n", {}, "absent.dll");
+    EXPECT_EQ(absent.exitCode, EXIT_RUN_FAILED);
+    EXPECT_NE(absent.err.find("cannot load absent.dll"), std::string::npos) << absent.err;
+    EXPECT_EQ(absent.out, "");
+
+    const RunResult pinned =
+        runSession(folder, "frame\nreload\nframe\n", {}, TEST_PLUGIN_PINNED_DLL);
+    EXPECT_EQ(pinned.exitCode, EXIT_RUN_FAILED);
+    EXPECT_NE(pinned.err.find("test.session:2: "), std::string::npos) << pinned.err;
+    EXPECT_NE(pinned.err.find("stayed loaded"), std::string::npos) << pinned.err;
+    // Windows gives a library that stays loaded no detach, so unlike on
+    // Linux nothing is unregistered.
+    EXPECT_EQ(splitLines(pinned.out), joined({loadLines(0), passLines(pass(1, 1))}));
+}
+
+TEST(KorvandelHost, APluginThatCrashesOrHangsFailsTheRunNamingTheFrame) {
+    struct Case {
+        int mode;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {1, EXIT_CRASHED, "crashed with EXCEPTION_ACCESS_VIOLATION in frame 2, running the script"},
+        {3, EXIT_CRASHED, "crashed with SIGABRT in frame 2, running the script"},
+        {6, EXIT_CRASHED, "crashed with EXCEPTION_STACK_OVERFLOW in frame 2, running the script"},
+        {2, EXIT_HUNG, "did not come back within 5 s in frame 2, running the script"},
+    };
+    for (const Case& c : cases) {
+        const ScratchFolder folder;
+        const RunResult run =
+            runSession(folder, "frame\npulse 0xF3A21BCD95725A4A 0 999 = " +
+                                   std::to_string(c.mode) + "\nframe\nframe\n");
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.mode << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        // Frame 2 is traced up to the call that chose the fault; frame 3
+        // never ran, and the process ended without any detach.
+        EXPECT_EQ(splitLines(run.out),
+                  joined({loadLines(0), passLines(pass(1, 1)), passLines(pass(2, 2))}))
+            << c.mode;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+# The Wine prefix of a test run, in the build:
+#   cmake -DACTION=make -DPREFIX=DIR -DWINEBOOT=PATH -P wine_prefix.cmake
+#     makes it afresh;
+#   cmake -DACTION=stop -DPREFIX=DIR -DWINESERVER=PATH -P wine_prefix.cmake
+#     ends its Wine server and the Windows services that Wine ran in it.
+# WINEPREFIX=DIR must be set in the environment, so that no Wine program
+# ever falls back to the prefix in the user's home.
+if(NOT PREFIX OR NOT "$ENV{WINEPREFIX}" STREQUAL PREFIX)
+  message(FATAL_ERROR "WINEPREFIX must be set to PREFIX (${PREFIX})")
+endif()
+
+if(ACTION STREQUAL "make")
+  file(REMOVE_RECURSE ${PREFIX})
+  execute_process(COMMAND ${WINEBOOT} -i RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT EXISTS ${PREFIX}/drive_c/windows/system32)
+    message(FATAL_ERROR "wineboot -i could not make the prefix ${PREFIX} (${result})")
+  endif()
+elseif(ACTION STREQUAL "stop")
+  # The server may have ended by itself already, which is just as good.
+  execute_process(COMMAND ${WINESERVER} -k)
+else()
+  message(FATAL_ERROR "ACTION must be make or stop")
+endif()
