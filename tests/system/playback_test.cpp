@@ -72,14 +72,9 @@ TEST_F(PlaybackTest, ACharacterThatFailsTheTestIsLeftAlone) {
     session("answer 0x7239B21A38F536BA 77 = 0");
     menuState.currentOption = 3;
     playSelectedScenario(animalScenarios);
-    EXPECT_TRUE(callsMatch(calls(), {
-                                        CHARACTER,
-                                        "0x3FEF770D40960D5A 77 1",
-                                        CHARACTER,
-                                        "0xE83D4F9BA2A38914 77",
-                                        CHARACTER,
-                                        "0x7239B21A38F536BA 77",
-                                    }));
+    // Position, heading and the test, then nothing: no clear, no start, no message.
+    const std::vector<std::string> played = playCalls("WORLD_CAT_SLEEPING_LEDGE", 1);
+    EXPECT_TRUE(callsMatch(calls(), {played.begin(), played.begin() + 6}));
 }
 
 TEST_F(PlaybackTest, ARowOutsideTheListPlaysNothing) {
