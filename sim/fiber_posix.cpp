@@ -1,5 +1,12 @@
 // The script's context on POSIX: ucontext on a mapped stack with a guard
 // page, so that a runaway recursion faults instead of overwriting memory.
+//
+// Under AddressSanitizer every switch is announced, so that it knows which
+// stack is the current one, and made with the C library's swapcontext: the
+// sanitizer's own stand-in for it, meant for switches it is not told of,
+// would wipe the shadow of the suspended script's frames at each resume. A
+// stack that is dropped while the script is suspended has its shadow
+// cleared, since the frames still on it never return to unpoison their own.
 #include "fiber.h"
 
 #include <cstddef>
@@ -7,6 +14,20 @@
 #include <sys/mman.h>
 #include <ucontext.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANDEL_ASAN_FIBERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANDEL_ASAN_FIBERS 1
+#endif
+#endif
+
+#ifdef KORVANDEL_ASAN_FIBERS
+#include <dlfcn.h>
+#include <sanitizer/asan_interface.h>
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 namespace sim::fiber {
 namespace {
@@ -21,14 +42,47 @@ struct Context {
     void (*entry)() = nullptr;
     bool inScript = false;
     bool returned = false;
+    // The host's stack, as the sanitizer reports it at each switch into the script.
+    const void* hostStack = nullptr;
+    std::size_t hostStackBytes = 0;
 };
 
 Context context;
 
+// Announces a switch to the stack `bottom`; `fakeStack` keeps the leaving
+// side's fake frames, or is null when that side ends for good.
+void startSwitch([[maybe_unused]] void** fakeStack, [[maybe_unused]] const void* bottom,
+                 [[maybe_unused]] std::size_t bytes) {
+#ifdef KORVANDEL_ASAN_FIBERS
+    __sanitizer_start_switch_fiber(fakeStack, bottom, bytes);
+#endif
+}
+
+// Completes a switch on the arriving side, and learns the stack it came from.
+void finishSwitch([[maybe_unused]] void* fakeStack, [[maybe_unused]] const void** fromBottom,
+                  [[maybe_unused]] std::size_t* fromBytes) {
+#ifdef KORVANDEL_ASAN_FIBERS
+    __sanitizer_finish_switch_fiber(fakeStack, fromBottom, fromBytes);
+#endif
+}
+
+void switchContext(ucontext_t* from, ucontext_t* to) {
+#ifdef KORVANDEL_ASAN_FIBERS
+    using Swap = int (*)(ucontext_t*, const ucontext_t*);
+    static const Swap librarySwap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "swapcontext"));
+    if (librarySwap == nullptr) std::abort();
+    librarySwap(from, to);
+#else
+    swapcontext(from, to);
+#endif
+}
+
 void runEntry() {
+    finishSwitch(nullptr, &context.hostStack, &context.hostStackBytes);
     context.entry();
     context.returned = true;
-    // Falling off the end switches to uc_link, the host.
+    // Falling off the end switches to uc_link, the host; this stack is done.
+    startSwitch(nullptr, context.hostStack, context.hostStackBytes);
 }
 
 bool isRunnable() { return context.mapping != nullptr && !context.returned; }
@@ -56,19 +110,28 @@ void create(void (*entry)()) {
 void resume() {
     if (!isRunnable() || context.inScript) return;
     context.inScript = true;
-    swapcontext(&context.host, &context.script);
+    void* hostFakeStack = nullptr;
+    startSwitch(&hostFakeStack, context.script.uc_stack.ss_sp, context.script.uc_stack.ss_size);
+    switchContext(&context.host, &context.script);
+    finishSwitch(hostFakeStack, nullptr, nullptr);
     context.inScript = false;
 }
 
 void yield() {
     if (!context.inScript) return;
-    swapcontext(&context.script, &context.host);
+    void* scriptFakeStack = nullptr;
+    startSwitch(&scriptFakeStack, context.hostStack, context.hostStackBytes);
+    switchContext(&context.script, &context.host);
+    finishSwitch(scriptFakeStack, &context.hostStack, &context.hostStackBytes);
 }
 
 bool isInScript() { return context.inScript; }
 
 void destroy() {
     if (context.mapping == nullptr || context.inScript) return;
+#ifdef KORVANDEL_ASAN_FIBERS
+    __asan_unpoison_memory_region(context.mapping, context.mappingBytes);
+#endif
     munmap(context.mapping, context.mappingBytes);
     context.mapping = nullptr;
     context.entry = nullptr;

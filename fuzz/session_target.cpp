@@ -1,0 +1,66 @@
+// Session files of any content, through the stand-in's parser. A session
+// either parses whole, its commands in line order, each well formed for its
+// kind and nothing after unload, or it names one malformed line and keeps
+// no command.
+#include "targets.h"
+
+#include "host.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+int fuzzSession(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const sim::ParsedSession session = sim::parseSession(text);
+    const long lines = std::count(text.begin(), text.end(), '\n') + 1;
+
+    if (session.error) {
+        fuzzCheck(session.commands.empty(), "a malformed session keeps no command");
+        fuzzCheck(session.error->line >= 1 && session.error->line <= lines,
+                  "the malformed line is one of the session's");
+        fuzzCheck(!session.error->message.empty(), "the error says what is wrong");
+        return 0;
+    }
+    int previousLine = 0;
+    bool unloaded = false;
+    for (const sim::Command& command : session.commands) {
+        using Kind = sim::Command::Kind;
+        fuzzCheck(command.line > previousLine && command.line <= lines,
+                  "commands come in line order, one per line");
+        previousLine = command.line;
+        fuzzCheck(!unloaded, "nothing follows unload");
+        switch (command.kind) {
+            case Kind::Unload:
+                unloaded = true;
+                break;
+            case Kind::Frame:
+                fuzzCheck(command.value >= 1, "a frame count is at least 1");
+                break;
+            case Kind::KeyMessage:
+            case Kind::Key:
+                break;
+            case Kind::Answer:
+            case Kind::Pulse: {
+                const sim::NativeInfo* native = sim::findNative(command.hash);
+                fuzzCheck(native != nullptr, "an answer is for a known native");
+                fuzzCheck(command.arguments.size() == std::strlen(native->arguments),
+                          "an answer has one pattern per argument");
+                fuzzCheck(command.result.type == native->result &&
+                              native->result != sim::ResultType::None,
+                          "an answer's result has the native's result type");
+                break;
+            }
+            case Kind::Snapshot:
+                fuzzCheck(command.fileName.size() > 4 && command.fileName.ends_with(".png") &&
+                              command.fileName.find_first_of("/\\") == std::string::npos,
+                          "a snapshot names a .png file without a folder");
+                break;
+            case Kind::Wait:
+            case Kind::Clock:
+            case Kind::Reload:
+                break;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The hardening runs: the whole Linux test suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, the keyboard race test under ThreadSanitizer,
+# and each fuzz target for a bounded time, the three side by side.
+#
+#   scripts/hardening.sh [asan] [tsan] [fuzz]     (no argument: all three)
+#
+# FUZZ_SECONDS sets each fuzzer's time (default 60). A fuzzer that fails
+# leaves its input in build-fuzz/artifacts/NAME/; copied into
+# fuzz/corpus/NAME/, it becomes a regression test of the normal suite.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/deps.sh
+
+jobs=$(nproc)
+if [ "$jobs" -gt 8 ]; then jobs=8; fi
+fuzz_seconds=${FUZZ_SECONDS:-60}
+steps=("$@")
+if [ ${#steps[@]} -eq 0 ]; then steps=(asan tsan fuzz); fi
+
+# Any report of a sanitizer ends the process that made it with an error.
+export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:exitcode=86:detect_leaks=1:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=87"
+export LSAN_OPTIONS="suppressions=$PWD/tests/hardening/lsan.supp:print_suppressions=0"
+export TSAN_OPTIONS="halt_on_error=1:exitcode=88:second_deadlock_stack=1"
+
+run_asan() {
+  echo "== AddressSanitizer and UndefinedBehaviorSanitizer: the whole suite"
+  cmake --preset asan
+  cmake --build build-asan -j "$jobs"
+  ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
+}
+
+run_tsan() {
+  echo "== ThreadSanitizer: the keyboard race test"
+  cmake --preset tsan
+  cmake --build build-tsan -j "$jobs" --target keyboard_race_test
+  ctest --test-dir build-tsan -L thread --output-on-failure --timeout 600
+}
+
+run_fuzz() {
+  echo "== Fuzzing, ${fuzz_seconds} s for each target"
+  cmake --preset fuzz
+  cmake --build build-fuzz -j "$jobs" --target fuzz_frames fuzz_settings fuzz_session
+  local names=(frames settings session)
+  local pids=()
+  for name in "${names[@]}"; do
+    local corpus=build-fuzz/corpus/$name artifacts=build-fuzz/artifacts/$name
+    rm -rf "$artifacts"
+    mkdir -p "$corpus" "$artifacts"
+    "build-fuzz/fuzz/fuzz_$name" -max_total_time="$fuzz_seconds" -timeout=10 \
+      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+      "$corpus" "fuzz/corpus/$name" >"build-fuzz/fuzz_$name.log" 2>&1 &
+    pids+=($!)
+  done
+  local failed=0
+  for i in "${!names[@]}"; do
+    local name=${names[$i]}
+    if wait "${pids[$i]}"; then
+      echo "fuzz_$name: $(grep -E '^Done [0-9]+ runs' "build-fuzz/fuzz_$name.log" || echo 'done')"
+    else
+      failed=$((failed + 1))
+      echo "fuzz_$name FAILED; its last output:"
+      tail -n 40 "build-fuzz/fuzz_$name.log"
+      echo "The failing input: $(ls build-fuzz/artifacts/$name/* 2>/dev/null | tr '\n' ' ')"
+      echo "Make it a regression test: copy it into fuzz/corpus/$name/ and fix the fault."
+    fi
+  done
+  local passed=$(( ${#names[@]} - failed ))
+  echo "fuzz: $passed passed, $failed failed"
+  [ "$failed" -eq 0 ]
+}
+
+for step in "${steps[@]}"; do
+  case "$step" in
+    asan) run_asan ;;
+    tsan) run_tsan ;;
+    fuzz) run_fuzz ;;
+    *) echo "unknown step: $step (asan, tsan or fuzz)" >&2; exit 2 ;;
+  esac
+done
