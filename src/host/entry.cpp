@@ -1,11 +1,8 @@
-// The DLL entry and the script: load, register, and the frame loop.
+// The DLL entry: load, register, unregister.
+#include "host/frame_loop.h"
 #include "host/platform.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
-#include "menu/frame.h"
-#include "menu/navigation.h"
-#include "menu/state.h"
-#include "pages/pages.h"
 
 namespace {
 
@@ -17,22 +14,6 @@ struct LoadTimeInitialisation {
 
 constexpr DWORD PROCESS_DETACH = 0;
 constexpr DWORD PROCESS_ATTACH = 1;
-
-// One pass per frame: frame, page rows, page change, navigation. A page
-// opened in a pass is first drawn in the next one.
-void scriptMain() {
-    for (;;) {
-        scriptWait(0);
-        prepareMenuFrame();
-        if (menuState.currentMenu == MENU_CLOSED) {
-            if (isOpenRequested()) openMenu();
-            continue;
-        }
-        drawCurrentPage();
-        if (menuState.pendingMenu != 0) applyPendingMenu();
-        handleNavigation();
-    }
-}
 
 }  // namespace
 

@@ -33,6 +33,11 @@ int rowSlot(std::uint16_t row, std::uint16_t current) {
 
 bool isCurrentRow() { return menuState.optionCounter == menuState.currentOption; }
 
+std::size_t clampToRows(long index, std::size_t count) {
+    if (index < 0) return 0;
+    return static_cast<std::size_t>(index) < count ? static_cast<std::size_t>(index) : count;
+}
+
 }  // namespace
 
 void noAction() {}
@@ -126,6 +131,21 @@ void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequest
         return;
     }
     playMenuSound("Select");
+}
+
+// The window holds rows 1 to 14 while the current row is at most 14, else
+// the 14 rows that end with the current one.
+RowRange visibleRows(std::size_t count) {
+    const long current = menuState.currentOption;
+    const long firstVisible = current <= MAX_VISIBLE_ROWS ? 1 : current - MAX_VISIBLE_ROWS + 1;
+    const long lastVisible = current <= MAX_VISIBLE_ROWS ? MAX_VISIBLE_ROWS : current;
+    const long next = menuState.optionCounter + 1L;  // the number the first row will carry
+    return {clampToRows(firstVisible - next, count), clampToRows(lastVisible - next + 1, count)};
+}
+
+void skipRows(std::size_t count) {
+    menuState.optionCounter = static_cast<std::uint16_t>(menuState.optionCounter + count);
+    if (count > 0) menuState.rowY = 0.0f;
 }
 
 // Labels longer than the buffer allows are cut, so the suffix always fits.

@@ -24,3 +24,14 @@ void drawToggleBox(int state);
 void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested);
 void drawNumber(float value, float x);
 const char* pageLinkLabel(const char* text);
+
+// Of the next `count` rows a page adds, the ones from index `first` up to,
+// not including, `last` lie in the visible window.
+struct RowRange {
+    std::size_t first;
+    std::size_t last;
+};
+RowRange visibleRows(std::size_t count);
+
+// Counts `count` rows that lie outside the window, as addOption would.
+void skipRows(std::size_t count);

@@ -12,9 +12,16 @@ void playAnimalScenario() { playSelectedScenario(animalScenarios); }
 
 }  // namespace
 
+// Every entry counts as a row, but only the rows in the window are laid out
+// and drawn: the ones before and after it are counted in one step each.
 void drawListPage(const char* title, const ScenarioList& list, RowAction play) {
     addTitle(title);
-    for (std::size_t i = 0; i < list.length; ++i) addOption(list.entries[i].label, play, NO_LINK);
+    const RowRange visible = visibleRows(list.length);
+    skipRows(visible.first);
+    for (std::size_t i = visible.first; i < visible.last; ++i) {
+        addOption(list.entries[i].label, play, NO_LINK);
+    }
+    skipRows(list.length - visible.last);
 }
 
 void drawAllPage() { drawListPage("All", allScenarios, playAllScenario); }

@@ -1,0 +1,28 @@
+// The frame loop. Within one pass the order is always: frame, page rows,
+// page change, navigation; a page opened or entered in a pass is first
+// drawn in the next one.
+#include "host/frame_loop.h"
+
+#include "host/platform.h"
+#include "menu/frame.h"
+#include "menu/navigation.h"
+#include "menu/state.h"
+#include "pages/pages.h"
+
+void runFramePass() {
+    prepareMenuFrame();
+    if (menuState.currentMenu == MENU_CLOSED) {
+        if (isOpenRequested()) openMenu();
+        return;
+    }
+    drawCurrentPage();
+    if (menuState.pendingMenu != 0) applyPendingMenu();
+    handleNavigation();
+}
+
+void scriptMain() {
+    for (;;) {
+        scriptWait(0);
+        runFramePass();
+    }
+}
