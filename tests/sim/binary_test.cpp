@@ -22,44 +22,11 @@ using simtest::splitLines;
 TEST(KorvandelSim, RunsAWholeSessionAndWritesItsTrace) {
     const ScratchFolder folder;
     simtest::writeFile(folder / "Korvandel.ini", "[Test]\nCounter Base=10\n");
-    const simtest::RunResult run = runSession(folder,
-                                              "# a session of every kind of command\n"
-                                              "answer 0xD80958FC74E988A6 = 3\n"
-                                              "answer 0x3FEF770D40960D5A * * = 0.16 0.1765 -1\n"
-                                              "pulse 0xFCA9373EF340AC0A = \"1.0\"\n"
-                                              "frame 2\n"
-                                              "wait 100\n"
-                                              "clock 5\n"
-                                              "key 119 down   # F8\n"
-                                              "snapshot ignored.png\n"
-                                              "frame\n"
-                                              "reload\n"
-                                              "frame\n"
-                                              "unload\n"
-                                              "# only comments now\n");
+    const simtest::RunResult run = runSession(folder, simtest::WHOLE_SESSION);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    PluginPass answered = pass(1, 11);
-    answered.player = "3";
-    answered.x = "0.16";
-    answered.y = "0.1765";
-    answered.z = "-1";
-    answered.version = "\"1.0\"";
-    PluginPass second = answered;
-    second.frame = 2;
-    second.counter = 12;
-    second.version = "null";
-    PluginPass third = second;
-    third.frame = 3;
-    third.counter = 13;
-    third.outline = "119 1 0 0 0";
-    PluginPass afterReload = second;
-    afterReload.frame = 4;
-    afterReload.counter = 11;
     EXPECT_EQ(splitLines(run.out),
-              joined({loadLines(0, 10), passLines(answered), passLines(second), passLines(third),
-                      simtest::unloadLines(3), loadLines(3, 10), passLines(afterReload),
-                      simtest::unloadLines(4)}));
+              simtest::wholeSessionTrace([](int frame) { return loadLines(frame, 10); }));
 }
 
 TEST(KorvandelSim, EndsWithoutUnloadingWhenTheSessionHasNoUnload) {

@@ -75,4 +75,49 @@ inline std::vector<std::string> joined(std::initializer_list<std::vector<std::st
     return all;
 }
 
+// A session of every kind of command, run by the tests of both hosts with
+// "Counter Base=10" in the settings file.
+inline constexpr const char* WHOLE_SESSION =
+    "# a session of every kind of command\n"
+    "answer 0xD80958FC74E988A6 = 3\n"
+    "answer 0x3FEF770D40960D5A * * = 0.16 0.1765 -1\n"
+    "pulse 0xFCA9373EF340AC0A = \"1.0\"\n"
+    "frame 2\n"
+    "wait 100\n"
+    "clock 5\n"
+    "key 119 down   # F8\n"
+    "snapshot ignored.png\n"
+    "frame\n"
+    "keymsg 98 3 80 1 0 1 1\n"
+    "reload\n"
+    "frame\n"
+    "unload\n"
+    "# only comments now\n";
+
+// The trace of WHOLE_SESSION, with `loadAt` the lines of a load in a frame:
+// the Linux stand-in traces the settings read, the platform's own does not.
+template <typename LoadLines>
+std::vector<std::string> wholeSessionTrace(LoadLines loadAt) {
+    PluginPass answered = pass(1, 11);
+    answered.player = "3";
+    answered.x = "0.16";
+    answered.y = "0.1765";
+    answered.z = "-1";
+    answered.version = "\"1.0\"";
+    PluginPass second = answered;
+    second.frame = 2;
+    second.counter = 12;
+    second.version = "null";
+    PluginPass third = second;
+    third.frame = 3;
+    third.counter = 13;
+    third.outline = "119 1 0 0 0";
+    // The reload drops the keyboard message the old load saw last.
+    PluginPass afterReload = second;
+    afterReload.frame = 4;
+    afterReload.counter = 11;
+    return joined({loadAt(0), passLines(answered), passLines(second), passLines(third),
+                   unloadLines(3), loadAt(3), passLines(afterReload), unloadLines(4)});
+}
+
 }  // namespace simtest

@@ -4,6 +4,7 @@
 // the platform's own GetPrivateProfileIntA reads the settings file and
 // leaves no trace line.
 #include "plugin_trace.h"
+#include "scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,12 @@ using simtest::joined;
 using simtest::pass;
 using simtest::passLines;
 using simtest::PluginPass;
+using simtest::readFile;
+using simtest::RunResult;
+using simtest::ScratchFolder;
+using simtest::splitLines;
 using simtest::unloadLines;
+using simtest::writeFile;
 
 constexpr int EXIT_RUN_FAILED = 1;
 constexpr int EXIT_MALFORMED = 2;
@@ -37,113 +43,28 @@ std::vector<std::string> loadLines(int frame) {
     return {f + "scriptRegister", f + "keyboardHandlerRegister"};
 }
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "windows-host-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        path_ = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-void writeFile(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-std::string readFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream stream(text);
-    for (std::string line; std::getline(stream, line);) lines.push_back(line);
-    return lines;
-}
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
 // Writes `session` to FOLDER/test.session and runs korvandel-host.exe on it
 // under Wine, in FOLDER, with the test plug-in and the extra arguments.
 RunResult runSession(const ScratchFolder& folder, const std::string& session,
                      const std::vector<std::string>& extra = {},
                      const std::string& plugin = TEST_PLUGIN_DLL) {
-    RunResult result;
     if (std::getenv("WINEPREFIX") == nullptr) {
         ADD_FAILURE() << "WINEPREFIX is not set; Wine would make its prefix in the home";
-        return result;
+        return {};
     }
     writeFile(folder / "test.session", session);
-    std::string command = "cd '" + folder.path().string() + "' && wine '" KORVANDEL_HOST_EXE
-                          "' test.session --plugin '" + plugin + "'";
-    for (const std::string& argument : extra) command += " '" + argument + "'";
-    command += " >run.out 2>run.err </dev/null";
-    const int status = std::system(command.c_str());
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readFile(folder / "run.out");
-    result.err = readFile(folder / "run.err");
-    return result;
+    std::vector<std::string> arguments = {KORVANDEL_HOST_EXE, "test.session", "--plugin", plugin};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return simtest::runProgram(folder.path(), "wine", arguments);
 }
 
 TEST(KorvandelHost, RunsAWholeSessionAsTheLinuxHostDoes) {
     const ScratchFolder folder;
     writeFile(folder / "Korvandel.ini", "[Test]\r\nCounter Base=10\r\n");
-    const RunResult run = runSession(folder,
-                                     "answer 0xD80958FC74E988A6 = 3\n"
-                                     "answer 0x3FEF770D40960D5A * * = 0.16 0.1765 -1\n"
-                                     "pulse 0xFCA9373EF340AC0A = \"1.0\"\n"
-                                     "frame 2\n"
-                                     "wait 100\n"
-                                     "clock 5\n"
-                                     "key 119 down   # F8\n"
-                                     "snapshot ignored.png\n"
-                                     "frame\n"
-                                     "keymsg 98 3 80 1 0 1 1\n"
-                                     "reload\n"
-                                     "frame\n"
-                                     "unload\n");
+    const RunResult run = runSession(folder, simtest::WHOLE_SESSION);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "");
-    PluginPass answered = pass(1, 11);
-    answered.player = "3";
-    answered.x = "0.16";
-    answered.y = "0.1765";
-    answered.z = "-1";
-    answered.version = "\"1.0\"";
-    PluginPass second = answered;
-    second.frame = 2;
-    second.counter = 12;
-    second.version = "null";
-    PluginPass third = second;
-    third.frame = 3;
-    third.counter = 13;
-    third.outline = "119 1 0 0 0";
-    // The reload drops the keyboard message the old load saw last.
-    PluginPass afterReload = second;
-    afterReload.frame = 4;
-    afterReload.counter = 11;
-    EXPECT_EQ(splitLines(run.out),
-              joined({loadLines(0), passLines(answered), passLines(second), passLines(third),
-                      unloadLines(3), loadLines(3), passLines(afterReload), unloadLines(4)}));
+    EXPECT_EQ(splitLines(run.out), simtest::wholeSessionTrace(loadLines));
     EXPECT_EQ(run.out.find('\r'), std::string::npos) << "the trace has Linux line ends";
 }
 
