@@ -1,6 +1,8 @@
 // Failing the run when the plug-in crashes or does not come back.
 #pragma once
 
+#include <cstdint>
+
 namespace sim::guard {
 
 void install();
@@ -9,5 +11,17 @@ void install();
 // the given time fails the run. Does nothing until install() ran.
 void arm(unsigned seconds);
 void disarm();
+
+// The decimal digits of `value`, written into `digits`: for the messages of
+// the crash and hang handlers, which may not allocate.
+inline const char* decimalText(std::uint64_t value, char (&digits)[24]) {
+    char* at = digits + sizeof digits;
+    *--at = '\0';
+    do {
+        *--at = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return at;
+}
 
 }  // namespace sim::guard

@@ -41,13 +41,7 @@ void writeText(const char* text) {
 
 void writeNumber(std::uint64_t value) {
     char digits[24];
-    char* at = digits + sizeof digits;
-    *--at = '\0';
-    do {
-        *--at = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    writeText(at);
+    writeText(decimalText(value, digits));
 }
 
 void writeWhere() {

@@ -9,6 +9,7 @@
 #include "input/keyboard.h"
 #include "menu/state.h"
 #include "null_host.h"
+#include "open_page.h"
 
 #include <gtest/gtest.h>
 
@@ -82,16 +83,6 @@ protected:
         for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
     }
 
-    // The page open at its row, saved below the main page as a link leaves it.
-    static void openPage(MenuId menu, std::uint16_t row) {
-        menuState.currentMenu = MENU_MAIN;
-        menuState.stackTop = 0;
-        if (menu != MENU_MAIN) {
-            pushMenu(MENU_MAIN, 3);
-            menuState.currentMenu = menu;
-        }
-        menuState.currentOption = row;
-    }
 
     static void runFrames(int count) {
         for (int i = 0; i < count; ++i) {

@@ -9,6 +9,7 @@
 // tests/sim/ini_cases.h, and the keyboard table's codes in
 // tests/system/keyboard_test.cpp; these rows are about the system that
 // takes what they give.
+#include "hardening/loaded_system.h"
 #include "sim/host.h"
 #include "tools/trace_pattern.h"
 
@@ -101,27 +102,8 @@ long countMatching(const std::vector<std::string>& lines, const std::string& pat
 }
 
 // The loaded system, run from a working folder of the test's own.
-class BadSettingsTest : public ::testing::Test {
+class BadSettingsTest : public LoadedSystemTest {
 protected:
-    void SetUp() override {
-        sim::setTraceOutput(nullptr);
-        ASSERT_EQ(sim::reset(), "");
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "korvandel-hardening-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
-    }
-
-    void TearDown() override {
-        if (sim::isLoaded()) {
-            EXPECT_EQ(sim::unload(), "");
-        }
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
     static void run(const std::string& line) { ASSERT_EQ(sim::runLine(line), "") << line; }
 
     // One frame; its trace lines.
@@ -182,8 +164,6 @@ protected:
         EXPECT_EQ(countMatching(trace, MOVE_SOUND), 1) << "Down moves the highlight";
     }
 
-    fs::path previous_;
-    fs::path folder_;
 };
 
 TEST_F(BadSettingsTest, EveryDamagedFileGivesItsBindingsAndTheRunGoesOn) {

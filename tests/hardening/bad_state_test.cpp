@@ -16,6 +16,7 @@
 #include "menu/rows.h"
 #include "menu/state.h"
 #include "pages/pages.h"
+#include "open_page.h"
 #include "system/harness.h"
 
 #include <algorithm>
@@ -42,14 +43,8 @@ protected:
 
     // The page open at `row`, below the main page as a link leaves it, and
     // drawn once, so that optionCount holds its rows.
-    static void openPage(MenuId menu, std::uint16_t row) {
-        menuState.currentMenu = MENU_MAIN;
-        menuState.stackTop = 0;
-        if (menu != MENU_MAIN) {
-            pushMenu(MENU_MAIN, 3);
-            menuState.currentMenu = menu;
-        }
-        menuState.currentOption = row;
+    static void openAndDrawPage(MenuId menu, std::uint16_t row) {
+        openPage(menu, row);
         pass();
     }
 
@@ -91,7 +86,7 @@ TEST_F(BadStateTest, VersionTextsAreShownWithin31BytesAndTheRunGoesOn) {
         SetUp();
         const std::string answer = row.answer ? row.answer : "\"" + std::string(1000, 'v') + "\"";
         session("answer 0xFCA9373EF340AC0A = " + answer);
-        openPage(MENU_SETTINGS, 5);
+        openAndDrawPage(MENU_SETTINGS, 5);
         session("pulse 0x50F940259D3841E6 2 201 = 1");
         const std::vector<std::string> traced = pass();
         const auto asked = std::find(traced.begin(), traced.end(), "0xFCA9373EF340AC0A");
@@ -130,7 +125,7 @@ TEST_F(BadStateTest, LongPageLinkLabelsAreCutWhenDrawnAndActivated) {
 }
 
 TEST_F(BadStateTest, APushWith19PagesSavedRefusesThePageAndTheRunGoesOn) {
-    openPage(MENU_MAIN, 4);
+    openAndDrawPage(MENU_MAIN, 4);
     for (std::uint16_t saved = 1; saved < MENU_STACK_CAPACITY; ++saved) {
         ASSERT_TRUE(pushMenu(MENU_MAIN, saved));
     }
@@ -233,7 +228,7 @@ TEST_F(BadStateTest, EveryPageInEdgeStatesStaysWithinItsArraysAndTheRunGoesOn) {
         for (const StateRow& row : STATE_ROWS) {
             SCOPED_TRACE(std::string(page.name) + ", " + row.what);
             SetUp();
-            openPage(page.menu, row.option);
+            openAndDrawPage(page.menu, row.option);
             menuState.currentOption = row.option;
             menuState.stackTop = page.menu == MENU_MAIN && row.stackTop > 0 ? 0 : row.stackTop;
             pass();
@@ -260,7 +255,7 @@ TEST_F(BadStateTest, EveryPageInEdgeStatesStaysWithinItsArraysAndTheRunGoesOn) {
 }
 
 TEST_F(BadStateTest, StackTopMinusOneOnTheMainPageRefusesALink) {
-    openPage(MENU_MAIN, 5);
+    openAndDrawPage(MENU_MAIN, 5);
     menuState.stackTop = -1;
     session("pulse 0x50F940259D3841E6 2 201 = 1");
     const std::vector<std::string> traced = pass();

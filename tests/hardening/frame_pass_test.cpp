@@ -8,6 +8,7 @@
 #include "input/bindings.h"
 #include "input/keyboard.h"
 #include "menu/state.h"
+#include "hardening/loaded_system.h"
 #include "sim/host.h"
 
 #include <gtest/gtest.h>
@@ -116,30 +117,7 @@ std::vector<std::string> withoutFrames(std::vector<std::string> lines) {
     return lines;
 }
 
-class FramePassTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        sim::setTraceOutput(nullptr);
-        ASSERT_EQ(sim::reset(), "");
-        previous_ = fs::current_path();
-        std::string pattern = (fs::temp_directory_path() / "korvandel-pass-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        fs::current_path(folder_);
-    }
-
-    void TearDown() override {
-        if (sim::isLoaded()) {
-            EXPECT_EQ(sim::unload(), "");
-        }
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(folder_, ignored);
-    }
-
-    fs::path previous_;
-    fs::path folder_;
-};
+class FramePassTest : public LoadedSystemTest {};
 
 TEST_F(FramePassTest, RunFramePassCallsWhatTheScriptCalls) {
     ASSERT_EQ(sim::load(KORVANDEL_PLUGIN), "");
