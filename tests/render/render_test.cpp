@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -159,7 +160,9 @@ Picture draw(const Screen& screen, std::uint32_t tick, int width = 1280, int hei
     static std::map<std::string, int> drawnByTest;
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    name += "-" + std::to_string(++drawnByTest[name]);
+    const int drawn = ++drawnByTest[name];
+    name += '-';
+    name += std::to_string(drawn);
     for (char& c : name)
         if (c == '/') c = '_';
     const std::string path = (pictureDir() / (name + ".png")).string();
@@ -192,8 +195,9 @@ void PrintTo(const Layout& l, std::ostream* os)
 
 std::string layoutName(const testing::TestParamInfo<Layout>& info)
 {
-    return "x" + std::to_string(static_cast<int>(info.param.menuX * 100)) + "_" + std::to_string(info.param.width) +
-           "x" + std::to_string(info.param.height);
+    std::ostringstream name;
+    name << "x" << static_cast<int>(info.param.menuX * 100) << "_" << info.param.width << "x" << info.param.height;
+    return name.str();
 }
 
 class MenuPicture : public testing::TestWithParam<Layout> {
