@@ -3,6 +3,7 @@
 #include "input/bindings.h"
 #include "system/harness.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -34,6 +35,14 @@ protected:
     fs::path folder;
 };
 
+using Keys = std::array<DWORD, 7>;
+
+// The bindings in the order they are read.
+Keys boundKeys() {
+    return {keyBindings.openMenuKey, keyBindings.backKey, keyBindings.upKey, keyBindings.selectKey,
+            keyBindings.downKey,     keyBindings.leftKey, keyBindings.rightKey};
+}
+
 std::string read(const char* key, int defaultKey, int result) {
     return "GetPrivateProfileIntA \"Controls\" \"" + std::string(key) + "\" " +
            std::to_string(defaultKey) + " \"./Korvandel.ini\" = " + std::to_string(result);
@@ -50,13 +59,7 @@ TEST_F(BindingsTest, WithoutSettingsFileEveryKeyHasItsDefault) {
                                         read("Left", 100, 100),
                                         read("Right", 102, 102),
                                     }));
-    EXPECT_EQ(keyBindings.openMenuKey, 119u);
-    EXPECT_EQ(keyBindings.backKey, 96u);
-    EXPECT_EQ(keyBindings.upKey, 104u);
-    EXPECT_EQ(keyBindings.selectKey, 101u);
-    EXPECT_EQ(keyBindings.downKey, 98u);
-    EXPECT_EQ(keyBindings.leftKey, 100u);
-    EXPECT_EQ(keyBindings.rightKey, 102u);
+    EXPECT_EQ(boundKeys(), (Keys{119, 96, 104, 101, 98, 100, 102}));
 }
 
 TEST_F(BindingsTest, AFileChangesOnlyTheKeysItSets) {
@@ -66,13 +69,7 @@ TEST_F(BindingsTest, AFileChangesOnlyTheKeysItSets) {
     ASSERT_EQ(traced.size(), 7u);
     EXPECT_EQ(traced[0], read("Open Menu", 119, 120));
     EXPECT_EQ(traced[6], read("Right", 102, 39));
-    EXPECT_EQ(keyBindings.openMenuKey, 120u);
-    EXPECT_EQ(keyBindings.rightKey, 39u);
-    EXPECT_EQ(keyBindings.backKey, 96u);
-    EXPECT_EQ(keyBindings.upKey, 104u);
-    EXPECT_EQ(keyBindings.selectKey, 101u);
-    EXPECT_EQ(keyBindings.downKey, 98u);
-    EXPECT_EQ(keyBindings.leftKey, 100u);
+    EXPECT_EQ(boundKeys(), (Keys{120, 96, 104, 101, 98, 100, 39}));
 }
 
 TEST_F(BindingsTest, ValuesAreStoredUnchecked) {
