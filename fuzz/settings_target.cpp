@@ -20,19 +20,6 @@
 
 namespace {
 
-struct Binding {
-    const char* key;
-    int defaultValue;
-    DWORD KeyBindings::*field;
-};
-
-constexpr Binding BINDINGS[] = {
-    {"Open Menu", 119, &KeyBindings::openMenuKey}, {"Close / Go Back", 96, &KeyBindings::backKey},
-    {"Up", 104, &KeyBindings::upKey},              {"Select", 101, &KeyBindings::selectKey},
-    {"Down", 98, &KeyBindings::downKey},           {"Left", 100, &KeyBindings::leftKey},
-    {"Right", 102, &KeyBindings::rightKey},
-};
-
 char scratchPattern[] = "/tmp/korvandel-fuzz-settings-XXXXXX";
 
 void removeScratchFolder() {
@@ -85,22 +72,22 @@ int fuzzSettings(const std::uint8_t* data, std::size_t size) {
     sim::takeTrace();
     readInFolder(folder);
     const std::vector<std::string> trace = sim::takeTrace();
-    fuzzCheck(trace.size() == std::size(BINDINGS), "one trace line per key read");
+    fuzzCheck(trace.size() == std::size(BINDING_ROWS), "one trace line per key read");
 
     const bool noSection = !mentionsControls(text);
-    for (std::size_t i = 0; i < std::size(BINDINGS); ++i) {
-        const Binding& b = BINDINGS[i];
+    for (std::size_t i = 0; i < std::size(BINDING_ROWS); ++i) {
+        const BindingRow& b = BINDING_ROWS[i];
         const DWORD bound = keyBindings.*b.field;
-        const auto value = sim::findProfileValue(text, SETTINGS_SECTION, b.key);
+        const auto value = sim::findProfileValue(text, SETTINGS_SECTION, b.name);
         const unsigned expected =
-            value ? sim::profileValueToInt(*value, b.defaultValue) : static_cast<unsigned>(b.defaultValue);
+            value ? sim::profileValueToInt(*value, b.defaultKey) : static_cast<unsigned>(b.defaultKey);
         fuzzCheck(bound == expected, "each key is stored as the file gives it");
         if (noSection) {
-            fuzzCheck(bound == static_cast<unsigned>(b.defaultValue),
+            fuzzCheck(bound == static_cast<unsigned>(b.defaultKey),
                       "without a section Controls every key has its default");
         }
-        const std::string line = "GetPrivateProfileIntA \"Controls\" \"" + std::string(b.key) +
-                                 "\" " + std::to_string(b.defaultValue) +
+        const std::string line = "GetPrivateProfileIntA \"Controls\" \"" + std::string(b.name) +
+                                 "\" " + std::to_string(b.defaultKey) +
                                  " \"./Korvandel.ini\" = " + std::to_string(bound);
         fuzzCheck(trace[i].substr(trace[i].find(' ') + 1) == line, "the trace names each read");
 
