@@ -22,13 +22,17 @@ constexpr float BOX_Y_OFFSET = 0.015f;
 constexpr float BOX_WIDTH = 0.033f;
 constexpr float BOX_HEIGHT = 0.043f;
 
-// The slot (1 to 14) that row `row` takes while `current` is highlighted,
-// or 0 when the row lies outside the window. Past row 14 the window scrolls
-// so that the highlighted row sits in the last slot.
-int rowSlot(std::uint16_t row, std::uint16_t current) {
-    if (current <= MAX_VISIBLE_ROWS) return row <= MAX_VISIBLE_ROWS ? row : 0;
-    if (row + MAX_VISIBLE_ROWS - 1 < current || row > current) return 0;
-    return row - current + MAX_VISIBLE_ROWS;
+// The window holds rows 1 to 14 while the current row is at most 14, else
+// the 14 rows that end with the current one, so that it sits in the last slot.
+int firstVisibleRow(int current) {
+    return current <= MAX_VISIBLE_ROWS ? 1 : current - MAX_VISIBLE_ROWS + 1;
+}
+int lastVisibleRow(int current) { return current <= MAX_VISIBLE_ROWS ? MAX_VISIBLE_ROWS : current; }
+
+// The slot (1 to 14) that row `row` takes, or 0 outside the window.
+int rowSlot(int row, int current) {
+    if (row < firstVisibleRow(current) || row > lastVisibleRow(current)) return 0;
+    return row - firstVisibleRow(current) + 1;
 }
 
 bool isCurrentRow() { return menuState.optionCounter == menuState.currentOption; }
@@ -133,14 +137,10 @@ void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequest
     playMenuSound("Select");
 }
 
-// The window holds rows 1 to 14 while the current row is at most 14, else
-// the 14 rows that end with the current one.
 RowRange visibleRows(std::size_t count) {
-    const long current = menuState.currentOption;
-    const long firstVisible = current <= MAX_VISIBLE_ROWS ? 1 : current - MAX_VISIBLE_ROWS + 1;
-    const long lastVisible = current <= MAX_VISIBLE_ROWS ? MAX_VISIBLE_ROWS : current;
     const long next = menuState.optionCounter + 1L;  // the number the first row will carry
-    return {clampToRows(firstVisible - next, count), clampToRows(lastVisible - next + 1, count)};
+    return {clampToRows(firstVisibleRow(menuState.currentOption) - next, count),
+            clampToRows(lastVisibleRow(menuState.currentOption) - next + 1, count)};
 }
 
 void skipRows(std::size_t count) {
