@@ -3,6 +3,8 @@
 #include "render.h"
 #include "trace_line.h"
 
+#include "host/native_list.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -167,47 +169,47 @@ void endNotification(Context& c)
     if (text) c.screen.notifications.push_back(Message{std::move(*text), c.tickNow, NOTIFICATION_SHOW_MS});
 }
 
-// Argument kinds: I integer, F float, S text (null reads as an empty text).
+// What each drawing native does to the screen; its arguments must be of the
+// kinds the table of natives gives, or the call is left out.
 struct Handler {
-    std::uint64_t hash;
-    const char* args;
+    native::Id native;
     void (*apply)(Context&);
 };
 
 const std::array HANDLERS{
-    Handler{0x3A618A217E5154F0, "FFFFIIII", drawRect},
-    Handler{0xE7FFAE5EBF23D890, "SSFFFFFIIII", drawSprite},
-    Handler{0x66E0276CC5F6B9DA, "I", [](Context& c) { c.state.style.font = c.i(0); }},
-    Handler{0x07C837F9A01C34C9, "FF", [](Context& c) { c.state.style.scale = c.f(1); }},
-    Handler{0xBE6B23FFA53FB442, "IIII", [](Context& c) { c.state.style.colour = c.colourAt(0); }},
-    Handler{0x63145D9C883A1A70, "FF",
+    Handler{native::Id::DRAW_RECT, drawRect},
+    Handler{native::Id::DRAW_SPRITE, drawSprite},
+    Handler{native::Id::SET_TEXT_FONT, [](Context& c) { c.state.style.font = c.i(0); }},
+    Handler{native::Id::SET_TEXT_SCALE, [](Context& c) { c.state.style.scale = c.f(1); }},
+    Handler{native::Id::SET_TEXT_COLOUR, [](Context& c) { c.state.style.colour = c.colourAt(0); }},
+    Handler{native::Id::SET_TEXT_WRAP,
             [](Context& c) {
                 c.state.style.wrapStart = c.f(0);
                 c.state.style.wrapEnd = c.f(1);
             }},
-    Handler{0xC02F4DBFB51D988B, "I", [](Context& c) { c.state.style.centred = c.i(0) != 0; }},
-    Handler{0x25FBB336DF1804CB, "S", [](Context& c) { begin(c, Command::Text); }},
-    Handler{0x6C188BE134E074AA, "S", addString},
-    Handler{0x5F68520888E69014, "S", addString},
-    Handler{0x03B504CF259931BC, "I", addInteger},
-    Handler{0xE7DCB5B874BCD96E, "FI", addFloat},
-    Handler{0xCD015E5BB0D96A57, "FF", endText},
-    Handler{0xB87A37EEB7FAA67D, "S", [](Context& c) { begin(c, Command::Subtitle); }},
-    Handler{0x9D77056A530643F6, "II", endSubtitle},
-    Handler{0x202709F4C58A0424, "S", [](Context& c) { begin(c, Command::Notification); }},
-    Handler{0x2ED7843F8F801023, "II", endNotification},
-    Handler{0x44FA03975424A0EE, "II", endNotification},
+    Handler{native::Id::SET_TEXT_CENTRE, [](Context& c) { c.state.style.centred = c.i(0) != 0; }},
+    Handler{native::Id::BEGIN_TEXT_COMMAND_DISPLAY_TEXT, [](Context& c) { begin(c, Command::Text); }},
+    Handler{native::Id::ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME, addString},
+    Handler{native::Id::ADD_TEXT_COMPONENT_SUBSTRING_KEYBOARD_DISPLAY, addString},
+    Handler{native::Id::ADD_TEXT_COMPONENT_INTEGER, addInteger},
+    Handler{native::Id::ADD_TEXT_COMPONENT_FLOAT, addFloat},
+    Handler{native::Id::END_TEXT_COMMAND_DISPLAY_TEXT, endText},
+    Handler{native::Id::BEGIN_TEXT_COMMAND_PRINT, [](Context& c) { begin(c, Command::Subtitle); }},
+    Handler{native::Id::END_TEXT_COMMAND_PRINT, endSubtitle},
+    Handler{native::Id::BEGIN_TEXT_COMMAND_THEFEED_POST, [](Context& c) { begin(c, Command::Notification); }},
+    Handler{native::Id::END_TEXT_COMMAND_THEFEED_POST_TICKER, endNotification},
+    Handler{native::Id::END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED, endNotification},
 };
 
-bool argsFit(const char* kinds, const std::vector<TraceArg>& args)
+// A text parameter takes a text or null, every other one a number.
+bool argsFit(const native::Signature& signature, const std::vector<TraceArg>& args)
 {
-    std::size_t n = 0;
-    for (; kinds[n] != '\0'; ++n) {
-        if (n >= args.size()) return false;
+    if (args.size() != signature.parameterCount) return false;
+    for (std::size_t n = 0; n < args.size(); ++n) {
         const bool text = args[n].kind != TraceArg::Kind::Number;
-        if (text != (kinds[n] == 'S')) return false;
+        if (text != (signature.parameters[n].kind == native::Kind::Text)) return false;
     }
-    return n == args.size();
+    return true;
 }
 
 }  // namespace
@@ -224,9 +226,11 @@ void feedFrame(Screen& screen, const std::vector<std::string>& traceLinesOfOneFr
     for (const std::string& line : traceLinesOfOneFrame) {
         const std::optional<NativeCall> call = parseNativeCall(line);
         if (!call) continue;
-        const auto handler = std::find_if(HANDLERS.begin(), HANDLERS.end(),
-                                          [&](const Handler& h) { return h.hash == call->hash; });
-        if (handler == HANDLERS.end() || !argsFit(handler->args, call->args)) continue;
+        const auto handler = std::find_if(HANDLERS.begin(), HANDLERS.end(), [&](const Handler& h) {
+            return native::signature(h.native).hash == call->hash;
+        });
+        if (handler == HANDLERS.end() || !argsFit(native::signature(handler->native), call->args))
+            continue;
         Context context{screen, state, tickNow, call->args};
         handler->apply(context);
     }

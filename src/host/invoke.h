@@ -5,11 +5,14 @@
 // before the next native begins, because the host reuses it.
 #pragma once
 
+#include "host/native_list.h"
 #include "host/platform.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 // Integers, booleans and floats travel as their 32-bit pattern in the low
 // half with the high half zero: -1 goes as 0x00000000FFFFFFFF, not
@@ -20,9 +23,37 @@ inline std::uint64_t nativeArgument(const char* text) {
     return reinterpret_cast<std::uintptr_t>(text);
 }
 
-template <typename... Args>
-const std::uint64_t* invokeNative(std::uint64_t hash, Args... args) {
-    nativeInit(hash);
+inline std::uint64_t nativeArgument(bool value) { return value ? 1 : 0; }
+
+// Which of the system's argument types may stand for a parameter of a kind.
+template <typename T>
+constexpr bool fitsParameter(native::Kind kind) {
+    using native::Kind;
+    switch (kind) {
+        case Kind::Integer:
+        case Kind::Handle: return std::is_same_v<T, int>;
+        case Kind::Boolean: return std::is_same_v<T, bool>;
+        case Kind::Float: return std::is_same_v<T, float>;
+        case Kind::Text: return std::is_same_v<T, const char*>;
+        default: return false;
+    }
+}
+
+template <typename... Args, std::size_t... Index>
+constexpr bool fitsSignature(const native::Signature& signature, std::index_sequence<Index...>) {
+    return (fitsParameter<Args>(signature.parameters[Index].kind) && ...);
+}
+
+// Calls native ID with exactly the parameters the game reads, each of the
+// type its kind asks for; anything else does not compile.
+template <native::Id ID, typename... Args>
+const std::uint64_t* invokeNative(Args... args) {
+    constexpr const native::Signature& signature = native::signature(ID);
+    static_assert(sizeof...(Args) == signature.parameterCount,
+                  "a native gets every parameter the game reads");
+    static_assert(fitsSignature<Args...>(signature, std::index_sequence_for<Args...>{}),
+                  "an argument's type does not fit the native's parameter");
+    nativeInit(signature.hash);
     (nativePush64(nativeArgument(args)), ...);
     return nativeCall();
 }

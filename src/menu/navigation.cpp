@@ -73,7 +73,7 @@ void handleNavigation() {
 
     if (native::isPauseMenuActive()) closeMenu();
     native::menuFrameHudFlag(0);
-    native::menuFrameHudState(0, 0, 0);
+    native::menuFrameHudState(0.0f, 0.0f, 0.0f);
     suppressGameControls();
 
     if (isActionRequested(CONTROL_UP, keyBindings.upKey)) {

@@ -46,11 +46,11 @@ struct FrameWriter {
     FrameWriter& sprite(const char* name, float x, float y, float w, float h, const char* rgba)
     {
         return call(std::string("0xE7FFAE5EBF23D890 \"CommonMenu\" \"") + name + "\" " + num(x) + " " + num(y) +
-                    " " + num(w) + " " + num(h) + " 0 " + rgba);
+                    " " + num(w) + " " + num(h) + " 0 " + rgba + " 0 0");
     }
     FrameWriter& rect(float x, float y, float w, float h, const char* rgba)
     {
-        return call("0x3A618A217E5154F0 " + num(x) + " " + num(y) + " " + num(w) + " " + num(h) + " " + rgba);
+        return call("0x3A618A217E5154F0 " + num(x) + " " + num(y) + " " + num(w) + " " + num(h) + " " + rgba + " 0");
     }
     FrameWriter& baseStyle()
     {
@@ -66,7 +66,7 @@ struct FrameWriter {
     {
         return call("0x25FBB336DF1804CB \"STRING\"")
             .call("0x6C188BE134E074AA \"" + s + "\"")
-            .call("0xCD015E5BB0D96A57 " + num(x) + " " + num(y));
+            .call("0xCD015E5BB0D96A57 " + num(x) + " " + num(y) + " 0");
     }
 };
 
@@ -100,7 +100,7 @@ std::vector<std::string> mainPageFrame(const MenuFrame& m)
         .call("0x25FBB336DF1804CB \"CM_ITEM_COUNT\"")
         .call("0x03B504CF259931BC 1")
         .call("0x03B504CF259931BC " + std::to_string(MAIN_ROWS.size()))
-        .call("0xCD015E5BB0D96A57 " + num(x + 0.2205f) + " " + num(footer - 0.0124f))
+        .call("0xCD015E5BB0D96A57 " + num(x + 0.2205f) + " " + num(footer - 0.0124f) + " 0")
         .sprite("shop_arrows_upANDdown", x + 0.158f, (footer - 0.0124f) + 0.014f, 0.033f, 0.036f, "255 255 255 255")
         .rect(x + 0.16f, 1.0f * 0.035f + 0.1415f, 0.22f, 0.035f, "255 255 255 200");
     if (m.title)
@@ -363,7 +363,7 @@ TEST(Drawing, SpriteColourTintsItsArt)
     for (const Case& c : cases) {
         FrameWriter f;
         f.call(std::string("0xE7FFAE5EBF23D890 \"") + c.dictionary + "\" \"" + c.sprite + "\" 0.5 0.5 0.2 0.3 0 " +
-               c.rgba);
+               c.rgba + " 0 0");
         const Picture p = drawFrame(f.lines);
         EXPECT_TRUE(near(p.at(c.x, c.y), c.expected, 3)) << c.sprite << " " << c.rgba << ": " << p.at(c.x, c.y);
     }
@@ -378,7 +378,7 @@ TEST(Drawing, SpriteColourTintsItsArt)
 TEST(Drawing, SpriteTurnsByItsHeading)
 {
     FrameWriter f;
-    f.call("0xE7FFAE5EBF23D890 \"CommonMenu\" \"interaction_bgd\" 0.5 0.5 0.3 0.02 90 255 0 0 255");
+    f.call("0xE7FFAE5EBF23D890 \"CommonMenu\" \"interaction_bgd\" 0.5 0.5 0.3 0.02 90 255 0 0 255 0 0");
     const Picture p = drawFrame(f.lines);
     EXPECT_TRUE(near(p.at(0.5, 0.5 + 50.0 / 720), Rgb{255, 0, 0}, 3)) << "stands upright";
     EXPECT_FALSE(near(p.at(0.5 + 50.0 / 1280, 0.5), Rgb{255, 0, 0}, 60)) << "no longer lies flat";

@@ -58,7 +58,7 @@ std::vector<std::string> textLines(const std::vector<std::string>& components, c
 {
     std::vector<std::string> lines{"3 0x25FBB336DF1804CB \"" + label + "\""};
     lines.insert(lines.end(), components.begin(), components.end());
-    lines.push_back("3 0xCD015E5BB0D96A57 0.5 0.5");
+    lines.push_back("3 0xCD015E5BB0D96A57 0.5 0.5 0");
     return lines;
 }
 
@@ -104,10 +104,10 @@ TEST(ScreenText, StyleHoldsForTheNextTextOnly)
                   "4 0x465C84BC39F1C351 0 0 0 0 0",
                   "4 0x25FBB336DF1804CB \"STRING\"",
                   "4 0x6C188BE134E074AA \"styled\"",
-                  "4 0xCD015E5BB0D96A57 0.16 0.085",
+                  "4 0xCD015E5BB0D96A57 0.16 0.085 0",
                   "4 0x25FBB336DF1804CB \"STRING\"",
                   "4 0x6C188BE134E074AA \"plain\"",
-                  "4 0xCD015E5BB0D96A57 0.2 0.3",
+                  "4 0xCD015E5BB0D96A57 0.2 0.3 0",
                   "4 0x66E0276CC5F6B9DA 1",  // set, but no text follows in this frame
               },
               T0);
@@ -140,10 +140,10 @@ TEST(ScreenFrame, EachFrameReplacesTheLastOnesCalls)
     Screen screen;
     feedFrame(screen,
               {
-                  "6 0x3A618A217E5154F0 0.16 0.1765 0.22 0.035 255 255 255 200",
-                  R"(6 0xE7FFAE5EBF23D890 "CommonMenu" "gradient_bgd" 0.16 0.2465 0.22 0.175 0 0 0 0 255)",
+                  "6 0x3A618A217E5154F0 0.16 0.1765 0.22 0.035 255 255 255 200 0",
+                  R"(6 0xE7FFAE5EBF23D890 "CommonMenu" "gradient_bgd" 0.16 0.2465 0.22 0.175 0 0 0 0 255 0 0)",
                   "6 0x3A618A217E5154F0 0.16 0.1765 0.22",            // too few arguments
-                  R"(6 0x3A618A217E5154F0 0.16 "x" 0.22 0.035 1 2 3 4)",  // text for a float
+                  R"(6 0x3A618A217E5154F0 0.16 "x" 0.22 0.035 1 2 3 4 0)",  // text for a float
                   "6 0x580417101DDB492F 2 206",                       // a control test draws nothing
               },
               T0);
@@ -165,7 +165,7 @@ TEST(ScreenMessages, EndMustMatchTheCommandBegun)
               {
                   R"(7 0xB87A37EEB7FAA67D "STRING")",
                   R"(7 0x6C188BE134E074AA "lost")",
-                  "7 0xCD015E5BB0D96A57 0.5 0.5",  // a text's end does not show a subtitle
+                  "7 0xCD015E5BB0D96A57 0.5 0.5 0",  // a text's end does not show a subtitle
                   R"(7 0x6C188BE134E074AA "stray")",
                   "7 0x9D77056A530643F6 3000 1",   // nothing begun any more
               },

@@ -1,10 +1,8 @@
 // The trace: how arguments of each type print, unknown natives, frame
-// numbers, host events, and the table of natives the arguments decode by.
+// numbers and host events.
 #include "test_support.h"
 
 #include <bit>
-#include <fstream>
-#include <regex>
 #include <set>
 
 namespace {
@@ -177,21 +175,6 @@ TEST(NativeTable, HoldsEveryNativeOnceWithValidTypes) {
     }
     EXPECT_EQ(hashes.size(), 41u);
     EXPECT_EQ(sim::findNative(0x0123456789ABCDEFULL), nullptr);
-}
-
-// Every native the system's wrappers call must be one the host can decode.
-TEST(NativeTable, KnowsEveryNativeTheSystemCalls) {
-    std::ifstream header(SYSTEM_NATIVES_HEADER);
-    ASSERT_TRUE(header) << SYSTEM_NATIVES_HEADER;
-    const std::string text{std::istreambuf_iterator<char>(header), std::istreambuf_iterator<char>()};
-    const std::regex hash("0x([0-9A-Fa-f]{16})ULL");
-    int found = 0;
-    for (auto match = std::sregex_iterator(text.begin(), text.end(), hash);
-         match != std::sregex_iterator(); ++match, ++found) {
-        const std::uint64_t value = std::stoull((*match)[1].str(), nullptr, 16);
-        EXPECT_NE(sim::findNative(value), nullptr) << (*match)[0].str();
-    }
-    EXPECT_GT(found, 0);
 }
 
 }  // namespace

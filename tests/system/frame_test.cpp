@@ -22,7 +22,7 @@ const std::vector<std::string> BASE_STYLE = {
 };
 
 std::string sprite(const std::string& name, const std::string& rest) {
-    return "0xE7FFAE5EBF23D890 \"CommonMenu\" \"" + name + "\" " + rest;
+    return "0xE7FFAE5EBF23D890 \"CommonMenu\" \"" + name + "\" " + rest + " 0 0";
 }
 
 struct Geometry {
@@ -69,7 +69,7 @@ TEST_F(FrameTest, FrameElementsSitWhereTheRowCountPutsThem) {
             sprite("interaction_bgd", x + " ~0.108 ~0.22 ~0.105 0 30 144 255 255"),
             sprite("gradient_bgd", x + " " + g.blockY + " ~0.22 " + g.blockHeight + " 0 0 0 0 255"),
             sprite("gradient_bgd", x + " " + g.footerY + " ~0.22 ~0.0345 0 0 0 0 255"),
-            "0x3A618A217E5154F0 " + x + " " + g.separatorY + " ~0.22 ~0.0022 255 255 255 255",
+            "0x3A618A217E5154F0 " + x + " " + g.separatorY + " ~0.22 ~0.0022 255 255 255 255 0",
         };
         expected.insert(expected.end(), BASE_STYLE.begin(), BASE_STYLE.end());
         const std::vector<std::string> rest = {
@@ -79,10 +79,10 @@ TEST_F(FrameTest, FrameElementsSitWhereTheRowCountPutsThem) {
             "0x25FBB336DF1804CB \"CM_ITEM_COUNT\"",
             "0x03B504CF259931BC " + std::to_string(g.currentOption),
             "0x03B504CF259931BC " + std::to_string(g.optionCount),
-            "0xCD015E5BB0D96A57 " + std::string(g.counterX) + " " + g.counterY,
+            "0xCD015E5BB0D96A57 " + std::string(g.counterX) + " " + g.counterY + " 0",
             sprite("shop_arrows_upANDdown",
                    std::string(g.arrowsX) + " " + g.arrowsY + " ~0.033 ~0.036 0 255 255 255 255"),
-            "0x3A618A217E5154F0 " + x + " " + g.barY + " ~0.22 ~0.035 255 255 255 200",
+            "0x3A618A217E5154F0 " + x + " " + g.barY + " ~0.22 ~0.035 255 255 255 200 0",
         };
         expected.insert(expected.end(), rest.begin(), rest.end());
         prepareMenuFrame();
@@ -111,7 +111,7 @@ TEST_F(FrameTest, CurrentRowBeyondTheWindowKeepsTheBarInTheLastSlot) {
     prepareMenuFrame();
     const std::vector<std::string> traced = calls();
     ASSERT_FALSE(traced.empty());
-    EXPECT_TRUE(lineMatches("0x3A618A217E5154F0 ~0.16 ~0.6315 ~0.22 ~0.035 255 255 255 200",
+    EXPECT_TRUE(lineMatches("0x3A618A217E5154F0 ~0.16 ~0.6315 ~0.22 ~0.035 255 255 255 200 0",
                             traced.back()));
     EXPECT_EQ(std::count(traced.begin(), traced.end(), "0x03B504CF259931BC 30"), 1)
         << "the counter shows the uncapped count";
@@ -128,19 +128,19 @@ TEST_F(FrameTest, TitlesAreLargeUpTo14BytesAndCentredWhenAsked) {
         {"Korvandel", true,
          {"0x66E0276CC5F6B9DA 1", "0xBE6B23FFA53FB442 255 255 255 255", "0xC02F4DBFB51D988B 1",
           "0x07C837F9A01C34C9 0.8 0.8", "0x25FBB336DF1804CB \"STRING\"",
-          "0x6C188BE134E074AA \"Korvandel\"", "0xCD015E5BB0D96A57 ~0.16 ~0.085"}},
+          "0x6C188BE134E074AA \"Korvandel\"", "0xCD015E5BB0D96A57 ~0.16 ~0.085 0"}},
         {"Fourteen bytes", true,
          {"0x66E0276CC5F6B9DA 1", "0xBE6B23FFA53FB442 255 255 255 255", "0xC02F4DBFB51D988B 1",
           "0x07C837F9A01C34C9 0.8 0.8", "0x25FBB336DF1804CB \"STRING\"",
-          "0x6C188BE134E074AA \"Fourteen bytes\"", "0xCD015E5BB0D96A57 ~0.16 ~0.085"}},
+          "0x6C188BE134E074AA \"Fourteen bytes\"", "0xCD015E5BB0D96A57 ~0.16 ~0.085 0"}},
         {"Fifteen bytes!!", true,
          {"0x66E0276CC5F6B9DA 1", "0xBE6B23FFA53FB442 255 255 255 255", "0xC02F4DBFB51D988B 1",
           "0x25FBB336DF1804CB \"STRING\"", "0x6C188BE134E074AA \"Fifteen bytes!!\"",
-          "0xCD015E5BB0D96A57 ~0.16 ~0.12"}},
+          "0xCD015E5BB0D96A57 ~0.16 ~0.12 0"}},
         {"Settings", false,
          {"0x66E0276CC5F6B9DA 1", "0xBE6B23FFA53FB442 255 255 255 255",
           "0x07C837F9A01C34C9 0.8 0.8", "0x25FBB336DF1804CB \"STRING\"",
-          "0x6C188BE134E074AA \"Settings\"", "0xCD015E5BB0D96A57 ~0.06 ~0.085"}},
+          "0x6C188BE134E074AA \"Settings\"", "0xCD015E5BB0D96A57 ~0.06 ~0.085 0"}},
     };
     for (const TitleCase& c : cases) {
         SCOPED_TRACE(c.title);

@@ -151,7 +151,7 @@ TEST_F(RowsTest, ToggleInvertsItsFlagAndShowsTheNewBoxAtOnce) {
     ASSERT_EQ(sprites.size(), 2u) << "the current row: plain box, then its highlighted form";
     EXPECT_TRUE(lineMatches(
         "0xE7FFAE5EBF23D890 \"CommonMenu\" \"shop_box_tick\" ~0.233 ~0.175 ~0.033 ~0.043 0 "
-        "255 255 255 255",
+        "255 255 255 255 0 0",
         sprites[0]));
     EXPECT_TRUE(lineMatches("0xE7FFAE5EBF23D890 \"CommonMenu\" \"shop_box_tickb\" **", sprites[1]));
 
@@ -220,7 +220,7 @@ TEST_F(RowsTest, PositionRowRequestsMovesWhileItIsCurrent) {
         };
         auto at = std::search(traced.begin(), traced.end(), number.begin(), number.end());
         ASSERT_NE(at, traced.end()) << "the number, with its own style and colour";
-        EXPECT_TRUE(lineMatches("0xCD015E5BB0D96A57 ~0.233 ~0.16", *(at + number.size())));
+        EXPECT_TRUE(lineMatches("0xCD015E5BB0D96A57 ~0.233 ~0.16 0", *(at + number.size())));
     }
 }
 
