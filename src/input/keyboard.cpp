@@ -52,7 +52,8 @@ bool isKeyJustUp(DWORD key) {
 }
 
 // A message that came in after the reported release stays: the exchange
-// fails and the record keeps it.
+// fails and the record keeps it. (A second release in the same millisecond
+// would be the very same record, and goes with the first.)
 void resetKeyState(DWORD key) {
     if (key >= KEY_TABLE_SIZE) return;
     std::atomic<KeyRecord>& record = keyStateTable.keys[key].record;
