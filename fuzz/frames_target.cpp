@@ -3,7 +3,8 @@
 // natives, clock jumps across the 32-bit wrap and any key bindings, over
 // many frames. After every frame the menu must be in a state the system can
 // be in: a known page, the stack within its arrays and as deep as the page
-// tree, no rows counted and no page change pending.
+// tree, no rows counted and no page change pending; and the frame must have
+// closed the menu at most once.
 //
 // The input is read as a list of operations, each one byte for its kind and
 // the bytes it needs; an input that ends early reads zeros.
@@ -15,6 +16,7 @@
 #include "menu/state.h"
 #include "null_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -37,6 +39,7 @@ constexpr std::uint64_t ENTITY_HEADING = 0xE83D4F9BA2A38914ULL;
 constexpr std::uint64_t ENTITY_EXISTS = 0x7239B21A38F536BAULL;
 constexpr std::uint64_t IS_USING_ANY_SCENARIO = 0x57AB4A3080F85143ULL;
 constexpr std::uint64_t GAME_VERSION_TEXT = 0xFCA9373EF340AC0AULL;
+constexpr std::uint64_t RELEASE_MENU_CONTROLS = 0xA5FFE9B05F199DE7ULL;  // every close makes it
 
 // The controls the menu tests; any other control id shares one answer.
 constexpr std::uint32_t MENU_CONTROLS[] = {187, 188, 189, 190, 201, 202, 203, 206};
@@ -245,13 +248,24 @@ void checkState() {
     }
 }
 
+void runCheckedFrame() {
+    nullhost::startRecording();
+    runFramePass();
+    const std::size_t calls = std::min(nullhost::stopRecording(), nullhost::RECORD_CAPACITY);
+    checkState();
+    std::size_t closes = 0;
+    for (std::size_t i = 0; i < calls; ++i) {
+        closes += nullhost::recordedCalls()[i].hash == RELEASE_MENU_CONTROLS ? 1 : 0;
+    }
+    expect(closes <= 1, "a frame closes the menu at most once");
+}
+
 void frames(Input& input) {
     const std::size_t count = 1 + input.byte() % MAX_FRAMES_PER_OPERATION;
     const std::uint8_t step = input.byte() % 64;
     for (std::size_t i = 0; i < count && framesRun < MAX_FRAMES; ++i, ++framesRun) {
         nullhost::advanceClock(step);
-        runFramePass();
-        checkState();
+        runCheckedFrame();
     }
 }
 
@@ -299,7 +313,6 @@ int fuzzFrames(const std::uint8_t* data, std::size_t size) {
         }
     }
     // A last frame sees whatever the input left behind.
-    runFramePass();
-    checkState();
+    runCheckedFrame();
     return 0;
 }

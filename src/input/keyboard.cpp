@@ -11,13 +11,15 @@ namespace {
 
 constexpr auto RELAXED = std::memory_order_relaxed;
 
-// How long ago the key's last message came, or nothing when it has none.
-bool elapsedSinceMessage(DWORD key, std::uint32_t& elapsed, std::uint32_t& released) {
-    if (key >= KEY_TABLE_SIZE) return false;
-    const KeyState& state = keyStateTable.keys[key];
-    if (state.holdsMessage.load(RELAXED) == 0) return false;
-    elapsed = static_cast<std::uint32_t>(GetTickCount()) - state.time.load(RELAXED);
-    released = state.released.load(RELAXED);
+// The record in which isKeyJustUp last found a release, per key, or 0.
+// The script's own: the handler never sees it.
+KeyRecord reportedRelease[KEY_TABLE_SIZE];
+
+// How long ago the message of a record came, or nothing when it holds none.
+bool elapsedSinceMessage(KeyRecord record, std::uint32_t& elapsed) {
+    if ((record & KEY_HOLDS_MESSAGE) == 0) return false;
+    elapsed = static_cast<std::uint32_t>(GetTickCount()) -
+              static_cast<std::uint32_t>(record & KEY_RECORD_TIME);
     return true;
 }
 
@@ -26,32 +28,40 @@ bool elapsedSinceMessage(DWORD key, std::uint32_t& elapsed, std::uint32_t& relea
 void onKeyboardMessage(DWORD key, WORD, BYTE, BOOL, BOOL isWithAlt, BOOL wasDownBefore,
                        BOOL isUpNow) {
     if (key >= KEY_TABLE_SIZE) return;
-    KeyState& state = keyStateTable.keys[key];
-    state.time.store(static_cast<std::uint32_t>(GetTickCount()), RELAXED);
-    state.secondFlag.store(static_cast<std::uint32_t>(isWithAlt), RELAXED);
-    state.thirdFlag.store(static_cast<std::uint32_t>(wasDownBefore), RELAXED);
-    state.released.store(static_cast<std::uint32_t>(isUpNow), RELAXED);
-    state.holdsMessage.store(1, RELAXED);
+    keyStateTable.keys[key].record.store(
+        keyRecord(static_cast<std::uint32_t>(GetTickCount()), isWithAlt, wasDownBefore, isUpNow),
+        RELAXED);
 }
 
 bool isKeyDown(DWORD key) {
-    std::uint32_t elapsed = 0, released = 0;
-    return elapsedSinceMessage(key, elapsed, released) && elapsed < KEY_HELD_WINDOW_MS &&
-           released == 0;
+    if (key >= KEY_TABLE_SIZE) return false;
+    const KeyRecord record = keyStateTable.keys[key].record.load(RELAXED);
+    std::uint32_t elapsed = 0;
+    return elapsedSinceMessage(record, elapsed) && elapsed < KEY_HELD_WINDOW_MS &&
+           (record & KEY_RELEASED) == 0;
 }
 
 bool isKeyJustUp(DWORD key) {
-    std::uint32_t elapsed = 0, released = 0;
-    return elapsedSinceMessage(key, elapsed, released) && elapsed < KEY_RELEASE_WINDOW_MS &&
-           released != 0;
+    if (key >= KEY_TABLE_SIZE) return false;
+    const KeyRecord record = keyStateTable.keys[key].record.load(RELAXED);
+    std::uint32_t elapsed = 0;
+    const bool justUp = elapsedSinceMessage(record, elapsed) &&
+                        elapsed < KEY_RELEASE_WINDOW_MS && (record & KEY_RELEASED) != 0;
+    reportedRelease[key] = justUp ? record : 0;
+    return justUp;
 }
 
+// A message that came in after the reported release stays: the exchange
+// fails and the record keeps it. (A second release in the same millisecond
+// would be the very same record, and goes with the first.)
 void resetKeyState(DWORD key) {
     if (key >= KEY_TABLE_SIZE) return;
-    KeyState& state = keyStateTable.keys[key];
-    state.holdsMessage.store(0, RELAXED);
-    state.time.store(0, RELAXED);
-    state.secondFlag.store(0, RELAXED);
-    state.thirdFlag.store(0, RELAXED);
-    state.released.store(0, RELAXED);
+    std::atomic<KeyRecord>& record = keyStateTable.keys[key].record;
+    KeyRecord reported = reportedRelease[key];
+    reportedRelease[key] = 0;
+    if (reported == 0) {
+        record.store(0, RELAXED);
+    } else {
+        record.compare_exchange_strong(reported, 0, RELAXED);
+    }
 }

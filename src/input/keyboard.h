@@ -3,8 +3,9 @@
 //
 // The host's keyboard handler writes this table from outside the script;
 // the script only reads it, and clears a key's record when it acts on a
-// release. Each field is one 32-bit value, read and written whole, so the
-// two sides share the table without a lock.
+// release. A record is one 64-bit value, written and read whole, so the
+// two sides share the table without a lock and a read never pairs one
+// message's time with another's flags.
 #pragma once
 
 #include "host/platform.h"
@@ -16,14 +17,28 @@ constexpr DWORD KEY_TABLE_SIZE = 255;
 constexpr std::uint32_t KEY_HELD_WINDOW_MS = 5000;
 constexpr std::uint32_t KEY_RELEASE_WINDOW_MS = 100;
 
+// A key's last message: the tick count at which it came in the low 32 bits,
+// its flags above them. An empty record is 0; a message always carries
+// KEY_HOLDS_MESSAGE, so that one at tick 0 is not taken for an empty record
+// when the clock wraps.
+using KeyRecord = std::uint64_t;
+
+constexpr KeyRecord KEY_RECORD_TIME = 0xFFFFFFFFu;
+constexpr KeyRecord KEY_HOLDS_MESSAGE = KeyRecord{1} << 32;
+constexpr KeyRecord KEY_RELEASED = KeyRecord{1} << 33;     // seventh handler argument non-zero
+constexpr KeyRecord KEY_SECOND_FLAG = KeyRecord{1} << 34;  // fifth handler argument non-zero
+constexpr KeyRecord KEY_THIRD_FLAG = KeyRecord{1} << 35;   // sixth handler argument non-zero
+
+constexpr KeyRecord keyRecord(std::uint32_t time, BOOL secondFlag, BOOL thirdFlag, BOOL released) {
+    return time | KEY_HOLDS_MESSAGE | (secondFlag != 0 ? KEY_SECOND_FLAG : 0) |
+           (thirdFlag != 0 ? KEY_THIRD_FLAG : 0) | (released != 0 ? KEY_RELEASED : 0);
+}
+
+static_assert(std::atomic<KeyRecord>::is_always_lock_free,
+              "a key's record must be written and read whole without a lock");
+
 struct KeyState {
-    std::atomic<std::uint32_t> time;        // tick count of the last message
-    std::atomic<std::uint32_t> secondFlag;  // fifth handler argument, as received
-    std::atomic<std::uint32_t> thirdFlag;   // sixth handler argument, as received
-    std::atomic<std::uint32_t> released;    // non-zero when the last message was a release
-    // Non-zero once a message has been recorded. An empty record has time 0,
-    // which must not pass for a message at tick 0 when the clock wraps.
-    std::atomic<std::uint32_t> holdsMessage;
+    std::atomic<KeyRecord> record;
 };
 
 struct KeyStateTable {
@@ -36,4 +51,7 @@ void onKeyboardMessage(DWORD key, WORD repeats, BYTE scanCode, BOOL isExtended, 
                        BOOL wasDownBefore, BOOL isUpNow);
 bool isKeyDown(DWORD key);
 bool isKeyJustUp(DWORD key);
+// Clears the release that isKeyJustUp last reported for the key, unless a
+// newer message has come in since; with none reported, whatever the record
+// holds.
 void resetKeyState(DWORD key);

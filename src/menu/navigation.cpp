@@ -31,15 +31,29 @@ bool isActionRequested(int control, DWORD key) {
     return isControlJustPressed(control) || consumeKeyRelease(key);
 }
 
+bool isOpenPairPressed() {
+    return isControlJustPressed(CONTROL_OPEN) && isControlJustPressed(CONTROL_DOWN);
+}
+
+// Asked in every frame, open or closed, so that the first frame that finds
+// the key up ends its wait for a release.
+bool isOpenKeyHeld() {
+    const bool held = isKeyDown(keyBindings.openMenuKey);
+    if (!held) menuState.openKeyAwaitsRelease = false;
+    return held;
+}
+
 }  // namespace
 
 void playMenuSound(const char* name) { native::playSoundFrontend(-1, name, MENU_SOUND_SET, 0); }
 
 bool isControlPressed(int control) { return native::isControlPressed(MENU_CONTROL_GROUP, control); }
 
+// The controller pair always opens; the key only when it is not waiting
+// to be released.
 bool isOpenRequested() {
-    if (isControlJustPressed(CONTROL_OPEN) && isControlJustPressed(CONTROL_DOWN)) return true;
-    return isKeyDown(keyBindings.openMenuKey);
+    const bool keyOpens = isOpenKeyHeld() && !menuState.openKeyAwaitsRelease;
+    return isOpenPairPressed() || keyOpens;
 }
 
 void openMenu() {
@@ -64,9 +78,10 @@ void applyPendingMenu() {
 //   step 1      the rows just drawn become optionCount
 //   steps 2-5   pause menu test, the game's per-frame calls, suppression
 //   steps 6-8   Up, then Down against the row Up left, then Back
-//   step 9      the open request closes any page but the main page
+//   step 9      the open request closes a page below the main page
 // No step ends the call early: a close by the pause menu still lets the
-// later steps run.
+// later steps run. Step 9 closes only a page still open below the main
+// page, so that no frame closes the menu twice.
 void handleNavigation() {
     menuState.optionCount = menuState.optionCounter;
     menuState.optionCounter = 0;
@@ -97,7 +112,14 @@ void handleNavigation() {
             goBack();
         }
     }
-    if (menuState.currentMenu != MENU_MAIN && isOpenRequested()) closeMenu();
+
+    const bool openKeyHeld = isOpenKeyHeld();
+    if (menuState.currentMenu != MENU_CLOSED && menuState.currentMenu != MENU_MAIN &&
+        (isOpenPairPressed() || openKeyHeld)) {
+        closeMenu();
+        // Still held in the next frame, the key would open the main page again.
+        if (openKeyHeld) menuState.openKeyAwaitsRelease = true;
+    }
 }
 
 void moveUp() {

@@ -33,6 +33,9 @@ struct MenuState {
     bool centreOptions;
     bool playEnterAnim;
     bool showWelcome;              // the welcome message is still due
+    // The held open key closed the menu from a page below the main page; it
+    // opens the menu again only after a frame in which it is up.
+    bool openKeyAwaitsRelease;
 };
 
 // The values every load starts from: closed, welcome due, titles centred.
@@ -52,6 +55,7 @@ constexpr MenuState MENU_STATE_AT_LOAD = {
     .centreOptions = false,
     .playEnterAnim = false,
     .showWelcome = true,
+    .openKeyAwaitsRelease = false,
 };
 
 extern MenuState menuState;

@@ -111,11 +111,39 @@ TEST_F(KeyboardTest, EveryMessageOverwritesTheRecord) {
     EXPECT_TRUE(isKeyDown(100));
 
     onKeyboardMessage(100, 3, 75, 1, 1, 1, 0);
-    const KeyState& state = keyStateTable.keys[100];
-    EXPECT_EQ(state.secondFlag.load(), 1u);
-    EXPECT_EQ(state.thirdFlag.load(), 1u);
-    EXPECT_EQ(state.released.load(), 0u);
-    EXPECT_EQ(state.time.load(), 1008000u);
+    EXPECT_EQ(keyStateTable.keys[100].record.load(),
+              1008000u | KEY_HOLDS_MESSAGE | KEY_SECOND_FLAG | KEY_THIRD_FLAG);
+}
+
+struct InBetweenCase {
+    const char* name;
+    std::uint32_t after;  // ms after the release that was reported
+    bool releaseMessage;
+    bool held;
+    bool justUp;
+};
+
+// A message that comes between the query that reports a release and the
+// reset that consumes it is the key's last message, and stays.
+const InBetweenCase IN_BETWEEN_CASES[] = {
+    {"a press, same tick", 0, false, true, false},
+    {"a press, 1 ms later", 1, false, true, false},
+    {"another release, 1 ms later", 1, true, false, true},
+};
+
+TEST_F(KeyboardTest, AResetClearsOnlyTheReleaseTheQueryReported) {
+    for (const InBetweenCase& c : IN_BETWEEN_CASES) {
+        SCOPED_TRACE(c.name);
+        sim::setTickClock(1000000);
+        release(103);
+        ASSERT_TRUE(isKeyJustUp(103));
+        sim::setTickClock(1000000 + c.after);
+        c.releaseMessage ? release(103) : press(103);
+        resetKeyState(103);
+        EXPECT_EQ(isKeyDown(103), c.held);
+        EXPECT_EQ(isKeyJustUp(103), c.justUp);
+        resetKeyState(103);
+    }
 }
 
 TEST_F(KeyboardTest, TheHandlerCallsNoNative) {
