@@ -3,14 +3,16 @@
 // natives, clock jumps across the 32-bit wrap and any key bindings, over
 // many frames. After every frame the menu must be in a state the system can
 // be in: a known page, the stack within its arrays and as deep as the page
-// tree, no rows counted and no page change pending; and the frame must have
-// closed the menu at most once.
+// tree, no rows counted and no page change pending; the frame must have
+// closed the menu at most once. Every call into the game must be of a
+// native the game has, with every parameter it reads.
 //
 // The input is read as a list of operations, each one byte for its kind and
 // the bytes it needs; an input that ends early reads zeros.
 #include "targets.h"
 
 #include "host/frame_loop.h"
+#include "host/native_list.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
 #include "menu/state.h"
@@ -28,18 +30,9 @@ constexpr std::size_t MAX_FRAMES_PER_OPERATION = 32;
 constexpr std::size_t VERSION_TEXT_CAPACITY = 2048;
 constexpr std::size_t BINDING_COUNT = 7;
 
-constexpr std::uint64_t IS_CONTROL_JUST_PRESSED = 0x580417101DDB492FULL;
-constexpr std::uint64_t IS_CONTROL_JUST_RELEASED = 0x50F940259D3841E6ULL;
-constexpr std::uint64_t IS_CONTROL_PRESSED = 0xF3A21BCD95725A4AULL;
-constexpr std::uint64_t IS_PAUSE_MENU_ACTIVE = 0xB0034A223497FFCBULL;
-constexpr std::uint64_t HAS_TEXTURE_DICT_LOADED = 0x0145F696AAAAD2E4ULL;
-constexpr std::uint64_t PLAYER_CHARACTER = 0xD80958FC74E988A6ULL;
-constexpr std::uint64_t ENTITY_POSITION = 0x3FEF770D40960D5AULL;
-constexpr std::uint64_t ENTITY_HEADING = 0xE83D4F9BA2A38914ULL;
-constexpr std::uint64_t ENTITY_EXISTS = 0x7239B21A38F536BAULL;
-constexpr std::uint64_t IS_USING_ANY_SCENARIO = 0x57AB4A3080F85143ULL;
-constexpr std::uint64_t GAME_VERSION_TEXT = 0xFCA9373EF340AC0AULL;
-constexpr std::uint64_t RELEASE_MENU_CONTROLS = 0xA5FFE9B05F199DE7ULL;  // every close makes it
+using native::Id;
+
+constexpr std::uint64_t hashOf(Id id) { return native::signature(id).hash; }
 
 // The controls the menu tests; any other control id shares one answer.
 constexpr std::uint32_t MENU_CONTROLS[] = {187, 188, 189, 190, 201, 202, 203, 206};
@@ -95,20 +88,27 @@ std::uint32_t controlAnswer(const std::uint32_t* table, const nullhost::NativeCa
 }
 
 void answer(const nullhost::NativeCall& call, std::uint64_t* result) {
+    const native::Signature* signature = native::findNative(call.hash);
+    fuzzCheck(signature != nullptr && signature->parameterCount == call.argumentCount,
+              "every call is of a native of the game, with every parameter it reads");
     switch (call.hash) {
-        case IS_CONTROL_JUST_PRESSED: result[0] = controlAnswer(answers.justPressed, call); break;
-        case IS_CONTROL_JUST_RELEASED: result[0] = controlAnswer(answers.justReleased, call); break;
-        case IS_CONTROL_PRESSED: result[0] = controlAnswer(answers.pressed, call); break;
-        case IS_PAUSE_MENU_ACTIVE: result[0] = answers.pauseMenu; break;
-        case HAS_TEXTURE_DICT_LOADED: result[0] = answers.textureLoaded; break;
-        case PLAYER_CHARACTER: result[0] = answers.character; break;
-        case ENTITY_POSITION:
+        case hashOf(Id::IS_CONTROL_JUST_PRESSED):
+            result[0] = controlAnswer(answers.justPressed, call);
+            break;
+        case hashOf(Id::IS_CONTROL_JUST_RELEASED):
+            result[0] = controlAnswer(answers.justReleased, call);
+            break;
+        case hashOf(Id::IS_CONTROL_PRESSED): result[0] = controlAnswer(answers.pressed, call); break;
+        case hashOf(Id::IS_PAUSE_MENU_ACTIVE): result[0] = answers.pauseMenu; break;
+        case hashOf(Id::HAS_STREAMED_TEXTURE_DICT_LOADED): result[0] = answers.textureLoaded; break;
+        case hashOf(Id::PLAYER_PED_ID): result[0] = answers.character; break;
+        case hashOf(Id::GET_ENTITY_COORDS):
             for (std::size_t axis = 0; axis < 3; ++axis) result[axis] = answers.position[axis];
             break;
-        case ENTITY_HEADING: result[0] = answers.heading; break;
-        case ENTITY_EXISTS: result[0] = answers.exists; break;
-        case IS_USING_ANY_SCENARIO: result[0] = answers.usingScenario; break;
-        case GAME_VERSION_TEXT:
+        case hashOf(Id::GET_ENTITY_HEADING): result[0] = answers.heading; break;
+        case hashOf(Id::DOES_ENTITY_EXIST): result[0] = answers.exists; break;
+        case hashOf(Id::IS_PED_USING_ANY_SCENARIO): result[0] = answers.usingScenario; break;
+        case hashOf(Id::GET_ONLINE_VERSION):
             result[0] = answers.versionIsNull ? 0 : reinterpret_cast<std::uintptr_t>(versionText);
             break;
         default: break;
@@ -255,7 +255,7 @@ void runCheckedFrame() {
     checkState();
     std::size_t closes = 0;
     for (std::size_t i = 0; i < calls; ++i) {
-        closes += nullhost::recordedCalls()[i].hash == RELEASE_MENU_CONTROLS ? 1 : 0;
+        closes += nullhost::recordedCalls()[i].hash == hashOf(Id::ENABLE_ALL_CONTROL_ACTIONS) ? 1 : 0;  // every close makes it
     }
     expect(closes <= 1, "a frame closes the menu at most once");
 }

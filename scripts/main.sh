@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The main job: builds the system and the stand-in host, runs the demo
 # session (the menu opened, a scenario played, the menu closed) and prints
-# its trace, then takes the tour of the whole menu with a picture at each
-# step and lays the pictures out on one contact sheet.
+# its trace with the natives' names, then takes the tour of the whole menu
+# with a picture at each step and lays the pictures out on one contact sheet.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -10,12 +10,12 @@ cd "$(dirname "$0")/.."
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j "$(nproc)" --target korvandel-sim Korvandel korvandel-contact-sheet
 
-build/src/korvandel-sim sessions/demo.session
+build/src/korvandel-sim sessions/demo.session --names
 
 out=out/tour
 rm -rf "$out"
 mkdir -p "$out"
-build/src/korvandel-sim sessions/tour.session --trace "$out/trace.txt" --snapshots "$out"
+build/src/korvandel-sim sessions/tour.session --names --trace "$out/trace.txt" --snapshots "$out"
 build/sim/render/korvandel-contact-sheet "$out/contact-sheet.png" "$out"/[0-9]*.png
 echo
 echo "The tour's pictures, its trace and contact-sheet.png are in $(pwd)/$out"

@@ -2,10 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace sim::guard {
 
 void install();
+
+// Ends the process at once with `exitCode`, after the trace so far and
+// `message` on standard error behind the program's name. Nothing of the
+// plug-in runs after it, not even its detach.
+[[noreturn]] void endProcess(int exitCode, const std::string& message);
 
 // Around every call into the plug-in: a call that has not come back within
 // the given time fails the run. Does nothing until install() ran.

@@ -93,6 +93,14 @@ void install() {
     installed = true;
 }
 
+void endProcess(int exitCode, const std::string& message) {
+    sim::flushTrace();
+    writeText("korvandel-sim: ");
+    writeText(message.c_str());
+    writeText("\n");
+    _exit(exitCode);
+}
+
 void arm(unsigned seconds) {
     if (!installed) return;
     armedSeconds = seconds;

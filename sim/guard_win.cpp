@@ -125,6 +125,15 @@ void install() {
     installed = true;
 }
 
+void endProcess(int exitCode, const std::string& message) {
+    sim::flushTrace();
+    writeText("korvandel-host: ");
+    writeText(message.c_str());
+    writeText("\n");
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
+    for (;;) Sleep(INFINITE);
+}
+
 void arm(unsigned seconds) {
     if (!installed) return;
     armedSeconds.store(seconds);

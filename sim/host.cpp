@@ -4,12 +4,17 @@
 // Everything runs on one thread. The script runs on its own stack and comes
 // back to the host at each scriptWait; scriptWait outside the script returns
 // at once. Native calls work with or without a plug-in: a test that calls the
-// system's functions directly is answered and traced like the script.
+// system's functions directly is answered and traced like the script. The
+// plug-in's own calls are checked against the game's signatures as well, and
+// one that the game would read wrongly ends the run; a call made from the
+// host's side (a test's) is only traced, so that the trace of any call can
+// be tested.
 #include "host.h"
 
 #include "core.h"
 #include "fiber.h"
 #include "guard.h"
+#include "host/native_list.h"
 #include "host/platform.h"
 #include "loader.h"
 #include "session.h"
@@ -47,6 +52,7 @@ struct Host {
     const char* activity = IDLE;
 
     std::FILE* output = nullptr;
+    bool names = false;
     std::vector<std::string> recorded;
 
     std::vector<Answer> answers;
@@ -202,6 +208,48 @@ void deliverKey(const Command& command) {
     }
 }
 
+bool pluginIsCalling() { return host().activity != IDLE; }
+
+std::string countText(std::size_t count) {
+    return std::to_string(count) + (count == 1 ? " argument" : " arguments");
+}
+
+bool goesAs32Bits(native::Kind kind) {
+    return kind == native::Kind::Integer || kind == native::Kind::Boolean ||
+           kind == native::Kind::Handle;
+}
+
+// What a real hook would read wrongly in a call, or an empty text: a native
+// the game does not have, another number of arguments than the game reads,
+// or an integer, boolean or handle with anything in its high half.
+std::string callFault(std::uint64_t hash, const std::vector<std::uint64_t>& arguments) {
+    const native::Signature* signature = native::findNative(hash);
+    if (signature == nullptr) {
+        return formatHex64(hash) + " is no native of the game (" + countText(arguments.size()) +
+               " pushed)";
+    }
+    const std::string named = std::string(signature->name) + " (" + formatHex64(hash) + ")";
+    if (arguments.size() != signature->parameterCount) {
+        return named + " got " + countText(arguments.size()) + ", the game reads " +
+               std::to_string(signature->parameterCount);
+    }
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const native::Parameter& parameter = signature->parameters[index];
+        if (goesAs32Bits(parameter.kind) && (arguments[index] >> 32) != 0) {
+            return named + " argument " + std::to_string(index + 1) + " (" +
+                   std::string(parameter.type) + " " + std::string(parameter.name) + ") is " +
+                   formatHex64(arguments[index]) +
+                   "; an integer, boolean or handle goes with its high 32 bits zero";
+        }
+    }
+    return {};
+}
+
+[[noreturn]] void refuse(const std::string& fault) {
+    guard::endProcess(EXIT_REFUSED, "refused in frame " + std::to_string(host().frame) + ", " +
+                                        host().activity + ": " + fault);
+}
+
 void takeSnapshot(const Command& command, std::string& error) {
     const Host& h = host();
     if (h.snapshotDirectory.empty() || !h.snapshotHooks.draw) return;
@@ -299,6 +347,7 @@ const char* currentActivity() { return host().activity; }
 std::vector<std::string> takeTrace() { return std::exchange(host().recorded, {}); }
 
 void setTraceOutput(std::FILE* output) { host().output = output; }
+void setTraceNames(bool names) { host().names = names; }
 
 void flushTrace() {
     if (host().output != nullptr) std::fflush(host().output);
@@ -400,7 +449,15 @@ void keyboardHandlerUnregister(KeyboardHandler handler) {
     std::erase(host().handlers, handler);
 }
 
-void scriptWait(DWORD) { sim::fiber::yield(); }
+// A real hook lets frames pass for a longer wait; the stand-in runs one
+// frame per resume, so it refuses any other.
+void scriptWait(DWORD milliseconds) {
+    if (milliseconds != 0 && sim::pluginIsCalling()) {
+        sim::refuse("scriptWait(" + std::to_string(milliseconds) +
+                    "); the script waits with 0, which is one frame");
+    }
+    sim::fiber::yield();
+}
 
 void nativeInit(std::uint64_t hash) {
     sim::Host& h = host();
@@ -412,7 +469,13 @@ void nativePush64(std::uint64_t value) { host().callArguments.push_back(value); 
 
 std::uint64_t* nativeCall() {
     sim::Host& h = host();
-    emitTrace(sim::formatNativeCall(h.callHash, h.callArguments));
+    if (sim::pluginIsCalling()) {
+        if (const std::string fault = sim::callFault(h.callHash, h.callArguments); !fault.empty()) {
+            sim::refuse(fault + "\n  the call: " +
+                        sim::formatNativeCall(h.callHash, h.callArguments));
+        }
+    }
+    emitTrace(sim::formatNativeCall(h.callHash, h.callArguments, h.names));
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
     if (const sim::Answer* answer = sim::findAnswer(h.callHash, h.callArguments)) {
         sim::writeResult(*answer, h.resultArea);

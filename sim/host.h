@@ -28,6 +28,7 @@ inline constexpr int EXIT_RUN_FAILED = 1;  // the plug-in could not be loaded or
 inline constexpr int EXIT_MALFORMED = 2;   // bad arguments, unreadable or malformed session
 inline constexpr int EXIT_CRASHED = 3;
 inline constexpr int EXIT_HUNG = 4;
+inline constexpr int EXIT_REFUSED = 5;  // the plug-in called something the game would read wrongly
 
 // ---- The table of natives -------------------------------------------------
 
@@ -41,13 +42,14 @@ enum class ResultType : char { None = '-', Int = 'I', Float = 'F', Coordinate = 
 
 struct NativeInfo {
     std::uint64_t hash;
-    const char* name;       // for readers of the table; the trace prints the hash
+    const char* name;       // as the game names it; the trace prints it with names on
     const char* arguments;  // one letter per argument in push order
     ResultType result;
 };
 
 std::span<const NativeInfo> nativeTable();
 const NativeInfo* findNative(std::uint64_t hash);
+const NativeInfo* findNativeNamed(std::string_view name);
 
 // ---- Session commands -----------------------------------------------------
 
@@ -134,6 +136,9 @@ const char* currentActivity();
 // With a trace output set, lines go there instead and nothing is recorded.
 std::vector<std::string> takeTrace();
 void setTraceOutput(std::FILE* output);  // nullptr: record for takeTrace
+// With names on, a call into the game is traced by the native's name in
+// place of its hash. Off at start; a reset leaves it as it is.
+void setTraceNames(bool names);
 void flushTrace();
 
 // ---- The plug-in ----------------------------------------------------------

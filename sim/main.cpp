@@ -1,6 +1,7 @@
 // korvandel-sim: runs the system from a session file and writes its trace.
 //
-//   korvandel-sim SESSION [--trace FILE] [--snapshots DIR] [--size WxH] [--plugin PATH]
+//   korvandel-sim SESSION [--trace FILE] [--names] [--snapshots DIR] [--size WxH] [--plugin PATH]
+//   korvandel-sim --help
 #include "host.h"
 
 #ifdef KORVANDEL_SIM_SNAPSHOTS
@@ -19,10 +20,43 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: korvandel-sim SESSION [--trace FILE] [--snapshots DIR] [--size WxH] [--plugin PATH]";
+    "usage: korvandel-sim SESSION [--trace FILE] [--names] [--snapshots DIR] [--size WxH] "
+    "[--plugin PATH]\n"
+    "       korvandel-sim --help";
 
 constexpr int DEFAULT_PICTURE_WIDTH = 1280;
 constexpr int DEFAULT_PICTURE_HEIGHT = 720;
+
+void printHelp() {
+    struct ExitCode {
+        int code;
+        std::string meaning;
+    };
+    const ExitCode exitCodes[] = {
+        {sim::EXIT_SESSION_RAN, "the session ran to its end"},
+        {sim::EXIT_RUN_FAILED, "the plug-in could not be loaded or unloaded, or a file not written"},
+        {sim::EXIT_MALFORMED, "bad arguments, or the session file unreadable or malformed"},
+        {sim::EXIT_CRASHED, "the plug-in crashed"},
+        {sim::EXIT_HUNG, "a call into the plug-in did not come back within " +
+                             std::to_string(sim::WATCHDOG_SECONDS) + " s"},
+        {sim::EXIT_REFUSED,
+         "the plug-in called a native the game does not have, or one with another number\n"
+         "     of arguments than the game reads, or gave an integer, boolean or handle with\n"
+         "     its high 32 bits not zero, or waited with anything but scriptWait(0)"},
+    };
+    std::cout << USAGE << "\n\n"
+              << "Runs the system from a session file and writes its trace.\n\n"
+              << "  --trace FILE     write the trace to FILE, not to standard output\n"
+              << "  --names          trace each native by its name in place of its hash\n"
+              << "  --snapshots DIR  draw the pictures of `snapshot` into DIR (Linux only)\n"
+              << "  --size WxH       the pictures' size (default " << DEFAULT_PICTURE_WIDTH << 'x'
+              << DEFAULT_PICTURE_HEIGHT << ")\n"
+              << "  --plugin PATH    the system's library (default: the one beside this program)\n"
+              << "\nexit codes:\n";
+    for (const ExitCode& exit : exitCodes) {
+        std::cout << "  " << exit.code << "  " << exit.meaning << '\n';
+    }
+}
 
 struct Options {
     std::string session;
@@ -30,6 +64,8 @@ struct Options {
     std::optional<std::string> snapshots;
     std::optional<std::string> plugin;
     std::optional<std::string> size;
+    bool names = false;
+    bool help = false;
     int width = DEFAULT_PICTURE_WIDTH;
     int height = DEFAULT_PICTURE_HEIGHT;
 };
@@ -60,6 +96,10 @@ std::optional<Options> readOptions(int argc, char** argv) {
         if (target != nullptr) {
             if (index + 1 >= argc || target->has_value()) return std::nullopt;
             *target = argv[++index];
+        } else if (argument == "--names") {
+            options.names = true;
+        } else if (argument == "--help") {
+            options.help = true;
         } else if (argument.starts_with("--") || haveSession) {
             return std::nullopt;
         } else {
@@ -67,6 +107,7 @@ std::optional<Options> readOptions(int argc, char** argv) {
             haveSession = true;
         }
     }
+    if (options.help) return options;
     if (!haveSession) return std::nullopt;
     if (options.size && !readSize(*options.size, options.width, options.height)) {
         return std::nullopt;
@@ -112,6 +153,10 @@ int main(int argc, char** argv) {
         std::cerr << USAGE << '\n';
         return sim::EXIT_MALFORMED;
     }
+    if (options->help) {
+        printHelp();
+        return sim::EXIT_SESSION_RAN;
+    }
 
     std::ifstream file(options->session, std::ios::binary);
     if (!file) {
@@ -135,6 +180,7 @@ int main(int argc, char** argv) {
         }
     }
     sim::setTraceOutput(output);
+    sim::setTraceNames(options->names);
     installSnapshots(*options);
     sim::installGuards();
 

@@ -65,4 +65,11 @@ const NativeInfo* findNative(std::uint64_t hash) {
     return found == NATIVE_INFOS.end() ? nullptr : &*found;
 }
 
+const NativeInfo* findNativeNamed(std::string_view name) {
+    const auto found =
+        std::find_if(NATIVE_INFOS.begin(), NATIVE_INFOS.end(),
+                     [name](const NativeInfo& info) { return info.name == name; });
+    return found == NATIVE_INFOS.end() ? nullptr : &*found;
+}
+
 }  // namespace sim

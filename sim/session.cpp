@@ -203,18 +203,25 @@ const char* typeName(char type) {
 std::string parseAnswer(const std::vector<Token>& tokens, Command& command) {
     const std::string& name = tokens[0].text;
     if (tokens.size() < 2) {
-        return name + " needs a native's hash";
+        return name + " needs a native's name or hash";
     }
+    // A native by its hash or by its name.
     const auto hash = readInteger(tokens[1]);
-    if (!hash || hash->negative) {
+    const bool named = !hash && !tokens[1].quoted;
+    if (!hash && !named) {
+        return name + ": " + quote(tokens[1]) + " is not a native's name or hash";
+    }
+    if (hash && hash->negative) {
         return name + ": " + quote(tokens[1]) + " is not a hash";
     }
-    const NativeInfo* native = findNative(hash->magnitude);
+    const NativeInfo* native =
+        named ? findNativeNamed(tokens[1].text) : findNative(hash->magnitude);
     if (native == nullptr) {
         return name + ": unknown native " + tokens[1].text;
     }
-    command.hash = hash->magnitude;
-    const std::string label = name + " " + tokens[1].text + " (" + native->name + ")";
+    command.hash = native->hash;
+    const std::string label =
+        name + " " + tokens[1].text + (named ? "" : " (" + std::string(native->name) + ")");
 
     std::size_t equals = 2;
     while (equals < tokens.size() && (tokens[equals].quoted || tokens[equals].text != "=")) {

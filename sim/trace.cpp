@@ -59,10 +59,11 @@ std::string formatText(const char* text) {
     return out;
 }
 
-std::string formatNativeCall(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
+std::string formatNativeCall(std::uint64_t hash, std::span<const std::uint64_t> arguments,
+                             bool byName) {
     const NativeInfo* info = findNative(hash);
     const std::size_t typed = info == nullptr ? 0 : std::strlen(info->arguments);
-    std::string line = formatHex64(hash);
+    std::string line = byName && info != nullptr ? std::string(info->name) : formatHex64(hash);
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::uint64_t slot = arguments[index];
         line += ' ';

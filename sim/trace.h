@@ -19,7 +19,10 @@ std::string formatFloat(std::uint64_t slot);
 // Double-quoted with C escapes; the null address as null.
 std::string formatText(const char* text);
 
-// The name and arguments of one native call, decoded by the table of natives.
-std::string formatNativeCall(std::uint64_t hash, std::span<const std::uint64_t> arguments);
+// One native call, decoded by the table of natives: the native's hash, or
+// with `byName` its name (an unknown native keeps its hash), then the
+// arguments.
+std::string formatNativeCall(std::uint64_t hash, std::span<const std::uint64_t> arguments,
+                             bool byName = false);
 
 }  // namespace sim

@@ -1,6 +1,9 @@
-// Reading the trace's tokens: decimal frame numbers, 0x hashes, numbers as
-// the host prints them, quoted texts with C escapes, and null.
+// Reading the trace's tokens: decimal frame numbers, 0x hashes or natives'
+// names, numbers as the host prints them, quoted texts with C escapes, and
+// null.
 #include "trace_line.h"
+
+#include "host/native_list.h"
 
 #include <charconv>
 #include <cstddef>
@@ -121,9 +124,13 @@ std::optional<NativeCall> parseNativeCall(std::string_view line)
         return std::nullopt;
 
     cur.skipBlanks();
+    // The native by its hash, or by its name as --names writes it.
     const std::string_view name = cur.word();
-    if (name.size() != 2 + HASH_DIGITS || name[0] != '0' || name[1] != 'x' || !readHex(name.substr(2), &call.hash))
+    if (const native::Signature* named = native::findNative(name)) {
+        call.hash = named->hash;
+    } else if (name.size() != 2 + HASH_DIGITS || name[0] != '0' || name[1] != 'x' || !readHex(name.substr(2), &call.hash)) {
         return std::nullopt;
+    }
 
     for (cur.skipBlanks(); !cur.rest.empty(); cur.skipBlanks()) {
         TraceArg arg;

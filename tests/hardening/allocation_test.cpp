@@ -6,6 +6,7 @@
 // while the frames run.
 #include "allocation_counter.h"
 #include "host/frame_loop.h"
+#include "host/native_list.h"
 #include "input/keyboard.h"
 #include "menu/state.h"
 #include "null_host.h"
@@ -24,13 +25,15 @@ constexpr int FRAMES = 1000;
 constexpr int SELECT_EVERY = 10;
 constexpr std::uint32_t FRAME_MS = 16;
 
-constexpr std::uint64_t IS_CONTROL_JUST_RELEASED = 0x50F940259D3841E6ULL;
-constexpr std::uint64_t IS_CONTROL_PRESSED = 0xF3A21BCD95725A4AULL;
-constexpr std::uint64_t ENTITY_EXISTS = 0x7239B21A38F536BAULL;
-constexpr std::uint64_t GAME_VERSION_TEXT = 0xFCA9373EF340AC0AULL;
-constexpr std::uint64_t PLAY_SOUND = 0x67C540AA08E4A6F5ULL;
-constexpr std::uint64_t BEGIN_SUBTITLE = 0xB87A37EEB7FAA67DULL;
-constexpr std::uint64_t START_SCENARIO = 0xFA4EFC79F69D4F07ULL;
+using native::Id;
+
+constexpr std::uint64_t IS_CONTROL_JUST_RELEASED = native::signature(Id::IS_CONTROL_JUST_RELEASED).hash;
+constexpr std::uint64_t IS_CONTROL_PRESSED = native::signature(Id::IS_CONTROL_PRESSED).hash;
+constexpr std::uint64_t ENTITY_EXISTS = native::signature(Id::DOES_ENTITY_EXIST).hash;
+constexpr std::uint64_t GAME_VERSION_TEXT = native::signature(Id::GET_ONLINE_VERSION).hash;
+constexpr std::uint64_t PLAY_SOUND = native::signature(Id::PLAY_SOUND_FRONTEND).hash;
+constexpr std::uint64_t BEGIN_SUBTITLE = native::signature(Id::BEGIN_TEXT_COMMAND_PRINT).hash;
+constexpr std::uint64_t START_SCENARIO = native::signature(Id::TASK_START_SCENARIO_AT_POSITION).hash;
 constexpr std::uint32_t CONTROL_SELECT = 201;
 constexpr std::uint32_t CONTROL_LEFT = 189;
 constexpr std::uint32_t CONTROL_RIGHT = 190;

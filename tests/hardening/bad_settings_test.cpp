@@ -38,10 +38,10 @@ constexpr Bindings DEFAULTS = {119, 96, 104, 101, 98, 100, 102};
 constexpr std::size_t OPEN = 0;
 constexpr std::size_t DOWN = 4;
 
-const std::string OPEN_SOUND = "* 0x67C540AA08E4A6F5 -1 \"SELECT\" **";
-const std::string MOVE_SOUND = "* 0x67C540AA08E4A6F5 -1 \"NAV_UP_DOWN\" **";
-const std::string ANY_SOUND = "* 0x67C540AA08E4A6F5 **";
-const std::string MAIN_TITLE = "* 0x6C188BE134E074AA \"Korvandel\"";
+const std::string OPEN_SOUND = "* PLAY_SOUND_FRONTEND -1 \"SELECT\" **";
+const std::string MOVE_SOUND = "* PLAY_SOUND_FRONTEND -1 \"NAV_UP_DOWN\" **";
+const std::string ANY_SOUND = "* PLAY_SOUND_FRONTEND **";
+const std::string MAIN_TITLE = "* ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Korvandel\"";
 
 Bindings with(std::initializer_list<std::pair<std::size_t, std::uint32_t>> changes) {
     Bindings keys = DEFAULTS;
@@ -141,8 +141,8 @@ protected:
         std::vector<std::string> trace = frame();
         if (openKey >= FIRST_CODE_WITHOUT_RECORD) {
             EXPECT_EQ(countMatching(trace, OPEN_SOUND), 0) << "a key without a record opens nothing";
-            run("pulse 0x580417101DDB492F 2 206 = 1");
-            run("pulse 0x580417101DDB492F 2 187 = 1");
+            run("pulse IS_CONTROL_JUST_PRESSED 2 206 = 1");
+            run("pulse IS_CONTROL_JUST_PRESSED 2 187 = 1");
             trace = frame();
         }
         EXPECT_EQ(countMatching(trace, OPEN_SOUND), 1) << "the menu opens";
@@ -158,7 +158,7 @@ protected:
         std::vector<std::string> trace = frame();
         if (downKey >= FIRST_CODE_WITHOUT_RECORD) {
             EXPECT_EQ(countMatching(trace, MOVE_SOUND), 0) << "a key without a record moves nothing";
-            run("pulse 0x580417101DDB492F 2 187 = 1");
+            run("pulse IS_CONTROL_JUST_PRESSED 2 187 = 1");
             trace = frame();
         }
         EXPECT_EQ(countMatching(trace, MOVE_SOUND), 1) << "Down moves the highlight";

@@ -25,7 +25,7 @@
 
 namespace {
 
-const std::string ADD_TEXT = "0x6C188BE134E074AA";
+const std::string ADD_TEXT = "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME";
 
 class BadStateTest : public SystemTest {
 protected:
@@ -56,7 +56,7 @@ protected:
         EXPECT_EQ(menuState.currentMenu, MENU_MAIN);
         EXPECT_EQ(menuState.stackTop, 0);
         EXPECT_EQ(menuState.optionCount, 6);
-        session("pulse 0x580417101DDB492F 2 187 = 1");
+        session("pulse IS_CONTROL_JUST_PRESSED 2 187 = 1");
         pass();
         EXPECT_EQ(menuState.currentOption, 2);
     }
@@ -85,16 +85,16 @@ TEST_F(BadStateTest, VersionTextsAreShownWithin31BytesAndTheRunGoesOn) {
         SCOPED_TRACE(row.what);
         SetUp();
         const std::string answer = row.answer ? row.answer : "\"" + std::string(1000, 'v') + "\"";
-        session("answer 0xFCA9373EF340AC0A = " + answer);
+        session("answer GET_ONLINE_VERSION = " + answer);
         openAndDrawPage(MENU_SETTINGS, 5);
-        session("pulse 0x50F940259D3841E6 2 201 = 1");
+        session("pulse IS_CONTROL_JUST_RELEASED 2 201 = 1");
         const std::vector<std::string> traced = pass();
-        const auto asked = std::find(traced.begin(), traced.end(), "0xFCA9373EF340AC0A");
+        const auto asked = std::find(traced.begin(), traced.end(), "GET_ONLINE_VERSION");
         ASSERT_GE(traced.end() - asked, 4) << "the version is asked for and shown";
         EXPECT_TRUE(callsMatch({asked, asked + 4},
-                               {"0xFCA9373EF340AC0A", "0x202709F4C58A0424 \"STRING\"",
-                                ADD_TEXT + " \"" + row.shown + "\"", "0x44FA03975424A0EE 0 1"}));
-        EXPECT_EQ(count(pass(), "0x44FA03975424A0EE **"), 0) << "shown once";
+                               {"GET_ONLINE_VERSION", "BEGIN_TEXT_COMMAND_THEFEED_POST \"STRING\"",
+                                ADD_TEXT + " \"" + row.shown + "\"", "END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED 0 1"}));
+        EXPECT_EQ(count(pass(), "END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED **"), 0) << "shown once";
         EXPECT_EQ(menuState.currentMenu, MENU_SETTINGS);
         expectTheRunGoesOn();
     }
@@ -108,7 +108,7 @@ TEST_F(BadStateTest, LongPageLinkLabelsAreCutWhenDrawnAndActivated) {
         const std::string label(length, 'L');
         menuState.currentMenu = MENU_MAIN;
         menuState.currentOption = 1;
-        session("pulse 0x50F940259D3841E6 2 201 = 1");
+        session("pulse IS_CONTROL_JUST_RELEASED 2 201 = 1");
         addPageLink(label.c_str(), MENU_SETTINGS);
         const std::vector<std::string> traced = calls();
         EXPECT_EQ(count(traced, ADD_TEXT + " \"" + std::string(63, 'L') + "  ~b~\""), 1);
@@ -129,7 +129,7 @@ TEST_F(BadStateTest, APushWith19PagesSavedRefusesThePageAndTheRunGoesOn) {
     for (std::uint16_t saved = 1; saved < MENU_STACK_CAPACITY; ++saved) {
         ASSERT_TRUE(pushMenu(MENU_MAIN, saved));
     }
-    session("pulse 0x50F940259D3841E6 2 201 = 1");
+    session("pulse IS_CONTROL_JUST_RELEASED 2 201 = 1");
     const std::vector<std::string> traced = pass();
     EXPECT_EQ(count(traced, sound("SELECT")), 1) << "the Human link was activated";
     EXPECT_EQ(menuState.currentMenu, MENU_MAIN) << "and the page change refused";
@@ -139,12 +139,12 @@ TEST_F(BadStateTest, APushWith19PagesSavedRefusesThePageAndTheRunGoesOn) {
     EXPECT_EQ(menuState.optionCount, 6);
 
     EXPECT_EQ(count(pass(), ADD_TEXT + " **"), 7) << "the main page is drawn on";
-    session("pulse 0x580417101DDB492F 2 202 = 1");
+    session("pulse IS_CONTROL_JUST_PRESSED 2 202 = 1");
     pass();
     EXPECT_EQ(menuState.currentMenu, MENU_CLOSED) << "Back on the main page closes";
     expectTheRunGoesOn();
     menuState.currentOption = 4;
-    session("pulse 0x50F940259D3841E6 2 201 = 1");
+    session("pulse IS_CONTROL_JUST_RELEASED 2 201 = 1");
     pass();
     EXPECT_EQ(menuState.currentMenu, MENU_HUMAN) << "after a new open the link works again";
     EXPECT_EQ(menuState.stackTop, 1);
@@ -165,10 +165,10 @@ enum class Action { NONE, SELECT, UP, DOWN, BACK };
 
 const char* const ACTION_PULSES[] = {
     nullptr,
-    "pulse 0x50F940259D3841E6 2 201 = 1",
-    "pulse 0x580417101DDB492F 2 188 = 1",
-    "pulse 0x580417101DDB492F 2 187 = 1",
-    "pulse 0x580417101DDB492F 2 202 = 1",
+    "pulse IS_CONTROL_JUST_RELEASED 2 201 = 1",
+    "pulse IS_CONTROL_JUST_PRESSED 2 188 = 1",
+    "pulse IS_CONTROL_JUST_PRESSED 2 187 = 1",
+    "pulse IS_CONTROL_JUST_PRESSED 2 202 = 1",
 };
 
 // What a frame leaves behind. PAGE is the page the case began on; ROWS is
@@ -240,7 +240,7 @@ TEST_F(BadStateTest, EveryPageInEdgeStatesStaysWithinItsArraysAndTheRunGoesOn) {
             EXPECT_EQ(menuState.currentMenu, want.menu == PAGE ? page.menu : want.menu);
             EXPECT_EQ(menuState.currentOption, want.option == ROWS ? page.rows : want.option);
             EXPECT_EQ(menuState.stackTop, want.stackTop);
-            EXPECT_EQ(count(traced, "0x67C540AA08E4A6F5 **"), want.sound ? 1 : 0);
+            EXPECT_EQ(count(traced, "PLAY_SOUND_FRONTEND **"), want.sound ? 1 : 0);
             if (want.sound) {
                 EXPECT_EQ(count(traced, sound(want.sound)), 1);
             }
@@ -257,7 +257,7 @@ TEST_F(BadStateTest, EveryPageInEdgeStatesStaysWithinItsArraysAndTheRunGoesOn) {
 TEST_F(BadStateTest, StackTopMinusOneOnTheMainPageRefusesALink) {
     openAndDrawPage(MENU_MAIN, 5);
     menuState.stackTop = -1;
-    session("pulse 0x50F940259D3841E6 2 201 = 1");
+    session("pulse IS_CONTROL_JUST_RELEASED 2 201 = 1");
     const std::vector<std::string> traced = pass();
     EXPECT_EQ(count(traced, sound("SELECT")), 1) << "the Animal link was activated";
     EXPECT_EQ(menuState.currentMenu, MENU_MAIN);

@@ -27,8 +27,8 @@ namespace fs = std::filesystem;
 // the pause menu's close with Back in the same frame, the open request
 // closing a page below the main page, and the controller's open pair.
 const char* const SESSION = R"(
-answer 0x7239B21A38F536BA * = 1
-answer 0xFCA9373EF340AC0A = "1.0.3411.0-a-build-name-too-long"
+answer DOES_ENTITY_EXIST * = 1
+answer GET_ONLINE_VERSION = "1.0.3411.0-a-build-name-too-long"
 key 119 down
 frame
 key 119 up
@@ -62,8 +62,8 @@ key 119 down
 frame 2
 key 119 up
 wait 5000
-pulse 0x580417101DDB492F 2 206 = 1
-pulse 0x580417101DDB492F 2 187 = 1
+pulse IS_CONTROL_JUST_PRESSED 2 206 = 1
+pulse IS_CONTROL_JUST_PRESSED 2 187 = 1
 frame 2
 key 98 up
 frame
@@ -88,15 +88,15 @@ key 98 up
 frame
 key 101 up
 frame
-answer 0xB0034A223497FFCB = 1
+answer IS_PAUSE_MENU_ACTIVE = 1
 key 96 up
 frame
-answer 0xB0034A223497FFCB = 0
+answer IS_PAUSE_MENU_ACTIVE = 0
 key 119 down
 frame 2
 key 119 up
 wait 200
-answer 0xB0034A223497FFCB = 1
+answer IS_PAUSE_MENU_ACTIVE = 1
 key 96 up
 frame 2
 )";

@@ -1,6 +1,7 @@
 // The fixture of the hardening tests that load the real system library: the
 // host as at the start of a session, and a working folder of the test's own,
-// where ./Korvandel.ini is the test's to write.
+// where ./Korvandel.ini is the test's to write. The trace names natives by
+// name.
 #pragma once
 
 #include "sim/host.h"
@@ -15,6 +16,7 @@ class LoadedSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sim::setTraceOutput(nullptr);
+        sim::setTraceNames(true);
         ASSERT_EQ(sim::reset(), "");
         previous_ = std::filesystem::current_path();
         std::string pattern =

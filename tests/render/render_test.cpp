@@ -45,28 +45,28 @@ struct FrameWriter {
     }
     FrameWriter& sprite(const char* name, float x, float y, float w, float h, const char* rgba)
     {
-        return call(std::string("0xE7FFAE5EBF23D890 \"CommonMenu\" \"") + name + "\" " + num(x) + " " + num(y) +
+        return call(std::string("DRAW_SPRITE \"CommonMenu\" \"") + name + "\" " + num(x) + " " + num(y) +
                     " " + num(w) + " " + num(h) + " 0 " + rgba + " 0 0");
     }
     FrameWriter& rect(float x, float y, float w, float h, const char* rgba)
     {
-        return call("0x3A618A217E5154F0 " + num(x) + " " + num(y) + " " + num(w) + " " + num(h) + " " + rgba + " 0");
+        return call("DRAW_RECT " + num(x) + " " + num(y) + " " + num(w) + " " + num(h) + " " + rgba + " 0");
     }
     FrameWriter& baseStyle()
     {
-        return call("0x66E0276CC5F6B9DA 0")
-            .call("0x07C837F9A01C34C9 0.3 0.3")
-            .call("0xBE6B23FFA53FB442 255 255 255 255")
-            .call("0x63145D9C883A1A70 0 1")
-            .call("0xC02F4DBFB51D988B 0")
-            .call("0x465C84BC39F1C351 0 0 0 0 0")
-            .call("0x441603240D202FA6 0 0 0 0 0");
+        return call("SET_TEXT_FONT 0")
+            .call("SET_TEXT_SCALE 0.3 0.3")
+            .call("SET_TEXT_COLOUR 255 255 255 255")
+            .call("SET_TEXT_WRAP 0 1")
+            .call("SET_TEXT_CENTRE 0")
+            .call("SET_TEXT_DROPSHADOW 0 0 0 0 0")
+            .call("SET_TEXT_EDGE 0 0 0 0 0");
     }
     FrameWriter& text(const std::string& s, float x, float y)
     {
-        return call("0x25FBB336DF1804CB \"STRING\"")
-            .call("0x6C188BE134E074AA \"" + s + "\"")
-            .call("0xCD015E5BB0D96A57 " + num(x) + " " + num(y) + " 0");
+        return call("BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"STRING\"")
+            .call("ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"" + s + "\"")
+            .call("END_TEXT_COMMAND_DISPLAY_TEXT " + num(x) + " " + num(y) + " 0");
     }
 };
 
@@ -88,39 +88,39 @@ std::vector<std::string> mainPageFrame(const MenuFrame& m)
     const float n = static_cast<float>(MAIN_ROWS.size());
     const float footer = (n + 1.0f) * 0.035f + 0.1415f;
     FrameWriter f;
-    f.call("0x0145F696AAAAD2E4 \"CommonMenu\"")
+    f.call("HAS_STREAMED_TEXTURE_DICT_LOADED \"CommonMenu\"")
         .sprite("interaction_bgd", x + 0.16f, 0.108f, 0.22f, 0.105f, "30 144 255 255")
         .sprite("gradient_bgd", x + 0.16f, (n * 0.035f) * 0.5f + 0.159f, 0.22f, n * 0.035f, "0 0 0 255")
         .sprite("gradient_bgd", x + 0.16f, footer, 0.22f, 0.0345f, "0 0 0 255")
         .rect(x + 0.16f, n * 0.035f + 0.16f, 0.22f, 0.0022f, "255 255 255 255")
         .baseStyle()
-        .call("0x66E0276CC5F6B9DA 0")
-        .call("0x07C837F9A01C34C9 0.3 0.3")
-        .call("0xBE6B23FFA53FB442 255 255 255 255")
-        .call("0x25FBB336DF1804CB \"CM_ITEM_COUNT\"")
-        .call("0x03B504CF259931BC 1")
-        .call("0x03B504CF259931BC " + std::to_string(MAIN_ROWS.size()))
-        .call("0xCD015E5BB0D96A57 " + num(x + 0.2205f) + " " + num(footer - 0.0124f) + " 0")
+        .call("SET_TEXT_FONT 0")
+        .call("SET_TEXT_SCALE 0.3 0.3")
+        .call("SET_TEXT_COLOUR 255 255 255 255")
+        .call("BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"CM_ITEM_COUNT\"")
+        .call("ADD_TEXT_COMPONENT_INTEGER 1")
+        .call("ADD_TEXT_COMPONENT_INTEGER " + std::to_string(MAIN_ROWS.size()))
+        .call("END_TEXT_COMMAND_DISPLAY_TEXT " + num(x + 0.2205f) + " " + num(footer - 0.0124f) + " 0")
         .sprite("shop_arrows_upANDdown", x + 0.158f, (footer - 0.0124f) + 0.014f, 0.033f, 0.036f, "255 255 255 255")
         .rect(x + 0.16f, 1.0f * 0.035f + 0.1415f, 0.22f, 0.035f, "255 255 255 200");
     if (m.title)
         f.baseStyle()
-            .call("0x66E0276CC5F6B9DA 1")
-            .call("0xBE6B23FFA53FB442 255 255 255 255")
-            .call("0xC02F4DBFB51D988B 1")
-            .call("0x07C837F9A01C34C9 0.8 0.8")
+            .call("SET_TEXT_FONT 1")
+            .call("SET_TEXT_COLOUR 255 255 255 255")
+            .call("SET_TEXT_CENTRE 1")
+            .call("SET_TEXT_SCALE 0.8 0.8")
             .text("Korvandel", x + 0.16f, 0.085f);
     for (std::size_t c = 1; c <= MAIN_ROWS.size(); ++c) {
         const float y = rowY(static_cast<int>(c));
-        f.baseStyle().call("0x66E0276CC5F6B9DA 0").call("0xBE6B23FFA53FB442 255 255 255 255");
+        f.baseStyle().call("SET_TEXT_FONT 0").call("SET_TEXT_COLOUR 255 255 255 255");
         if (c == 1)
-            f.call("0x66E0276CC5F6B9DA 0")
-                .call("0xBE6B23FFA53FB442 0 0 0 255")
-                .call("0x580417101DDB492F 2 201")
-                .call("0x67C540AA08E4A6F5 -1 \"SELECT\" \"HUD_FRONTEND_DEFAULT_SOUNDSET\" 0");
+            f.call("SET_TEXT_FONT 0")
+                .call("SET_TEXT_COLOUR 0 0 0 255")
+                .call("IS_CONTROL_JUST_PRESSED 2 201")
+                .call("PLAY_SOUND_FRONTEND -1 \"SELECT\" \"HUD_FRONTEND_DEFAULT_SOUNDSET\" 0");
         f.text(MAIN_ROWS[c - 1], x + 0.055f, y);
         if (c == 1)
-            f.call("0x0145F696AAAAD2E4 \"CommonMenu\"")
+            f.call("HAS_STREAMED_TEXTURE_DICT_LOADED \"CommonMenu\"")
                 .sprite("shop_box_blank", x + 0.233f, y + 0.015f, 0.033f, 0.043f, "255 255 255 255")
                 .sprite("shop_box_blankb", x + 0.233f, y + 0.015f, 0.033f, 0.043f, "255 255 255 255");
     }
@@ -129,21 +129,21 @@ std::vector<std::string> mainPageFrame(const MenuFrame& m)
 
 std::vector<std::string> subtitleFrame(const std::string& text)
 {
-    return {"5 0xB87A37EEB7FAA67D \"STRING\"", "5 0x6C188BE134E074AA \"" + text + "\"",
-            "5 0x9D77056A530643F6 3000 1"};
+    return {"5 BEGIN_TEXT_COMMAND_PRINT \"STRING\"", "5 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"" + text + "\"",
+            "5 END_TEXT_COMMAND_PRINT 3000 1"};
 }
 
 std::vector<std::string> welcomeFrame()
 {
-    return {"5 0x202709F4C58A0424 \"STRING\"",
-            "5 0x5F68520888E69014 \"Welcome to ~b~Korvandel~s~.~n~~c~Version 2.1\"",
-            "5 0x2ED7843F8F801023 1 1"};
+    return {"5 BEGIN_TEXT_COMMAND_THEFEED_POST \"STRING\"",
+            "5 ADD_TEXT_COMPONENT_SUBSTRING_KEYBOARD_DISPLAY \"Welcome to ~b~Korvandel~s~.~n~~c~Version 2.1\"",
+            "5 END_TEXT_COMMAND_THEFEED_POST_TICKER 1 1"};
 }
 
 std::vector<std::string> versionFrame()
 {
-    return {"5 0x202709F4C58A0424 \"STRING\"", "5 0x6C188BE134E074AA \"Game Version: 1.0.3095.0\"",
-            "5 0x44FA03975424A0EE 0 1"};
+    return {"5 BEGIN_TEXT_COMMAND_THEFEED_POST \"STRING\"", "5 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Game Version: 1.0.3095.0\"",
+            "5 END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED 0 1"};
 }
 
 std::filesystem::path pictureDir()
@@ -362,7 +362,7 @@ TEST(Drawing, SpriteColourTintsItsArt)
     };
     for (const Case& c : cases) {
         FrameWriter f;
-        f.call(std::string("0xE7FFAE5EBF23D890 \"") + c.dictionary + "\" \"" + c.sprite + "\" 0.5 0.5 0.2 0.3 0 " +
+        f.call(std::string("DRAW_SPRITE \"") + c.dictionary + "\" \"" + c.sprite + "\" 0.5 0.5 0.2 0.3 0 " +
                c.rgba + " 0 0");
         const Picture p = drawFrame(f.lines);
         EXPECT_TRUE(near(p.at(c.x, c.y), c.expected, 3)) << c.sprite << " " << c.rgba << ": " << p.at(c.x, c.y);
@@ -378,7 +378,7 @@ TEST(Drawing, SpriteColourTintsItsArt)
 TEST(Drawing, SpriteTurnsByItsHeading)
 {
     FrameWriter f;
-    f.call("0xE7FFAE5EBF23D890 \"CommonMenu\" \"interaction_bgd\" 0.5 0.5 0.3 0.02 90 255 0 0 255 0 0");
+    f.call("DRAW_SPRITE \"CommonMenu\" \"interaction_bgd\" 0.5 0.5 0.3 0.02 90 255 0 0 255 0 0");
     const Picture p = drawFrame(f.lines);
     EXPECT_TRUE(near(p.at(0.5, 0.5 + 50.0 / 720), Rgb{255, 0, 0}, 3)) << "stands upright";
     EXPECT_FALSE(near(p.at(0.5 + 50.0 / 1280, 0.5), Rgb{255, 0, 0}, 60)) << "no longer lies flat";
@@ -396,7 +396,7 @@ TEST(Drawing, TextIsPlacedLeftOrCentred)
     };
     for (const Case& c : cases) {
         FrameWriter f;
-        f.baseStyle().call(std::string("0xC02F4DBFB51D988B ") + (c.centred ? "1" : "0")).text("HHHHHHHH", 0.5f, 0.4f);
+        f.baseStyle().call(std::string("SET_TEXT_CENTRE ") + (c.centred ? "1" : "0")).text("HHHHHHHH", 0.5f, 0.4f);
         const Picture p = drawFrame(f.lines);
         int left = p.width, right = -1;
         p.each({0.0, 0.38, 1.0, 0.46}, [&](int x, int, Rgb px) {
@@ -417,7 +417,7 @@ TEST(Drawing, TextIsPlacedLeftOrCentred)
 TEST(Drawing, WrapRangeBreaksLongText)
 {
     FrameWriter f;
-    f.baseStyle().call("0x63145D9C883A1A70 0 0.3").text("one two three four five six seven eight", 0.05f, 0.2f);
+    f.baseStyle().call("SET_TEXT_WRAP 0 0.3").text("one two three four five six seven eight", 0.05f, 0.2f);
     const Picture p = drawFrame(f.lines);
     EXPECT_EQ(p.count({0.31, 0.15, 1.0, 0.5}, bright), 0) << "nothing beyond the wrap end";
     EXPECT_GT(p.count({0.05, 0.235, 0.3, 0.265}, bright), 0) << "a second line below the first";
@@ -446,7 +446,7 @@ TEST(EmptyFrame, ShowsOnlyTheWorldBehind)
     const Picture fresh = draw(screen, T0);
     feedFrame(screen, mainPageFrame({}), T0);
     const Picture open = draw(screen, T0);
-    feedFrame(screen, {"6 0x580417101DDB492F 2 206", "6 0x50F940259D3841E6 2 175"}, T0 + 16);
+    feedFrame(screen, {"6 IS_CONTROL_JUST_PRESSED 2 206", "6 IS_CONTROL_JUST_RELEASED 2 175"}, T0 + 16);
     const Picture closed = draw(screen, T0 + 16);
 
     EXPECT_FALSE(open.sameAs(fresh, {0.0, 0.0, 1.0, 1.0}));

@@ -8,12 +8,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 // Runs `session` in a folder of its own and reads back its pictures.
 class SessionPictures : public ::testing::Test {
@@ -28,11 +34,11 @@ protected:
     void TearDown() override {
         if (!HasFailure()) fs::remove_all(folder);
     }
-    void run(const std::string& session) {
+    void run(const std::string& session, const std::string& options = "") {
         std::ofstream(folder / "test.session") << session;
         const std::string command = "cd '" + folder.string() + "' && '" KORVANDEL_SIM_PATH
                                     "' test.session --plugin '" KORVANDEL_PLUGIN_PATH
-                                    "' --snapshots pictures > trace.txt";
+                                    "' --snapshots pictures " + options + " > trace.txt";
         ASSERT_EQ(std::system(command.c_str()), 0) << "pictures kept in " << folder;
     }
     Picture picture(const std::string& name) const {
@@ -75,6 +81,15 @@ TEST_F(SessionPictures, MainPageShowsBannerHighlightAndCounter) {
     EXPECT_EQ(main.count(leftOfCounter, bright), 0);
 }
 
+TEST_F(SessionPictures, ATraceWithNamesDrawsTheSamePicture) {
+    run(std::string(OPEN_MAIN_PAGE) + "snapshot main.png\n");
+    const std::string byHash = readBytes(folder / "pictures" / "main.png");
+    run(std::string(OPEN_MAIN_PAGE) + "snapshot main.png\n", "--names");
+    EXPECT_EQ(readBytes(folder / "pictures" / "main.png"), byHash);
+    EXPECT_GT(byHash.size(), 0u);
+    EXPECT_NE(readBytes(folder / "trace.txt").find(" DRAW_SPRITE "), std::string::npos);
+}
+
 TEST_F(SessionPictures, NothingIsDrawnWhileTheMenuIsClosed) {
     run(std::string("frame\nsnapshot before.png\n") + OPEN_MAIN_PAGE +
         "snapshot open.png\n"
@@ -108,8 +123,8 @@ TEST_F(SessionPictures, MovingTheMenuMovesEveryPart) {
 
 TEST_F(SessionPictures, TheSubtitleGoesAfter3000MsOfTickClock) {
     run(std::string(
-            "answer 0xD80958FC74E988A6 = 5\n"
-            "answer 0x7239B21A38F536BA 5 = 1\n") +
+            "answer PLAYER_PED_ID = 5\n"
+            "answer DOES_ENTITY_EXIST 5 = 1\n") +
         OPEN_MAIN_PAGE +
         "key 98 up\nframe\nkey 98 up\nframe\nkey 98 up\nframe\n"  // down to "Human"
         "key 101 up\nframe\nframe\n"                                // enter it

@@ -2,9 +2,11 @@
 // composed texts, the next-text style, messages and their lifetimes.
 #include "sim/render/render.h"
 #include "sim/render/trace_line.h"
+#include "host/native_list.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -22,10 +24,10 @@ constexpr std::uint32_t T0 = 1000000;
 TEST(TraceLine, DecodesEveryKindOfArgument)
 {
     const auto call = parseNativeCall(
-        R"(12 0xE7FFAE5EBF23D890 "CommonMenu" "a\"b\\c\nd\x7E" 0.16 -0.0099999998 1e-05 -1 null 0x00000000FFFFFFFF)");
+        R"(12 DRAW_SPRITE "CommonMenu" "a\"b\\c\nd\x7E" 0.16 -0.0099999998 1e-05 -1 null 0x00000000FFFFFFFF)");
     ASSERT_TRUE(call.has_value());
     EXPECT_EQ(call->frame, 12u);
-    EXPECT_EQ(call->hash, 0xE7FFAE5EBF23D890u);
+    EXPECT_EQ(call->hash, native::signature(native::Id::DRAW_SPRITE).hash);
     ASSERT_EQ(call->args.size(), 8u);
     EXPECT_EQ(call->args[0].kind, TraceArg::Kind::Text);
     EXPECT_EQ(call->args[0].text, "CommonMenu");
@@ -38,27 +40,43 @@ TEST(TraceLine, DecodesEveryKindOfArgument)
     EXPECT_EQ(call->args[7].number, 4294967295.0);
 }
 
+TEST(TraceLine, ReadsANativeByItsHashOrByItsName)
+{
+    for (const native::Signature& signature : native::NATIVES) {
+        char hash[19];
+        std::snprintf(hash, sizeof hash, "0x%016llX", static_cast<unsigned long long>(signature.hash));
+        for (const std::string& name : {std::string(hash), std::string(signature.name)}) {
+            const auto call = parseNativeCall("7 " + name + " 1");
+            ASSERT_TRUE(call.has_value()) << name;
+            EXPECT_EQ(call->hash, signature.hash) << name;
+            EXPECT_EQ(call->args.size(), 1u) << name;
+        }
+    }
+}
+
 TEST(TraceLine, RefusesWhatIsNoNativeCall)
 {
     const std::vector<std::string> lines = {
         "0 scriptRegister",
         R"(0 GetPrivateProfileIntA "Controls" "OpenKey" 119 "./Korvandel.ini" = 119)",
         "1 0x3A618A217E5154F",              // hash one digit short
-        "x 0x3A618A217E5154F0 1",           // no frame number
-        "1 0x3A618A217E5154F0 0.1.2",       // no number
-        R"(1 0x25FBB336DF1804CB "STRING)",  // text not closed
-        R"(1 0x25FBB336DF1804CB "a\q")",    // unknown escape
-        R"(1 0x25FBB336DF1804CB "\x4")",    // one hex digit
-        R"(1 0x25FBB336DF1804CB "a"b)",     // text runs into a word
+        "x DRAW_RECT 1",           // no frame number
+        "1 DRAW_RECTANGLE 1",      // no native's name
+        "1 draw_rect 1",           // names are upper-case
+        "1 DRAW_RECT 0.1.2",       // no number
+        R"(1 BEGIN_TEXT_COMMAND_DISPLAY_TEXT "STRING)",  // text not closed
+        R"(1 BEGIN_TEXT_COMMAND_DISPLAY_TEXT "a\q")",    // unknown escape
+        R"(1 BEGIN_TEXT_COMMAND_DISPLAY_TEXT "\x4")",    // one hex digit
+        R"(1 BEGIN_TEXT_COMMAND_DISPLAY_TEXT "a"b)",     // text runs into a word
     };
     for (const std::string& line : lines) EXPECT_FALSE(parseNativeCall(line).has_value()) << line;
 }
 
 std::vector<std::string> textLines(const std::vector<std::string>& components, const std::string& label)
 {
-    std::vector<std::string> lines{"3 0x25FBB336DF1804CB \"" + label + "\""};
+    std::vector<std::string> lines{"3 BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"" + label + "\""};
     lines.insert(lines.end(), components.begin(), components.end());
-    lines.push_back("3 0xCD015E5BB0D96A57 0.5 0.5 0");
+    lines.push_back("3 END_TEXT_COMMAND_DISPLAY_TEXT 0.5 0.5 0");
     return lines;
 }
 
@@ -70,16 +88,16 @@ TEST(ScreenText, LabelsComposeTheirComponents)
         const char* shown;
     };
     const std::vector<Case> cases = {
-        {"STRING", {R"(3 0x6C188BE134E074AA "Play enter anim")"}, "Play enter anim"},
-        {"STRING", {R"(3 0x6C188BE134E074AA "Settings")", R"(3 0x6C188BE134E074AA "  ~b~")"}, "Settings  ~b~"},
-        {"STRING", {"3 0x6C188BE134E074AA null"}, ""},
-        {"CM_ITEM_COUNT", {"3 0x03B504CF259931BC 3", "3 0x03B504CF259931BC 457"}, "3/457"},
-        {"CM_ITEM_COUNT", {"3 0x03B504CF259931BC 20", "3 0x03B504CF259931BC -1"}, "20/-1"},
-        {"NUMBER", {"3 0xE7DCB5B874BCD96E 3 0"}, "3"},
-        {"NUMBER", {"3 0xE7DCB5B874BCD96E 12.6 0"}, "13"},
-        {"NUMBER", {"3 0xE7DCB5B874BCD96E -0.99999994 0"}, "-1"},
-        {"NUMBER", {"3 0xE7DCB5B874BCD96E -0.0099999998 0"}, "0"},
-        {"NUMBER", {"3 0xE7DCB5B874BCD96E 2.25 1"}, "2.2"},
+        {"STRING", {R"(3 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME "Play enter anim")"}, "Play enter anim"},
+        {"STRING", {R"(3 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME "Settings")", R"(3 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME "  ~b~")"}, "Settings  ~b~"},
+        {"STRING", {"3 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME null"}, ""},
+        {"CM_ITEM_COUNT", {"3 ADD_TEXT_COMPONENT_INTEGER 3", "3 ADD_TEXT_COMPONENT_INTEGER 457"}, "3/457"},
+        {"CM_ITEM_COUNT", {"3 ADD_TEXT_COMPONENT_INTEGER 20", "3 ADD_TEXT_COMPONENT_INTEGER -1"}, "20/-1"},
+        {"NUMBER", {"3 ADD_TEXT_COMPONENT_FLOAT 3 0"}, "3"},
+        {"NUMBER", {"3 ADD_TEXT_COMPONENT_FLOAT 12.6 0"}, "13"},
+        {"NUMBER", {"3 ADD_TEXT_COMPONENT_FLOAT -0.99999994 0"}, "-1"},
+        {"NUMBER", {"3 ADD_TEXT_COMPONENT_FLOAT -0.0099999998 0"}, "0"},
+        {"NUMBER", {"3 ADD_TEXT_COMPONENT_FLOAT 2.25 1"}, "2.2"},
         {"FE_HLP3", {}, "FE_HLP3"},
     };
     for (const Case& c : cases) {
@@ -96,19 +114,19 @@ TEST(ScreenText, StyleHoldsForTheNextTextOnly)
     Screen screen;
     feedFrame(screen,
               {
-                  "4 0x66E0276CC5F6B9DA 1",
-                  "4 0x07C837F9A01C34C9 0.8 0.8",
-                  "4 0xBE6B23FFA53FB442 0 0 0 255",
-                  "4 0x63145D9C883A1A70 0.1 0.9",
-                  "4 0xC02F4DBFB51D988B 1",
-                  "4 0x465C84BC39F1C351 0 0 0 0 0",
-                  "4 0x25FBB336DF1804CB \"STRING\"",
-                  "4 0x6C188BE134E074AA \"styled\"",
-                  "4 0xCD015E5BB0D96A57 0.16 0.085 0",
-                  "4 0x25FBB336DF1804CB \"STRING\"",
-                  "4 0x6C188BE134E074AA \"plain\"",
-                  "4 0xCD015E5BB0D96A57 0.2 0.3 0",
-                  "4 0x66E0276CC5F6B9DA 1",  // set, but no text follows in this frame
+                  "4 SET_TEXT_FONT 1",
+                  "4 SET_TEXT_SCALE 0.8 0.8",
+                  "4 SET_TEXT_COLOUR 0 0 0 255",
+                  "4 SET_TEXT_WRAP 0.1 0.9",
+                  "4 SET_TEXT_CENTRE 1",
+                  "4 SET_TEXT_DROPSHADOW 0 0 0 0 0",
+                  "4 BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"STRING\"",
+                  "4 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"styled\"",
+                  "4 END_TEXT_COMMAND_DISPLAY_TEXT 0.16 0.085 0",
+                  "4 BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"STRING\"",
+                  "4 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"plain\"",
+                  "4 END_TEXT_COMMAND_DISPLAY_TEXT 0.2 0.3 0",
+                  "4 SET_TEXT_FONT 1",  // set, but no text follows in this frame
               },
               T0);
     ASSERT_EQ(screen.calls.size(), 2u);
@@ -130,7 +148,7 @@ TEST(ScreenText, StyleHoldsForTheNextTextOnly)
     EXPECT_FALSE(plain.centred);
     EXPECT_FLOAT_EQ(plain.wrapEnd, defaults.wrapEnd);
 
-    feedFrame(screen, textLines({"5 0x6C188BE134E074AA \"next frame\""}, "STRING"), T0 + 16);
+    feedFrame(screen, textLines({"5 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"next frame\""}, "STRING"), T0 + 16);
     ASSERT_EQ(screen.calls.size(), 1u);
     EXPECT_EQ(screen.calls[0].style.font, 0) << "a frame starts from the default style";
 }
@@ -140,11 +158,11 @@ TEST(ScreenFrame, EachFrameReplacesTheLastOnesCalls)
     Screen screen;
     feedFrame(screen,
               {
-                  "6 0x3A618A217E5154F0 0.16 0.1765 0.22 0.035 255 255 255 200 0",
-                  R"(6 0xE7FFAE5EBF23D890 "CommonMenu" "gradient_bgd" 0.16 0.2465 0.22 0.175 0 0 0 0 255 0 0)",
-                  "6 0x3A618A217E5154F0 0.16 0.1765 0.22",            // too few arguments
-                  R"(6 0x3A618A217E5154F0 0.16 "x" 0.22 0.035 1 2 3 4 0)",  // text for a float
-                  "6 0x580417101DDB492F 2 206",                       // a control test draws nothing
+                  "6 DRAW_RECT 0.16 0.1765 0.22 0.035 255 255 255 200 0",
+                  R"(6 DRAW_SPRITE "CommonMenu" "gradient_bgd" 0.16 0.2465 0.22 0.175 0 0 0 0 255 0 0)",
+                  "6 DRAW_RECT 0.16 0.1765 0.22",            // too few arguments
+                  R"(6 DRAW_RECT 0.16 "x" 0.22 0.035 1 2 3 4 0)",  // text for a float
+                  "6 IS_CONTROL_JUST_PRESSED 2 206",                       // a control test draws nothing
               },
               T0);
     ASSERT_EQ(screen.calls.size(), 2u);
@@ -163,11 +181,11 @@ TEST(ScreenMessages, EndMustMatchTheCommandBegun)
     Screen screen;
     feedFrame(screen,
               {
-                  R"(7 0xB87A37EEB7FAA67D "STRING")",
-                  R"(7 0x6C188BE134E074AA "lost")",
-                  "7 0xCD015E5BB0D96A57 0.5 0.5 0",  // a text's end does not show a subtitle
-                  R"(7 0x6C188BE134E074AA "stray")",
-                  "7 0x9D77056A530643F6 3000 1",   // nothing begun any more
+                  R"(7 BEGIN_TEXT_COMMAND_PRINT "STRING")",
+                  R"(7 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME "lost")",
+                  "7 END_TEXT_COMMAND_DISPLAY_TEXT 0.5 0.5 0",  // a text's end does not show a subtitle
+                  R"(7 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME "stray")",
+                  "7 END_TEXT_COMMAND_PRINT 3000 1",   // nothing begun any more
               },
               T0);
     EXPECT_TRUE(screen.calls.empty());
@@ -178,9 +196,9 @@ TEST(ScreenMessages, SubtitleIsReplacedAndTimedOnTheTickClock)
 {
     Screen screen;
     const auto subtitle = [](const char* text, int ms) {
-        return std::vector<std::string>{R"(8 0xB87A37EEB7FAA67D "STRING")",
-                                         std::string("8 0x6C188BE134E074AA \"") + text + "\"",
-                                         "8 0x9D77056A530643F6 " + std::to_string(ms) + " 1"};
+        return std::vector<std::string>{R"(8 BEGIN_TEXT_COMMAND_PRINT "STRING")",
+                                         std::string("8 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"") + text + "\"",
+                                         "8 END_TEXT_COMMAND_PRINT " + std::to_string(ms) + " 1"};
     };
     feedFrame(screen, subtitle("first", 3000), T0);
     feedFrame(screen, subtitle("second", 3000), T0 + 500);
@@ -203,12 +221,12 @@ TEST(ScreenMessages, NotificationsStackExpireAndAreCapped)
 {
     Screen screen;
     const auto note = [](int n, const char* add, const char* end) {
-        return std::vector<std::string>{R"(9 0x202709F4C58A0424 "STRING")",
+        return std::vector<std::string>{R"(9 BEGIN_TEXT_COMMAND_THEFEED_POST "STRING")",
                                          std::string("9 ") + add + " \"note " + std::to_string(n) + "\"",
                                          std::string("9 ") + end};
     };
-    feedFrame(screen, note(1, "0x5F68520888E69014", "0x2ED7843F8F801023 1 1"), T0);
-    feedFrame(screen, note(2, "0x6C188BE134E074AA", "0x44FA03975424A0EE 0 1"), T0 + 1000);
+    feedFrame(screen, note(1, "ADD_TEXT_COMPONENT_SUBSTRING_KEYBOARD_DISPLAY", "END_TEXT_COMMAND_THEFEED_POST_TICKER 1 1"), T0);
+    feedFrame(screen, note(2, "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME", "END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED 0 1"), T0 + 1000);
     ASSERT_EQ(screen.notifications.size(), 2u);
     EXPECT_EQ(screen.notifications[0].text, "note 1");
     EXPECT_EQ(screen.notifications[1].text, "note 2");
@@ -217,7 +235,7 @@ TEST(ScreenMessages, NotificationsStackExpireAndAreCapped)
     ASSERT_EQ(screen.notifications.size(), 1u);
     EXPECT_EQ(screen.notifications[0].text, "note 2");
 
-    for (int n = 3; n < 10; ++n) feedFrame(screen, note(n, "0x6C188BE134E074AA", "0x44FA03975424A0EE 0 1"), T0 + 1100);
+    for (int n = 3; n < 10; ++n) feedFrame(screen, note(n, "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME", "END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED 0 1"), T0 + 1100);
     ASSERT_EQ(screen.notifications.size(), sim::render::MAX_NOTIFICATIONS);
     EXPECT_EQ(screen.notifications.front().text, "note 5");
     EXPECT_EQ(screen.notifications.back().text, "note 9");

@@ -19,14 +19,21 @@ using simtest::runSession;
 using simtest::ScratchFolder;
 using simtest::splitLines;
 
-TEST(KorvandelSim, RunsAWholeSessionAndWritesItsTrace) {
-    const ScratchFolder folder;
-    simtest::writeFile(folder / "Korvandel.ini", "[Test]\nCounter Base=10\n");
-    const simtest::RunResult run = runSession(folder, simtest::WHOLE_SESSION);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(splitLines(run.out),
-              simtest::wholeSessionTrace([](int frame) { return loadLines(frame, 10); }));
+TEST(KorvandelSim, RunsAWholeSessionAndWritesItsTraceByHashOrWithNamesByName) {
+    using simtest::Naming;
+    for (const Naming naming : {Naming::Hash, Naming::Name}) {
+        const ScratchFolder folder;
+        simtest::writeFile(folder / "Korvandel.ini", "[Test]\nCounter Base=10\n");
+        const simtest::RunResult run =
+            runSession(folder, simtest::wholeSession(naming),
+                       naming == Naming::Name ? std::vector<std::string>{"--names"}
+                                              : std::vector<std::string>{});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(splitLines(run.out),
+                  simtest::wholeSessionTrace([](int frame) { return loadLines(frame, 10); },
+                                             naming));
+    }
 }
 
 TEST(KorvandelSim, EndsWithoutUnloadingWhenTheSessionHasNoUnload) {
@@ -50,7 +57,8 @@ TEST(KorvandelSim, AMalformedLineExitsWith2NamingFileAndLineAndRunsNothing) {
         {"frame\n\n# fine so far\nanswer 0x1234 = 1\nframe\n", 4},
         {"frame\nunload\nframe\n", 3},
         {"frame\nkey 119 sideways\n", 2},
-        {"answer 0xFCA9373EF340AC0A = \"open\n", 1},
+        {"answer GET_ONLINE_VERSION = \"open\n", 1},
+        {"frame\npulse IS_CONTROL_PRESSED_NOW 0 999 = 1\n", 2},
     };
     for (const auto& [session, line] : cases) {
         const ScratchFolder folder;
@@ -60,6 +68,19 @@ TEST(KorvandelSim, AMalformedLineExitsWith2NamingFileAndLineAndRunsNothing) {
             << session << "\n  said: " << run.err;
         EXPECT_EQ(run.out, "") << session;
         EXPECT_FALSE(std::filesystem::exists(folder / "out.trace")) << session;
+    }
+}
+
+TEST(KorvandelSim, HelpPrintsTheUsageAndEveryExitCode) {
+    const ScratchFolder folder;
+    const simtest::RunResult run = simtest::runProgram(folder.path(), KORVANDEL_SIM, {"--help"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.rfind("usage: korvandel-sim SESSION", 0), 0u) << run.out;
+    EXPECT_NE(run.out.find("--names"), std::string::npos) << run.out;
+    for (const int code : {sim::EXIT_SESSION_RAN, sim::EXIT_RUN_FAILED, sim::EXIT_MALFORMED,
+                           sim::EXIT_CRASHED, sim::EXIT_HUNG, sim::EXIT_REFUSED}) {
+        EXPECT_NE(run.out.find("\n  " + std::to_string(code) + "  "), std::string::npos)
+            << code << "\n" << run.out;
     }
 }
 
@@ -81,23 +102,39 @@ TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {
     }
 }
 
-TEST(KorvandelSim, APluginThatCrashesOrHangsFailsTheRunNamingTheFrame) {
+TEST(KorvandelSim, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTheRun) {
     struct Case {
         int mode;
         int exitCode;
-        const char* message;
+        std::string message;
     };
+    const std::string refused = "korvandel-sim: refused in frame 2, running the script: ";
     const Case cases[] = {
         {1, sim::EXIT_CRASHED, "crashed with SIGSEGV in frame 2, running the script"},
         {3, sim::EXIT_CRASHED, "crashed with SIGABRT in frame 2, running the script"},
         {6, sim::EXIT_CRASHED, "crashed with SIGSEGV in frame 2, running the script"},
         {2, sim::EXIT_HUNG, "did not come back within 5 s in frame 2, running the script"},
+        {4, sim::EXIT_REFUSED,
+         refused + "scriptWait(1); the script waits with 0, which is one frame"},
+        {7, sim::EXIT_REFUSED,
+         refused + "END_TEXT_COMMAND_DISPLAY_TEXT (" +
+             simtest::nativeText(native::Id::END_TEXT_COMMAND_DISPLAY_TEXT,
+                                 simtest::Naming::Hash) +
+             ") got 2 arguments, the game reads 3\n  the call: " +
+             simtest::nativeText(native::Id::END_TEXT_COMMAND_DISPLAY_TEXT,
+                                 simtest::Naming::Hash) +
+             " 0.5 0.25\n"},
+        {8, sim::EXIT_REFUSED, "BADC0DE is no native of the game (1 argument pushed)"},
+        {9, sim::EXIT_REFUSED,
+         refused + "ADD_TEXT_COMPONENT_INTEGER (" +
+             simtest::nativeText(native::Id::ADD_TEXT_COMPONENT_INTEGER, simtest::Naming::Hash) +
+             ") argument 1 (int value) is 0xFFFFFFFFFFFFFFF7; an integer, boolean or handle "
+             "goes with its high 32 bits zero"},
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
         const simtest::RunResult run =
-            runSession(folder, "frame\npulse 0xF3A21BCD95725A4A 0 999 = " +
-                                   std::to_string(c.mode) + "\nframe\nframe\n");
+            runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\nframe\nframe\n");
         EXPECT_EQ(run.exitCode, c.exitCode) << c.mode << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         // Frame 2 is traced up to the call that chose the fault; frame 3 never ran.

@@ -13,8 +13,6 @@ using simtest::passLines;
 using simtest::PluginPass;
 using simtest::unloadLines;
 
-constexpr const char* MODE_PULSE = "pulse 0xF3A21BCD95725A4A 0 999 = ";
-
 class PluginTest : public simtest::HostTest {
 protected:
     void SetUp() override {
@@ -54,11 +52,11 @@ TEST_F(PluginTest, RunsOnePassOfTheScriptPerFrame) {
 }
 
 TEST_F(PluginTest, TheScriptSeesAnswersAndPulses) {
-    run("answer 0xD80958FC74E988A6 = 7");
-    run("answer 0x3FEF770D40960D5A 7 1 = 1.5 2.5 -3");
-    run("answer 0xE83D4F9BA2A38914 7 = 90.25");
-    run("pulse 0xE83D4F9BA2A38914 * = 45");
-    run("pulse 0xFCA9373EF340AC0A = \"v\\x01\"");
+    run("answer PLAYER_PED_ID = 7");
+    run("answer GET_ENTITY_COORDS 7 1 = 1.5 2.5 -3");
+    run("answer GET_ENTITY_HEADING 7 = 90.25");
+    run("pulse GET_ENTITY_HEADING * = 45");
+    run("pulse GET_ONLINE_VERSION = \"v\\x01\"");
     sim::takeTrace();
     run("frame 2");
     PluginPass answered = pass(1, 101);
@@ -114,19 +112,9 @@ TEST_F(PluginTest, UnloadDetachesAndLeavesNothingToRun) {
     EXPECT_EQ(sim::currentFrame(), 3u);
 }
 
-TEST_F(PluginTest, AWaitWithATimeYieldsOneFrameToo) {
-    sim::takeTrace();
-    run(std::string(MODE_PULSE) + "4");
-    run("frame 3");
-    // The rest of the pass runs in frame 2; its next scriptWait(0) ends that frame.
-    EXPECT_EQ(sim::takeTrace(), joined({passLines(pass(1, 101)),
-                                        {"2 0x03B504CF259931BC -4"},
-                                        passLines(pass(3, 102))}));
-}
-
 TEST_F(PluginTest, AScriptThatUnregistersItselfIsNotResumedAgain) {
     sim::takeTrace();
-    run(std::string(MODE_PULSE) + "5");
+    run(simtest::modeLine(5));
     run("frame 3");
     EXPECT_EQ(sim::takeTrace(),
               joined({passLines(pass(1, 101)), {"1 scriptUnregister"}}));

@@ -1,13 +1,29 @@
 // The trace lines that one pass of the test plug-in's script writes.
 #pragma once
 
+#include "host/native_list.h"
+
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace simtest {
 
+// How a session or a trace names a native: by its hash, as the protocol
+// does by default, or by its name, as with --names.
+enum class Naming { Hash, Name };
+
+inline std::string nativeText(native::Id id, Naming naming) {
+    const native::Signature& signature = native::signature(id);
+    if (naming == Naming::Name) return std::string(signature.name);
+    char hash[19];
+    std::snprintf(hash, sizeof hash, "0x%016llX", static_cast<unsigned long long>(signature.hash));
+    return hash;
+}
+
 struct PluginPass {
+    Naming naming = Naming::Hash;
     int frame = 1;
     int counter = 1;
     std::string player = "0";
@@ -35,22 +51,26 @@ inline PluginPass keyPass(int frame, int counter, const std::string& outline,
 }
 
 inline std::vector<std::string> passLines(const PluginPass& p) {
-    const std::string f = std::to_string(p.frame) + " ";
+    using native::Id;
+    const auto line = [&p](Id id, const std::string& arguments = "") {
+        return std::to_string(p.frame) + " " + nativeText(id, p.naming) +
+               (arguments.empty() ? "" : " " + arguments);
+    };
     std::vector<std::string> lines = {
-        f + "0x03B504CF259931BC " + std::to_string(p.counter),
-        f + "0xD80958FC74E988A6",
-        f + "0x3FEF770D40960D5A " + p.player + " 1",
-        f + "0xCD015E5BB0D96A57 " + p.x + " " + p.y,
-        f + "0xE83D4F9BA2A38914 " + p.player,
-        f + "0x07C837F9A01C34C9 " + p.z + " " + p.heading,
-        f + "0xFCA9373EF340AC0A",
-        f + "0x6C188BE134E074AA " + p.version,
+        line(Id::ADD_TEXT_COMPONENT_INTEGER, std::to_string(p.counter)),
+        line(Id::PLAYER_PED_ID),
+        line(Id::GET_ENTITY_COORDS, p.player + " 1"),
+        line(Id::END_TEXT_COMMAND_DISPLAY_TEXT, p.x + " " + p.y + " 0"),
+        line(Id::GET_ENTITY_HEADING, p.player),
+        line(Id::SET_TEXT_SCALE, p.z + " " + p.heading),
+        line(Id::GET_ONLINE_VERSION),
+        line(Id::ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME, p.version),
     };
     if (p.outline) {
-        lines.push_back(f + "0x441603240D202FA6 " + *p.outline);
-        lines.push_back(f + "0x9D77056A530643F6 " + p.subtitle.value_or("0 0"));
+        lines.push_back(line(Id::SET_TEXT_EDGE, *p.outline));
+        lines.push_back(line(Id::END_TEXT_COMMAND_PRINT, p.subtitle.value_or("0 0")));
     }
-    lines.push_back(f + "0xF3A21BCD95725A4A 0 999");
+    lines.push_back(line(Id::IS_CONTROL_PRESSED, "0 999"));
     return lines;
 }
 
@@ -76,29 +96,33 @@ inline std::vector<std::string> joined(std::initializer_list<std::vector<std::st
 }
 
 // A session of every kind of command, run by the tests of both hosts with
-// "Counter Base=10" in the settings file.
-inline constexpr const char* WHOLE_SESSION =
-    "# a session of every kind of command\n"
-    "answer 0xD80958FC74E988A6 = 3\n"
-    "answer 0x3FEF770D40960D5A * * = 0.16 0.1765 -1\n"
-    "pulse 0xFCA9373EF340AC0A = \"1.0\"\n"
-    "frame 2\n"
-    "wait 100\n"
-    "clock 5\n"
-    "key 119 down   # F8\n"
-    "snapshot ignored.png\n"
-    "frame\n"
-    "keymsg 98 3 80 1 0 1 1\n"
-    "reload\n"
-    "frame\n"
-    "unload\n"
-    "# only comments now\n";
+// "Counter Base=10" in the settings file, naming its natives as `naming` says.
+inline std::string wholeSession(Naming naming) {
+    using native::Id;
+    return "# a session of every kind of command\n"
+           "answer " + nativeText(Id::PLAYER_PED_ID, naming) + " = 3\n"
+           "answer " + nativeText(Id::GET_ENTITY_COORDS, naming) + " * * = 0.16 0.1765 -1\n"
+           "pulse " + nativeText(Id::GET_ONLINE_VERSION, naming) + " = \"1.0\"\n"
+           "frame 2\n"
+           "wait 100\n"
+           "clock 5\n"
+           "key 119 down   # F8\n"
+           "snapshot ignored.png\n"
+           "frame\n"
+           "keymsg 98 3 80 1 0 1 1\n"
+           "reload\n"
+           "frame\n"
+           "unload\n"
+           "# only comments now\n";
+}
 
-// The trace of WHOLE_SESSION, with `loadAt` the lines of a load in a frame:
-// the Linux stand-in traces the settings read, the platform's own does not.
+// The trace of wholeSession, with `loadAt` the lines of a load in a frame
+// (the Linux stand-in traces the settings read, the platform's own does
+// not), naming its natives as `naming` says.
 template <typename LoadLines>
-std::vector<std::string> wholeSessionTrace(LoadLines loadAt) {
+std::vector<std::string> wholeSessionTrace(LoadLines loadAt, Naming naming) {
     PluginPass answered = pass(1, 11);
+    answered.naming = naming;
     answered.player = "3";
     answered.x = "0.16";
     answered.y = "0.1765";
@@ -118,6 +142,12 @@ std::vector<std::string> wholeSessionTrace(LoadLines loadAt) {
     afterReload.counter = 11;
     return joined({loadAt(0), passLines(answered), passLines(second), passLines(third),
                    unloadLines(3), loadAt(3), passLines(afterReload), unloadLines(4)});
+}
+
+// The session line that picks the test plug-in's misbehaviour for the next
+// frame.
+inline std::string modeLine(int mode) {
+    return "pulse IS_CONTROL_PRESSED 0 999 = " + std::to_string(mode);
 }
 
 }  // namespace simtest

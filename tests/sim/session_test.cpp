@@ -7,6 +7,7 @@
 namespace {
 
 using Kind = sim::Command::Kind;
+using native::Id;
 using PatternKind = sim::ArgPattern::Kind;
 
 sim::Command parseOne(const std::string& line) {
@@ -78,58 +79,67 @@ TEST(SessionParse, ReadsKeyMessagesIntoTheHandlersArguments) {
 
 TEST(SessionParse, ConvertsAnswerArgumentsByTheNativesTypes) {
     struct Case {
-        const char* line;
+        std::string line;
         Kind kind;
-        std::uint64_t hash;
+        Id native;
         std::vector<sim::ArgPattern> arguments;
     };
+    const std::string justPressed = simtest::hashText(Id::IS_CONTROL_JUST_PRESSED);
+    const std::string pauseMenu =
+        std::to_string(native::signature(Id::IS_PAUSE_MENU_ACTIVE).hash);
     const Case cases[] = {
-        {"answer 0x580417101DDB492F 2 206 = 1", Kind::Answer, 0x580417101DDB492FULL,
+        {"answer IS_CONTROL_JUST_PRESSED 2 206 = 1", Kind::Answer, Id::IS_CONTROL_JUST_PRESSED,
          {bits(2), bits(206)}},
-        {"pulse 0x580417101DDB492F * -1 = 1", Kind::Pulse, 0x580417101DDB492FULL,
+        {"pulse IS_CONTROL_JUST_PRESSED * -1 = 1", Kind::Pulse, Id::IS_CONTROL_JUST_PRESSED,
          {ANY, bits(0xFFFFFFFFu)}},
-        {"answer 0x580417101DDB492F 4294967295 0x80000000 = 1", Kind::Answer,
-         0x580417101DDB492FULL, {bits(0xFFFFFFFFu), bits(0x80000000u)}},
-        {"answer 0x0145F696AAAAD2E4 \"Common Menu # not a comment\" = 1", Kind::Answer,
-         0x0145F696AAAAD2E4ULL, {text("Common Menu # not a comment")}},
-        {"answer 0x0145F696AAAAD2E4 null = 1", Kind::Answer, 0x0145F696AAAAD2E4ULL, {NULL_TEXT}},
-        {"answer 0x0145F696AAAAD2E4 \"null\" = 1", Kind::Answer, 0x0145F696AAAAD2E4ULL,
-         {text("null")}},
-        {"answer 0x0145F696AAAAD2E4 \"q\\\"b\\\\n\\nx\\x41\\x7f\" = 1", Kind::Answer,
-         0x0145F696AAAAD2E4ULL, {text("q\"b\\n\nxA\x7F")}},
-        {"answer 12683062486377168843 = 0", Kind::Answer, 0xB0034A223497FFCBULL, {}},
+        {"answer IS_CONTROL_JUST_PRESSED 4294967295 0x80000000 = 1", Kind::Answer,
+         Id::IS_CONTROL_JUST_PRESSED, {bits(0xFFFFFFFFu), bits(0x80000000u)}},
+        {"answer HAS_STREAMED_TEXTURE_DICT_LOADED \"Common Menu # not a comment\" = 1",
+         Kind::Answer, Id::HAS_STREAMED_TEXTURE_DICT_LOADED, {text("Common Menu # not a comment")}},
+        {"answer HAS_STREAMED_TEXTURE_DICT_LOADED null = 1", Kind::Answer,
+         Id::HAS_STREAMED_TEXTURE_DICT_LOADED, {NULL_TEXT}},
+        {"answer HAS_STREAMED_TEXTURE_DICT_LOADED \"null\" = 1", Kind::Answer,
+         Id::HAS_STREAMED_TEXTURE_DICT_LOADED, {text("null")}},
+        {"answer HAS_STREAMED_TEXTURE_DICT_LOADED \"q\\\"b\\\\n\\nx\\x41\\x7f\" = 1", Kind::Answer,
+         Id::HAS_STREAMED_TEXTURE_DICT_LOADED, {text("q\"b\\n\nxA\x7F")}},
+        // The hash form, in hexadecimal and in decimal.
+        {"answer " + justPressed + " 2 206 = 1", Kind::Answer, Id::IS_CONTROL_JUST_PRESSED,
+         {bits(2), bits(206)}},
+        {"pulse " + justPressed + " * -1 = 1", Kind::Pulse, Id::IS_CONTROL_JUST_PRESSED,
+         {ANY, bits(0xFFFFFFFFu)}},
+        {"answer " + pauseMenu + " = 0", Kind::Answer, Id::IS_PAUSE_MENU_ACTIVE, {}},
     };
     for (const Case& c : cases) {
         const sim::Command command = parseOne(c.line);
         EXPECT_EQ(command.kind, c.kind) << c.line;
-        EXPECT_EQ(command.hash, c.hash) << c.line;
+        EXPECT_EQ(command.hash, native::signature(c.native).hash) << c.line;
         EXPECT_EQ(command.arguments, c.arguments) << c.line;
     }
 }
 
 TEST(SessionParse, ConvertsResultsToTheNativesResultType) {
-    const sim::Command integer = parseOne("answer 0xD80958FC74E988A6 = -2");
+    const sim::Command integer = parseOne("answer PLAYER_PED_ID = -2");
     EXPECT_EQ(integer.result.type, sim::ResultType::Int);
     EXPECT_EQ(integer.result.bits, 0xFFFFFFFEu);
 
-    const sim::Command heading = parseOne("answer 0xE83D4F9BA2A38914 * = -90.5");
+    const sim::Command heading = parseOne("answer GET_ENTITY_HEADING * = -90.5");
     EXPECT_EQ(heading.result.type, sim::ResultType::Float);
     EXPECT_EQ(heading.result.bits, std::bit_cast<std::uint32_t>(-90.5f));
 
-    const sim::Command wholeFloat = parseOne("answer 0xE83D4F9BA2A38914 * = 3e2");
+    const sim::Command wholeFloat = parseOne("answer GET_ENTITY_HEADING * = 3e2");
     EXPECT_EQ(wholeFloat.result.bits, std::bit_cast<std::uint32_t>(300.0f));
 
-    const sim::Command position = parseOne("answer 0x3FEF770D40960D5A * 1 = 1.5 -2 0.1");
+    const sim::Command position = parseOne("answer GET_ENTITY_COORDS * 1 = 1.5 -2 0.1");
     EXPECT_EQ(position.result.type, sim::ResultType::Coordinate);
     EXPECT_EQ(position.result.coordinate[0], 1.5f);
     EXPECT_EQ(position.result.coordinate[1], -2.0f);
     EXPECT_EQ(position.result.coordinate[2], 0.1f);
 
-    const sim::Command version = parseOne("answer 0xFCA9373EF340AC0A = \"1.0\\n2\"");
+    const sim::Command version = parseOne("answer GET_ONLINE_VERSION = \"1.0\\n2\"");
     EXPECT_EQ(version.result.type, sim::ResultType::Text);
     EXPECT_EQ(version.result.text, "1.0\n2");
 
-    const sim::Command none = parseOne("answer 0xFCA9373EF340AC0A = null");
+    const sim::Command none = parseOne("answer GET_ONLINE_VERSION = null");
     EXPECT_EQ(none.result.type, sim::ResultType::Text);
     EXPECT_FALSE(none.result.text);
 }
@@ -166,35 +176,38 @@ TEST(SessionParse, RejectsMalformedLines) {
         {"keymsg 1 65536 0 0 0 0 0", "repeat count"},
         {"keymsg 1 1 256 0 0 0 0", "scan code"},
         {"keymsg 1 1 0 0 0 0 4294967296", "not a 32-bit integer"},
-        {"answer", "needs a native's hash"},
+        {"answer", "needs a native's name or hash"},
         {"answer 0x1234 = 1", "unknown native 0x1234"},
-        {"pulse 0x580417101DDB492E 2 206 = 1", "unknown native"},
-        {"answer \"0x580417101DDB492F\" 2 206 = 1", "is not a hash"},
-        {"answer 0x580417101DDB492F 2 = 1", "takes 2 arguments, got 1"},
-        {"answer 0x580417101DDB492F 2 206 7 = 1", "takes 2 arguments, got 3"},
-        {"answer 0x580417101DDB492F 2 206 1", "'=' and a result are missing"},
-        {"answer 0x580417101DDB492F 2 206 \"=\" 1", "'=' and a result are missing"},
-        {"answer 0x580417101DDB492F 2 \"206\" = 1", "argument 2 must be an integer"},
-        {"answer 0x580417101DDB492F 2 1.5 = 1", "argument 2 must be an integer"},
-        {"answer 0x580417101DDB492F 2 206 = 4294967296", "one integer"},
-        {"answer 0x580417101DDB492F 2 206 = -2147483649", "one integer"},
-        {"answer 0x580417101DDB492F 2 206 = 1 2", "one integer"},
-        {"answer 0x580417101DDB492F 2 206 =", "one integer"},
-        {"answer 0x07C837F9A01C34C9 0.5 0.5 = 1", "has no result"},
-        {"answer 0xE83D4F9BA2A38914 1 = 0x10", "one float"},
-        {"answer 0xE83D4F9BA2A38914 1 = 1.", "one float"},
-        {"answer 0xE83D4F9BA2A38914 1 = 1e99", "one float"},
-        {"answer 0x3FEF770D40960D5A 1 1 = 1 2", "three floats"},
-        {"answer 0x3FEF770D40960D5A 1 1 = 1 2 \"3\"", "three floats"},
-        {"answer 0xFCA9373EF340AC0A = abc", "one quoted text or null"},
-        {"answer 0x0145F696AAAAD2E4 5 = 1", "argument 1 must be a text or null"},
-        {"answer 0xFCA9373EF340AC0A = \"abc", "not closed"},
-        {"answer 0xFCA9373EF340AC0A = \"abc\\\"", "not closed"},
-        {"answer 0xFCA9373EF340AC0A = \"a\\qb\"", "unknown escape \\q"},
-        {"answer 0xFCA9373EF340AC0A = \"\\x4g\"", "exactly two hexadecimal digits"},
-        {"answer 0xFCA9373EF340AC0A = \"\\x4\"", "exactly two hexadecimal digits"},
-        {"answer 0xFCA9373EF340AC0A = \"\\x00\"", "\\x00"},
-        {"answer 0xFCA9373EF340AC0A = \"a\"b", "followed by a blank"},
+        {"pulse 0xBADC0DE 2 206 = 1", "unknown native 0xBADC0DE"},
+        {"pulse -5 2 206 = 1", "'-5' is not a hash"},
+        {"pulse IS_CONTROL_JUST_PRESSED_TWICE 2 206 = 1", "unknown native IS_CONTROL_JUST_PRESSED_TWICE"},
+        {"pulse is_control_just_pressed 2 206 = 1", "unknown native is_control_just_pressed"},
+        {"answer \"IS_CONTROL_JUST_PRESSED\" 2 206 = 1", "a text is not a native's name or hash"},
+        {"answer IS_CONTROL_JUST_PRESSED 2 = 1", "takes 2 arguments, got 1"},
+        {"answer IS_CONTROL_JUST_PRESSED 2 206 7 = 1", "takes 2 arguments, got 3"},
+        {"answer IS_CONTROL_JUST_PRESSED 2 206 1", "'=' and a result are missing"},
+        {"answer IS_CONTROL_JUST_PRESSED 2 206 \"=\" 1", "'=' and a result are missing"},
+        {"answer IS_CONTROL_JUST_PRESSED 2 \"206\" = 1", "argument 2 must be an integer"},
+        {"answer IS_CONTROL_JUST_PRESSED 2 1.5 = 1", "argument 2 must be an integer"},
+        {"answer IS_CONTROL_JUST_PRESSED 2 206 = 4294967296", "one integer"},
+        {"answer IS_CONTROL_JUST_PRESSED 2 206 = -2147483649", "one integer"},
+        {"answer IS_CONTROL_JUST_PRESSED 2 206 = 1 2", "one integer"},
+        {"answer IS_CONTROL_JUST_PRESSED 2 206 =", "one integer"},
+        {"answer SET_TEXT_SCALE 0.5 0.5 = 1", "has no result"},
+        {"answer GET_ENTITY_HEADING 1 = 0x10", "one float"},
+        {"answer GET_ENTITY_HEADING 1 = 1.", "one float"},
+        {"answer GET_ENTITY_HEADING 1 = 1e99", "one float"},
+        {"answer GET_ENTITY_COORDS 1 1 = 1 2", "three floats"},
+        {"answer GET_ENTITY_COORDS 1 1 = 1 2 \"3\"", "three floats"},
+        {"answer GET_ONLINE_VERSION = abc", "one quoted text or null"},
+        {"answer HAS_STREAMED_TEXTURE_DICT_LOADED 5 = 1", "argument 1 must be a text or null"},
+        {"answer GET_ONLINE_VERSION = \"abc", "not closed"},
+        {"answer GET_ONLINE_VERSION = \"abc\\\"", "not closed"},
+        {"answer GET_ONLINE_VERSION = \"a\\qb\"", "unknown escape \\q"},
+        {"answer GET_ONLINE_VERSION = \"\\x4g\"", "exactly two hexadecimal digits"},
+        {"answer GET_ONLINE_VERSION = \"\\x4\"", "exactly two hexadecimal digits"},
+        {"answer GET_ONLINE_VERSION = \"\\x00\"", "\\x00"},
+        {"answer GET_ONLINE_VERSION = \"a\"b", "followed by a blank"},
         {"snapshot a\"b\".png", "quote inside a word"},
         {"reload now", "takes no arguments"},
         {"unload 1", "takes no arguments"},

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "host.h"
+#include "host/native_list.h"
 #include "host/platform.h"
 #include "scratch.h"
+#include "trace.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,14 @@ inline const std::uint64_t* callNative(std::uint64_t hash,
     return nativeCall();
 }
 
+inline const std::uint64_t* callNative(native::Id id,
+                                       std::initializer_list<std::uint64_t> arguments = {}) {
+    return callNative(native::signature(id).hash, arguments);
+}
+
+// A native's hash as sessions and traces write it.
+inline std::string hashText(native::Id id) { return sim::formatHex64(native::signature(id).hash); }
+
 inline std::uint64_t textSlot(const char* text) { return reinterpret_cast<std::uintptr_t>(text); }
 
 inline std::uint64_t floatSlot(float value) {
@@ -40,7 +50,8 @@ inline std::uint64_t floatSlot(float value) {
     return bits;
 }
 
-// The host as at the start of a session, with no plug-in and an empty trace.
+// The host as at the start of a session, with no plug-in, an empty trace and
+// natives traced by hash, as by default.
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,6 +59,7 @@ protected:
             ASSERT_EQ(sim::unload(), "");
         }
         sim::setTraceOutput(nullptr);
+        sim::setTraceNames(false);
         ASSERT_EQ(sim::reset(), "");
     }
     void TearDown() override {

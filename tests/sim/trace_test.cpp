@@ -1,5 +1,5 @@
-// The trace: how arguments of each type print, unknown natives, frame
-// numbers and host events.
+// The trace: natives by hash or by name, how arguments of each type print,
+// unknown natives, frame numbers and host events.
 #include "test_support.h"
 
 #include <bit>
@@ -12,14 +12,16 @@ using simtest::floatSlot;
 using simtest::HostTest;
 using simtest::textSlot;
 
-constexpr std::uint64_t ADD_INTEGER = 0x03B504CF259931BCULL;     // (I)
-constexpr std::uint64_t SET_TEXT_SCALE = 0x07C837F9A01C34C9ULL;  // (F,F)
-constexpr std::uint64_t ADD_STRING = 0x6C188BE134E074AAULL;      // (S)
-constexpr std::uint64_t PLAY_SOUND = 0x67C540AA08E4A6F5ULL;      // (I,S,S,I)
-constexpr std::uint64_t DRAW_SPRITE = 0xE7FFAE5EBF23D890ULL;     // (S,S,F,F,F,F,F,I,I,I,I)
-constexpr std::uint64_t IS_JUST_PRESSED = 0x580417101DDB492FULL;  // (I,I)->I
+using native::Id;
 
-using TraceTest = HostTest;
+// Natives by name, as --names writes them; the test of the hash form says so.
+class TraceTest : public HostTest {
+protected:
+    void SetUp() override {
+        HostTest::SetUp();
+        sim::setTraceNames(true);
+    }
+};
 
 TEST_F(TraceTest, PrintsIntegersAsSigned32BitsOfTheLowHalf) {
     const std::pair<std::uint64_t, const char*> cases[] = {
@@ -32,8 +34,8 @@ TEST_F(TraceTest, PrintsIntegersAsSigned32BitsOfTheLowHalf) {
         {0xFFFFFFFFFFFFFFFEULL, "-2"},
     };
     for (const auto& [slot, expected] : cases) {
-        callNative(ADD_INTEGER, {slot});
-        EXPECT_EQ(sim::takeTrace(), std::vector<std::string>{std::string("0 0x03B504CF259931BC ") +
+        callNative(Id::ADD_TEXT_COMPONENT_INTEGER, {slot});
+        EXPECT_EQ(sim::takeTrace(), std::vector<std::string>{std::string("0 ADD_TEXT_COMPONENT_INTEGER ") +
                                                              expected});
     }
 }
@@ -53,9 +55,9 @@ TEST_F(TraceTest, PrintsFloatsInTheShortestTextThatReadsBack) {
         {0xFFFFFFFF00000000ULL | floatSlot(2.5f), "2.5"},
     };
     for (const auto& [slot, expected] : cases) {
-        callNative(SET_TEXT_SCALE, {slot, floatSlot(0.25f)});
+        callNative(Id::SET_TEXT_SCALE, {slot, floatSlot(0.25f)});
         EXPECT_EQ(sim::takeTrace(),
-                  std::vector<std::string>{std::string("0 0x07C837F9A01C34C9 ") + expected + " 0.25"});
+                  std::vector<std::string>{std::string("0 SET_TEXT_SCALE ") + expected + " 0.25"});
     }
 }
 
@@ -71,54 +73,73 @@ TEST_F(TraceTest, PrintsTextsQuotedWithCEscapes) {
         {nullptr, "null"},
     };
     for (const auto& [text, expected] : cases) {
-        callNative(ADD_STRING, {textSlot(text)});
+        callNative(Id::ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME, {textSlot(text)});
         EXPECT_EQ(sim::takeTrace(),
-                  std::vector<std::string>{std::string("0 0x6C188BE134E074AA ") + expected});
+                  std::vector<std::string>{std::string("0 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME ") + expected});
     }
 }
 
 TEST_F(TraceTest, DecodesEachArgumentByItsPlaceInTheNativesSignature) {
     run("frame");
-    callNative(PLAY_SOUND, {0xFFFFFFFFULL, textSlot("SELECT"),
+    callNative(Id::PLAY_SOUND_FRONTEND, {0xFFFFFFFFULL, textSlot("SELECT"),
                             textSlot("HUD_FRONTEND_DEFAULT_SOUNDSET"), 0});
-    callNative(DRAW_SPRITE,
+    callNative(Id::DRAW_SPRITE,
                {textSlot("CommonMenu"), textSlot("gradient_bgd"), floatSlot(0.16f),
                 floatSlot(0.1765f), floatSlot(0.23f), floatSlot(0.035f), floatSlot(0.0f), 255,
-                255, 255, 200});
+                255, 255, 200, 1, 0xFFFFFFFFULL});
     EXPECT_EQ(sim::takeTrace(),
               (std::vector<std::string>{
-                  "1 0x67C540AA08E4A6F5 -1 \"SELECT\" \"HUD_FRONTEND_DEFAULT_SOUNDSET\" 0",
-                  "1 0xE7FFAE5EBF23D890 \"CommonMenu\" \"gradient_bgd\" 0.16 0.1765 0.23 0.035 0 "
-                  "255 255 255 200"}));
+                  "1 PLAY_SOUND_FRONTEND -1 \"SELECT\" \"HUD_FRONTEND_DEFAULT_SOUNDSET\" 0",
+                  "1 DRAW_SPRITE \"CommonMenu\" \"gradient_bgd\" 0.16 0.1765 0.23 0.035 0 "
+                  "255 255 255 200 1 -1"}));
+}
+
+TEST_F(TraceTest, NamesANativeByItsHashByDefaultAndByItsNameWithNames) {
+    sim::setTraceNames(false);
+    callNative(Id::IS_CONTROL_JUST_PRESSED, {2, 206});
+    callNative(Id::IS_PAUSE_MENU_ACTIVE);
+    sim::setTraceNames(true);
+    callNative(Id::IS_CONTROL_JUST_PRESSED, {2, 206});
+    callNative(Id::IS_PAUSE_MENU_ACTIVE);
+    // A native the table does not know has no name to print.
+    callNative(0x0123456789ABCDEFULL, {1});
+    EXPECT_EQ(sim::takeTrace(),
+              (std::vector<std::string>{
+                  "0 " + simtest::hashText(Id::IS_CONTROL_JUST_PRESSED) + " 2 206",
+                  "0 " + simtest::hashText(Id::IS_PAUSE_MENU_ACTIVE),
+                  "0 IS_CONTROL_JUST_PRESSED 2 206",
+                  "0 IS_PAUSE_MENU_ACTIVE",
+                  "0 0x0123456789ABCDEF 0x0000000000000001",
+              }));
 }
 
 TEST_F(TraceTest, PrintsArgumentsOfUnknownNativesAndSurplusArgumentsRaw) {
     callNative(0x0123456789ABCDEFULL, {1, 0xFFFFFFFFFFFFFFFFULL});
     callNative(0x0123456789ABCDEFULL);
-    callNative(IS_JUST_PRESSED, {2, 206, 0xABCULL});
-    callNative(IS_JUST_PRESSED, {2});
+    callNative(Id::IS_CONTROL_JUST_PRESSED, {2, 206, 0xABCULL});
+    callNative(Id::IS_CONTROL_JUST_PRESSED, {2});
     EXPECT_EQ(sim::takeTrace(),
               (std::vector<std::string>{
                   "0 0x0123456789ABCDEF 0x0000000000000001 0xFFFFFFFFFFFFFFFF",
                   "0 0x0123456789ABCDEF",
-                  "0 0x580417101DDB492F 2 206 0x0000000000000ABC",
-                  "0 0x580417101DDB492F 2",
+                  "0 IS_CONTROL_JUST_PRESSED 2 206 0x0000000000000ABC",
+                  "0 IS_CONTROL_JUST_PRESSED 2",
               }));
 }
 
 TEST_F(TraceTest, NumbersEachLineWithTheFrameItHappenedIn) {
-    callNative(ADD_INTEGER, {0});
+    callNative(Id::ADD_TEXT_COMPONENT_INTEGER, {0});
     run("frame 3");
-    callNative(ADD_INTEGER, {3});
+    callNative(Id::ADD_TEXT_COMPONENT_INTEGER, {3});
     run("key 119 down");
     run("wait 100");
-    callNative(ADD_INTEGER, {3});
+    callNative(Id::ADD_TEXT_COMPONENT_INTEGER, {3});
     run("frame");
-    callNative(ADD_INTEGER, {4});
+    callNative(Id::ADD_TEXT_COMPONENT_INTEGER, {4});
     EXPECT_EQ(sim::currentFrame(), 4u);
     EXPECT_EQ(sim::takeTrace(),
-              (std::vector<std::string>{"0 0x03B504CF259931BC 0", "3 0x03B504CF259931BC 3",
-                                        "3 0x03B504CF259931BC 3", "4 0x03B504CF259931BC 4"}));
+              (std::vector<std::string>{"0 ADD_TEXT_COMPONENT_INTEGER 0", "3 ADD_TEXT_COMPONENT_INTEGER 3",
+                                        "3 ADD_TEXT_COMPONENT_INTEGER 3", "4 ADD_TEXT_COMPONENT_INTEGER 4"}));
 }
 
 void ignoreScript() {}
@@ -172,9 +193,15 @@ TEST(NativeTable, HoldsEveryNativeOnceWithValidTypes) {
                 << native.name;
         }
         EXPECT_EQ(sim::findNative(native.hash), &native);
+        EXPECT_EQ(sim::findNativeNamed(native.name), &native);
     }
     EXPECT_EQ(hashes.size(), 41u);
     EXPECT_EQ(sim::findNative(0x0123456789ABCDEFULL), nullptr);
+    for (const std::string& unknown :
+         {std::string(), std::string("draw_rect"), std::string("DRAW_RECT "),
+          simtest::hashText(Id::DRAW_RECT)}) {
+        EXPECT_EQ(sim::findNativeNamed(unknown), nullptr) << unknown;
+    }
 }
 
 }  // namespace

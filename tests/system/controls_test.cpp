@@ -13,12 +13,12 @@ TEST_F(ControlsTest, DisablesTheGameControlsThenClaimsTheMenuControls) {
     const int menuControls[] = {203, 201, 202, 187, 188, 189, 190};
     std::vector<std::string> expected;
     for (int control : gameControls) {
-        expected.push_back("0xFE99B66D079CF6BC 0 " + std::to_string(control) + " 1");
+        expected.push_back("DISABLE_CONTROL_ACTION 0 " + std::to_string(control) + " 1");
     }
     for (int control : menuControls) {
-        expected.push_back("0xEDE476E5EE29EDB1 2 " + std::to_string(control));
+        expected.push_back("SET_INPUT_EXCLUSIVE 2 " + std::to_string(control));
     }
-    expected.push_back("0xD46923FC481CA285");
+    expected.push_back("HIDE_HELP_TEXT_THIS_FRAME");
     ASSERT_EQ(expected.size(), 46u);
 
     suppressGameControls();

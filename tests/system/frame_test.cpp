@@ -15,14 +15,14 @@ protected:
 };
 
 const std::vector<std::string> BASE_STYLE = {
-    "0x66E0276CC5F6B9DA 0",        "0x07C837F9A01C34C9 0.3 0.3",
-    "0xBE6B23FFA53FB442 255 255 255 255", "0x63145D9C883A1A70 0 1",
-    "0xC02F4DBFB51D988B 0",        "0x465C84BC39F1C351 0 0 0 0 0",
-    "0x441603240D202FA6 0 0 0 0 0",
+    "SET_TEXT_FONT 0",        "SET_TEXT_SCALE 0.3 0.3",
+    "SET_TEXT_COLOUR 255 255 255 255", "SET_TEXT_WRAP 0 1",
+    "SET_TEXT_CENTRE 0",        "SET_TEXT_DROPSHADOW 0 0 0 0 0",
+    "SET_TEXT_EDGE 0 0 0 0 0",
 };
 
 std::string sprite(const std::string& name, const std::string& rest) {
-    return "0xE7FFAE5EBF23D890 \"CommonMenu\" \"" + name + "\" " + rest + " 0 0";
+    return "DRAW_SPRITE \"CommonMenu\" \"" + name + "\" " + rest + " 0 0";
 }
 
 struct Geometry {
@@ -64,25 +64,25 @@ TEST_F(FrameTest, FrameElementsSitWhereTheRowCountPutsThem) {
         menuState.menuX = g.menuX;
         const std::string x = g.centreX;
         std::vector<std::string> expected = {
-            "0x0145F696AAAAD2E4 \"CommonMenu\"",
-            "0xDFA2EF8E04127DD5 \"CommonMenu\" 0",
+            "HAS_STREAMED_TEXTURE_DICT_LOADED \"CommonMenu\"",
+            "REQUEST_STREAMED_TEXTURE_DICT \"CommonMenu\" 0",
             sprite("interaction_bgd", x + " ~0.108 ~0.22 ~0.105 0 30 144 255 255"),
             sprite("gradient_bgd", x + " " + g.blockY + " ~0.22 " + g.blockHeight + " 0 0 0 0 255"),
             sprite("gradient_bgd", x + " " + g.footerY + " ~0.22 ~0.0345 0 0 0 0 255"),
-            "0x3A618A217E5154F0 " + x + " " + g.separatorY + " ~0.22 ~0.0022 255 255 255 255 0",
+            "DRAW_RECT " + x + " " + g.separatorY + " ~0.22 ~0.0022 255 255 255 255 0",
         };
         expected.insert(expected.end(), BASE_STYLE.begin(), BASE_STYLE.end());
         const std::vector<std::string> rest = {
-            "0x66E0276CC5F6B9DA 0",
-            "0x07C837F9A01C34C9 0.3 0.3",
-            "0xBE6B23FFA53FB442 255 255 255 255",
-            "0x25FBB336DF1804CB \"CM_ITEM_COUNT\"",
-            "0x03B504CF259931BC " + std::to_string(g.currentOption),
-            "0x03B504CF259931BC " + std::to_string(g.optionCount),
-            "0xCD015E5BB0D96A57 " + std::string(g.counterX) + " " + g.counterY + " 0",
+            "SET_TEXT_FONT 0",
+            "SET_TEXT_SCALE 0.3 0.3",
+            "SET_TEXT_COLOUR 255 255 255 255",
+            "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"CM_ITEM_COUNT\"",
+            "ADD_TEXT_COMPONENT_INTEGER " + std::to_string(g.currentOption),
+            "ADD_TEXT_COMPONENT_INTEGER " + std::to_string(g.optionCount),
+            "END_TEXT_COMMAND_DISPLAY_TEXT " + std::string(g.counterX) + " " + g.counterY + " 0",
             sprite("shop_arrows_upANDdown",
                    std::string(g.arrowsX) + " " + g.arrowsY + " ~0.033 ~0.036 0 255 255 255 255"),
-            "0x3A618A217E5154F0 " + x + " " + g.barY + " ~0.22 ~0.035 255 255 255 200 0",
+            "DRAW_RECT " + x + " " + g.barY + " ~0.22 ~0.035 255 255 255 200 0",
         };
         expected.insert(expected.end(), rest.begin(), rest.end());
         prepareMenuFrame();
@@ -97,12 +97,12 @@ TEST_F(FrameTest, ClosedMenuDrawsNothing) {
 }
 
 TEST_F(FrameTest, LoadedTexturesAreNotRequestedAgain) {
-    session("answer 0x0145F696AAAAD2E4 \"CommonMenu\" = 1");
+    session("answer HAS_STREAMED_TEXTURE_DICT_LOADED \"CommonMenu\" = 1");
     prepareMenuFrame();
     const std::vector<std::string> traced = calls();
     ASSERT_FALSE(traced.empty());
-    EXPECT_EQ(traced[0], "0x0145F696AAAAD2E4 \"CommonMenu\"");
-    EXPECT_TRUE(lineMatches("0xE7FFAE5EBF23D890 \"CommonMenu\" \"interaction_bgd\" **", traced[1]));
+    EXPECT_EQ(traced[0], "HAS_STREAMED_TEXTURE_DICT_LOADED \"CommonMenu\"");
+    EXPECT_TRUE(lineMatches("DRAW_SPRITE \"CommonMenu\" \"interaction_bgd\" **", traced[1]));
 }
 
 TEST_F(FrameTest, CurrentRowBeyondTheWindowKeepsTheBarInTheLastSlot) {
@@ -111,9 +111,9 @@ TEST_F(FrameTest, CurrentRowBeyondTheWindowKeepsTheBarInTheLastSlot) {
     prepareMenuFrame();
     const std::vector<std::string> traced = calls();
     ASSERT_FALSE(traced.empty());
-    EXPECT_TRUE(lineMatches("0x3A618A217E5154F0 ~0.16 ~0.6315 ~0.22 ~0.035 255 255 255 200 0",
+    EXPECT_TRUE(lineMatches("DRAW_RECT ~0.16 ~0.6315 ~0.22 ~0.035 255 255 255 200 0",
                             traced.back()));
-    EXPECT_EQ(std::count(traced.begin(), traced.end(), "0x03B504CF259931BC 30"), 1)
+    EXPECT_EQ(std::count(traced.begin(), traced.end(), "ADD_TEXT_COMPONENT_INTEGER 30"), 1)
         << "the counter shows the uncapped count";
 }
 
@@ -126,21 +126,21 @@ struct TitleCase {
 TEST_F(FrameTest, TitlesAreLargeUpTo14BytesAndCentredWhenAsked) {
     const TitleCase cases[] = {
         {"Korvandel", true,
-         {"0x66E0276CC5F6B9DA 1", "0xBE6B23FFA53FB442 255 255 255 255", "0xC02F4DBFB51D988B 1",
-          "0x07C837F9A01C34C9 0.8 0.8", "0x25FBB336DF1804CB \"STRING\"",
-          "0x6C188BE134E074AA \"Korvandel\"", "0xCD015E5BB0D96A57 ~0.16 ~0.085 0"}},
+         {"SET_TEXT_FONT 1", "SET_TEXT_COLOUR 255 255 255 255", "SET_TEXT_CENTRE 1",
+          "SET_TEXT_SCALE 0.8 0.8", "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"STRING\"",
+          "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Korvandel\"", "END_TEXT_COMMAND_DISPLAY_TEXT ~0.16 ~0.085 0"}},
         {"Fourteen bytes", true,
-         {"0x66E0276CC5F6B9DA 1", "0xBE6B23FFA53FB442 255 255 255 255", "0xC02F4DBFB51D988B 1",
-          "0x07C837F9A01C34C9 0.8 0.8", "0x25FBB336DF1804CB \"STRING\"",
-          "0x6C188BE134E074AA \"Fourteen bytes\"", "0xCD015E5BB0D96A57 ~0.16 ~0.085 0"}},
+         {"SET_TEXT_FONT 1", "SET_TEXT_COLOUR 255 255 255 255", "SET_TEXT_CENTRE 1",
+          "SET_TEXT_SCALE 0.8 0.8", "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"STRING\"",
+          "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Fourteen bytes\"", "END_TEXT_COMMAND_DISPLAY_TEXT ~0.16 ~0.085 0"}},
         {"Fifteen bytes!!", true,
-         {"0x66E0276CC5F6B9DA 1", "0xBE6B23FFA53FB442 255 255 255 255", "0xC02F4DBFB51D988B 1",
-          "0x25FBB336DF1804CB \"STRING\"", "0x6C188BE134E074AA \"Fifteen bytes!!\"",
-          "0xCD015E5BB0D96A57 ~0.16 ~0.12 0"}},
+         {"SET_TEXT_FONT 1", "SET_TEXT_COLOUR 255 255 255 255", "SET_TEXT_CENTRE 1",
+          "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"STRING\"", "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Fifteen bytes!!\"",
+          "END_TEXT_COMMAND_DISPLAY_TEXT ~0.16 ~0.12 0"}},
         {"Settings", false,
-         {"0x66E0276CC5F6B9DA 1", "0xBE6B23FFA53FB442 255 255 255 255",
-          "0x07C837F9A01C34C9 0.8 0.8", "0x25FBB336DF1804CB \"STRING\"",
-          "0x6C188BE134E074AA \"Settings\"", "0xCD015E5BB0D96A57 ~0.06 ~0.085 0"}},
+         {"SET_TEXT_FONT 1", "SET_TEXT_COLOUR 255 255 255 255",
+          "SET_TEXT_SCALE 0.8 0.8", "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"STRING\"",
+          "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Settings\"", "END_TEXT_COMMAND_DISPLAY_TEXT ~0.06 ~0.085 0"}},
     };
     for (const TitleCase& c : cases) {
         SCOPED_TRACE(c.title);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 void SystemTest::SetUp() {
+    sim::setTraceNames(true);
     ASSERT_EQ(sim::reset(), "");
     menuState = MENU_STATE_AT_LOAD;
     for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);

@@ -2,7 +2,7 @@
 //
 // The tests link the system's own object files with the stand-in host, call
 // the system's functions directly and read back, from the host's trace, the
-// natives they called, in order, with their decoded arguments.
+// natives they called, in order, by name, with their decoded arguments.
 #pragma once
 
 #include "sim/host.h"
@@ -34,5 +34,5 @@ protected:
 // Well-known arguments, written once.
 inline const std::string SOUND_SET = "\"HUD_FRONTEND_DEFAULT_SOUNDSET\"";
 inline std::string sound(const std::string& name) {
-    return "0x67C540AA08E4A6F5 -1 \"" + name + "\" " + SOUND_SET + " 0";
+    return "PLAY_SOUND_FRONTEND -1 \"" + name + "\" " + SOUND_SET + " 0";
 }

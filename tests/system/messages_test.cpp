@@ -52,23 +52,23 @@ TEST_F(MessagesTest, FormatMessageIsBoundedAndAlwaysTerminated) {
 TEST_F(MessagesTest, EachMessageIsItsThreeNatives) {
     showSubtitle("~r~Error: ~s~You are not using any Scenario");
     EXPECT_TRUE(callsMatch(calls(), {
-                                        "0xB87A37EEB7FAA67D \"STRING\"",
-                                        "0x6C188BE134E074AA \"~r~Error: ~s~You are not using any "
+                                        "BEGIN_TEXT_COMMAND_PRINT \"STRING\"",
+                                        "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"~r~Error: ~s~You are not using any "
                                         "Scenario\"",
-                                        "0x9D77056A530643F6 3000 1",
+                                        "END_TEXT_COMMAND_PRINT 3000 1",
                                     }));
     showWelcomeMessage();
     EXPECT_TRUE(callsMatch(calls(), {
-                                        "0x202709F4C58A0424 \"STRING\"",
-                                        "0x5F68520888E69014 \"Welcome to "
+                                        "BEGIN_TEXT_COMMAND_THEFEED_POST \"STRING\"",
+                                        "ADD_TEXT_COMPONENT_SUBSTRING_KEYBOARD_DISPLAY \"Welcome to "
                                         "~b~Korvandel~s~.~n~~c~Version 2.1\"",
-                                        "0x2ED7843F8F801023 1 1",
+                                        "END_TEXT_COMMAND_THEFEED_POST_TICKER 1 1",
                                     }));
     showVersionMessage("Game Version: 1.0");
     EXPECT_TRUE(callsMatch(calls(), {
-                                        "0x202709F4C58A0424 \"STRING\"",
-                                        "0x6C188BE134E074AA \"Game Version: 1.0\"",
-                                        "0x44FA03975424A0EE 0 1",
+                                        "BEGIN_TEXT_COMMAND_THEFEED_POST \"STRING\"",
+                                        "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Game Version: 1.0\"",
+                                        "END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED 0 1",
                                     }));
 }
 

@@ -43,14 +43,14 @@ TEST_F(NavigationTest, EachFrameMakesItsFixedCallsInOrder) {
     navigate(6);
     const std::vector<std::string> traced = calls();
     ASSERT_GE(traced.size(), 4u + 46u);
-    EXPECT_EQ(traced[0], "0xB0034A223497FFCB");
-    EXPECT_EQ(traced[1], "0x096EF57A0C999BBA 0");
-    EXPECT_EQ(traced[2], "0x693A5C6D6734085B 0 0 0");
-    EXPECT_EQ(traced[3], "0xFE99B66D079CF6BC 0 172 1");
-    EXPECT_EQ(traced[48], "0xD46923FC481CA285");
+    EXPECT_EQ(traced[0], "IS_PAUSE_MENU_ACTIVE");
+    EXPECT_EQ(traced[1], "SET_RADAR_ZOOM 0");
+    EXPECT_EQ(traced[2], "SET_MOBILE_PHONE_POSITION 0 0 0");
+    EXPECT_EQ(traced[3], "DISABLE_CONTROL_ACTION 0 172 1");
+    EXPECT_EQ(traced[48], "HIDE_HELP_TEXT_THIS_FRAME");
     EXPECT_TRUE(callsMatch({traced.begin() + 49, traced.end()},
-                           {"0x580417101DDB492F 2 188", "0x580417101DDB492F 2 187",
-                            "0x580417101DDB492F 2 202"}))
+                           {"IS_CONTROL_JUST_PRESSED 2 188", "IS_CONTROL_JUST_PRESSED 2 187",
+                            "IS_CONTROL_JUST_PRESSED 2 202"}))
         << "on the main page the open request is not tested";
     EXPECT_EQ(menuState.optionCount, 6);
     EXPECT_EQ(menuState.optionCounter, 0);
@@ -68,15 +68,15 @@ struct MoveCase {
 
 TEST_F(NavigationTest, UpAndDownMoveAndWrap) {
     const MoveCase cases[] = {
-        {"down", 6, 2, {"answer 0x580417101DDB492F 2 187 = 1"}, {}, 3, 1},
-        {"up", 6, 2, {"answer 0x580417101DDB492F 2 188 = 1"}, {}, 1, 1},
+        {"down", 6, 2, {"answer IS_CONTROL_JUST_PRESSED 2 187 = 1"}, {}, 3, 1},
+        {"up", 6, 2, {"answer IS_CONTROL_JUST_PRESSED 2 188 = 1"}, {}, 1, 1},
         {"up on row 1 wraps", 6, 1, {}, {104}, 6, 1},
         {"down on the last row wraps", 6, 6, {}, {98}, 1, 1},
         {"single row, up", 1, 1, {}, {104}, 1, 1},
         {"single row, down", 1, 1, {}, {98}, 1, 1},
         {"up and down in one frame", 6, 1, {}, {104, 98}, 1, 2},
         {"control and key: the control acts, the key waits", 6, 3,
-         {"answer 0x580417101DDB492F 2 187 = 1"}, {98}, 4, 1},
+         {"answer IS_CONTROL_JUST_PRESSED 2 187 = 1"}, {98}, 4, 1},
         {"page just entered: up", 0, 1, {}, {104}, 0, 1},
         {"page just entered: down", 0, 1, {}, {98}, 2, 1},
     };
@@ -126,23 +126,23 @@ TEST_F(NavigationTest, BackGoesAlongTheStackAndClosesOnTheMainPage) {
     traced = calls();
     EXPECT_EQ(countOf(traced, sound("QUIT")), 1);
     EXPECT_EQ(countOf(traced, sound("BACK")), 0);
-    EXPECT_EQ(countOf(traced, "0xA5FFE9B05F199DE7 2"), 1);
+    EXPECT_EQ(countOf(traced, "ENABLE_ALL_CONTROL_ACTIONS 2"), 1);
     EXPECT_EQ(menuState.currentOption, 4) << "a close keeps the row";
 }
 
 TEST_F(NavigationTest, PauseMenuClosesAndTheLaterStepsStillRun) {
-    session("answer 0xB0034A223497FFCB = 1");
+    session("answer IS_PAUSE_MENU_ACTIVE = 1");
     navigate(6);
     EXPECT_EQ(menuState.currentMenu, MENU_CLOSED);
     const std::vector<std::string> traced = calls();
-    EXPECT_EQ(traced[1], "0xA5FFE9B05F199DE7 2");
+    EXPECT_EQ(traced[1], "ENABLE_ALL_CONTROL_ACTIONS 2");
     EXPECT_EQ(traced[2], sound("QUIT"));
-    EXPECT_EQ(countOf(traced, "0xD46923FC481CA285"), 1) << "suppression still runs";
-    EXPECT_EQ(countOf(traced, "0x580417101DDB492F 2 202"), 1) << "Back is still tested";
+    EXPECT_EQ(countOf(traced, "HIDE_HELP_TEXT_THIS_FRAME"), 1) << "suppression still runs";
+    EXPECT_EQ(countOf(traced, "IS_CONTROL_JUST_PRESSED 2 202"), 1) << "Back is still tested";
 }
 
 TEST_F(NavigationTest, BackInTheFrameOfAPauseCloseGoesBack) {
-    session("answer 0xB0034A223497FFCB = 1");
+    session("answer IS_PAUSE_MENU_ACTIVE = 1");
     ASSERT_TRUE(pushMenu(MENU_MAIN, 5));
     menuState.currentMenu = MENU_SETTINGS;
     releaseKey(96);
@@ -151,7 +151,7 @@ TEST_F(NavigationTest, BackInTheFrameOfAPauseCloseGoesBack) {
     EXPECT_EQ(menuState.currentOption, 5);
 
     SetUp();
-    session("answer 0xB0034A223497FFCB = 1");
+    session("answer IS_PAUSE_MENU_ACTIVE = 1");
     releaseKey(96);
     navigate(6);
     EXPECT_EQ(menuState.currentMenu, MENU_CLOSED) << "on the main page: entry 0, page 0";
@@ -172,8 +172,8 @@ TEST_F(NavigationTest, OpenRequestClosesEveryPageButTheMainPage) {
 }
 
 TEST_F(NavigationTest, ControllerOpenPairMovesDownThenClosesBelowTheMainPage) {
-    session("answer 0x580417101DDB492F 2 206 = 1");
-    session("answer 0x580417101DDB492F 2 187 = 1");
+    session("answer IS_CONTROL_JUST_PRESSED 2 206 = 1");
+    session("answer IS_CONTROL_JUST_PRESSED 2 187 = 1");
     menuState.currentOption = 1;
     navigate(6);
     EXPECT_EQ(menuState.currentMenu, MENU_MAIN);
@@ -189,11 +189,11 @@ TEST_F(NavigationTest, ControllerOpenPairMovesDownThenClosesBelowTheMainPage) {
 
 TEST_F(NavigationTest, OpenRequestNeedsBothControlsOrTheHeldKey) {
     EXPECT_FALSE(isOpenRequested());
-    EXPECT_TRUE(callsMatch(calls(), {"0x580417101DDB492F 2 206"}))
+    EXPECT_TRUE(callsMatch(calls(), {"IS_CONTROL_JUST_PRESSED 2 206"}))
         << "187 is tested only after 206 reports";
-    session("answer 0x580417101DDB492F 2 206 = 1");
+    session("answer IS_CONTROL_JUST_PRESSED 2 206 = 1");
     EXPECT_FALSE(isOpenRequested());
-    session("answer 0x580417101DDB492F 2 187 = 1");
+    session("answer IS_CONTROL_JUST_PRESSED 2 187 = 1");
     EXPECT_TRUE(isOpenRequested());
 
     SetUp();

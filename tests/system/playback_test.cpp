@@ -5,35 +5,35 @@
 
 namespace {
 
-const std::string CHARACTER = "0xD80958FC74E988A6";
+const std::string CHARACTER = "PLAYER_PED_ID";
 
 class PlaybackTest : public SystemTest {
 protected:
     void SetUp() override {
         SystemTest::SetUp();
-        session("answer 0xD80958FC74E988A6 = 77");
-        session("answer 0x3FEF770D40960D5A 77 1 = 12.5 -40.25 7");
-        session("answer 0xE83D4F9BA2A38914 77 = 181.5");
-        session("answer 0x7239B21A38F536BA 77 = 1");
+        session("answer PLAYER_PED_ID = 77");
+        session("answer GET_ENTITY_COORDS 77 1 = 12.5 -40.25 7");
+        session("answer GET_ENTITY_HEADING 77 = 181.5");
+        session("answer DOES_ENTITY_EXIST 77 = 1");
     }
 };
 
 std::vector<std::string> playCalls(const std::string& name, int skipEntryAnimation) {
     return {
         CHARACTER,
-        "0x3FEF770D40960D5A 77 1",
+        "GET_ENTITY_COORDS 77 1",
         CHARACTER,
-        "0xE83D4F9BA2A38914 77",
+        "GET_ENTITY_HEADING 77",
         CHARACTER,
-        "0x7239B21A38F536BA 77",
+        "DOES_ENTITY_EXIST 77",
         CHARACTER,
-        "0xE1EF3C1216AFF2CD 77",
+        "CLEAR_PED_TASKS 77",
         CHARACTER,
-        "0xFA4EFC79F69D4F07 77 \"" + name + "\" 12.5 -40.25 7 181.5 0 0 " +
+        "TASK_START_SCENARIO_AT_POSITION 77 \"" + name + "\" 12.5 -40.25 7 181.5 0 0 " +
             std::to_string(skipEntryAnimation),
-        "0xB87A37EEB7FAA67D \"STRING\"",
-        "0x6C188BE134E074AA \"Playing scenario: ~b~" + name + "\"",
-        "0x9D77056A530643F6 3000 1",
+        "BEGIN_TEXT_COMMAND_PRINT \"STRING\"",
+        "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Playing scenario: ~b~" + name + "\"",
+        "END_TEXT_COMMAND_PRINT 3000 1",
     };
 }
 
@@ -69,7 +69,7 @@ TEST_F(PlaybackTest, WithTheEntryAnimationTheLastArgumentIsZero) {
 }
 
 TEST_F(PlaybackTest, ACharacterThatFailsTheTestIsLeftAlone) {
-    session("answer 0x7239B21A38F536BA 77 = 0");
+    session("answer DOES_ENTITY_EXIST 77 = 0");
     menuState.currentOption = 3;
     playSelectedScenario(animalScenarios);
     // Position, heading and the test, then nothing: no clear, no start, no message.
@@ -87,13 +87,13 @@ TEST_F(PlaybackTest, ARowOutsideTheListPlaysNothing) {
 }
 
 TEST_F(PlaybackTest, StopEndsARunningScenarioSilently) {
-    session("answer 0x57AB4A3080F85143 77 = 1");
+    session("answer IS_PED_USING_ANY_SCENARIO 77 = 1");
     stopScenario();
     EXPECT_TRUE(callsMatch(calls(), {
                                         CHARACTER,
-                                        "0x57AB4A3080F85143 77",
+                                        "IS_PED_USING_ANY_SCENARIO 77",
                                         CHARACTER,
-                                        "0xE1EF3C1216AFF2CD 77",
+                                        "CLEAR_PED_TASKS 77",
                                     }));
 }
 
@@ -101,11 +101,11 @@ TEST_F(PlaybackTest, StopWithoutAScenarioShowsTheErrorOnly) {
     stopScenario();
     EXPECT_TRUE(callsMatch(calls(), {
                                         CHARACTER,
-                                        "0x57AB4A3080F85143 77",
-                                        "0xB87A37EEB7FAA67D \"STRING\"",
-                                        "0x6C188BE134E074AA \"~r~Error: ~s~You are not using any "
+                                        "IS_PED_USING_ANY_SCENARIO 77",
+                                        "BEGIN_TEXT_COMMAND_PRINT \"STRING\"",
+                                        "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"~r~Error: ~s~You are not using any "
                                         "Scenario\"",
-                                        "0x9D77056A530643F6 3000 1",
+                                        "END_TEXT_COMMAND_PRINT 3000 1",
                                     }));
 }
 

@@ -29,8 +29,8 @@ void countingAction() { ++actionRuns; }
 std::vector<std::pair<std::string, std::string>> drawnRows(const std::vector<std::string>& traced) {
     std::vector<std::pair<std::string, std::string>> rows;
     for (std::size_t i = 0; i + 1 < traced.size(); ++i) {
-        if (traced[i].rfind("0x6C188BE134E074AA ", 0) == 0 &&
-            traced[i + 1].rfind("0xCD015E5BB0D96A57 ", 0) == 0) {
+        if (traced[i].rfind("ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME ", 0) == 0 &&
+            traced[i + 1].rfind("END_TEXT_COMMAND_DISPLAY_TEXT ", 0) == 0) {
             const std::vector<std::string> label = tokenize(traced[i]);
             const std::vector<std::string> at = tokenize(traced[i + 1]);
             rows.emplace_back(label[1], at[2]);
@@ -82,15 +82,15 @@ TEST_F(RowsTest, CurrentRowIsBlackAndOthersWhite) {
     const std::vector<std::string> plain = calls();
     addOption("current", noAction, NO_LINK);
     const std::vector<std::string> current = calls();
-    EXPECT_EQ(std::count(plain.begin(), plain.end(), "0xBE6B23FFA53FB442 0 0 0 255"), 0);
-    EXPECT_EQ(std::count(current.begin(), current.end(), "0xBE6B23FFA53FB442 0 0 0 255"), 1);
-    EXPECT_EQ(std::count(current.begin(), current.end(), "0x50F940259D3841E6 2 201"), 1)
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), "SET_TEXT_COLOUR 0 0 0 255"), 0);
+    EXPECT_EQ(std::count(current.begin(), current.end(), "SET_TEXT_COLOUR 0 0 0 255"), 1);
+    EXPECT_EQ(std::count(current.begin(), current.end(), "IS_CONTROL_JUST_RELEASED 2 201"), 1)
         << "only the current row runs the select test";
-    EXPECT_EQ(std::count(plain.begin(), plain.end(), "0x50F940259D3841E6 2 201"), 0);
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), "IS_CONTROL_JUST_RELEASED 2 201"), 0);
 }
 
 TEST_F(RowsTest, SelectActivatesTheCurrentRowOnce) {
-    session("answer 0x50F940259D3841E6 2 201 = 1");
+    session("answer IS_CONTROL_JUST_RELEASED 2 201 = 1");
     menuState.currentOption = 3;
     actionRuns = 0;
     addOption("a", countingAction, NO_LINK);
@@ -140,22 +140,22 @@ TEST_F(RowsTest, APageLinkDrawsItsSuffixedLabel) {
 
 TEST_F(RowsTest, ToggleInvertsItsFlagAndShowsTheNewBoxAtOnce) {
     bool flag = false;
-    session("answer 0x50F940259D3841E6 2 201 = 1");
+    session("answer IS_CONTROL_JUST_RELEASED 2 201 = 1");
     EXPECT_TRUE(addToggle("toggle", flag));
     EXPECT_TRUE(flag);
     std::vector<std::string> traced = calls();
     std::vector<std::string> sprites;
     for (const std::string& line : traced) {
-        if (line.rfind("0xE7FFAE5EBF23D890", 0) == 0) sprites.push_back(line);
+        if (line.rfind("DRAW_SPRITE", 0) == 0) sprites.push_back(line);
     }
     ASSERT_EQ(sprites.size(), 2u) << "the current row: plain box, then its highlighted form";
     EXPECT_TRUE(lineMatches(
-        "0xE7FFAE5EBF23D890 \"CommonMenu\" \"shop_box_tick\" ~0.233 ~0.175 ~0.033 ~0.043 0 "
+        "DRAW_SPRITE \"CommonMenu\" \"shop_box_tick\" ~0.233 ~0.175 ~0.033 ~0.043 0 "
         "255 255 255 255 0 0",
         sprites[0]));
-    EXPECT_TRUE(lineMatches("0xE7FFAE5EBF23D890 \"CommonMenu\" \"shop_box_tickb\" **", sprites[1]));
+    EXPECT_TRUE(lineMatches("DRAW_SPRITE \"CommonMenu\" \"shop_box_tickb\" **", sprites[1]));
 
-    session("answer 0x50F940259D3841E6 2 201 = 0");
+    session("answer IS_CONTROL_JUST_RELEASED 2 201 = 0");
     calls();
     menuState.optionCounter = 0;
     EXPECT_FALSE(addToggle("toggle", flag));
@@ -169,9 +169,9 @@ TEST_F(RowsTest, AToggleThatIsNotCurrentDrawsOneBox) {
     const std::vector<std::string> traced = calls();
     int sprites = 0;
     for (const std::string& line : traced) {
-        if (line.rfind("0xE7FFAE5EBF23D890", 0) == 0) {
+        if (line.rfind("DRAW_SPRITE", 0) == 0) {
             ++sprites;
-            EXPECT_TRUE(lineMatches("0xE7FFAE5EBF23D890 \"CommonMenu\" \"shop_box_blank\" **", line));
+            EXPECT_TRUE(lineMatches("DRAW_SPRITE \"CommonMenu\" \"shop_box_blank\" **", line));
         }
     }
     EXPECT_EQ(sprites, 1);
@@ -193,9 +193,9 @@ TEST_F(RowsTest, PositionRowRequestsMovesWhileItIsCurrent) {
         {"right key held", {102}, {}, 1, true, false, true},
         {"left key held", {100}, {}, 1, false, true, true},
         {"both held: right wins", {102, 100}, {}, 1, true, false, true},
-        {"right control", {}, {"answer 0xF3A21BCD95725A4A 2 190 = 1"}, 1, true, false, true},
-        {"left control", {}, {"answer 0xF3A21BCD95725A4A 2 189 = 1"}, 1, false, true, true},
-        {"select pressed", {102}, {"answer 0x50F940259D3841E6 2 201 = 1"}, 1, false, false,
+        {"right control", {}, {"answer IS_CONTROL_PRESSED 2 190 = 1"}, 1, true, false, true},
+        {"left control", {}, {"answer IS_CONTROL_PRESSED 2 189 = 1"}, 1, false, true, true},
+        {"select pressed", {102}, {"answer IS_CONTROL_JUST_RELEASED 2 201 = 1"}, 1, false, false,
          false},
         {"not current", {102}, {}, 2, false, false, false},
     };
@@ -212,15 +212,15 @@ TEST_F(RowsTest, PositionRowRequestsMovesWhileItIsCurrent) {
         EXPECT_EQ(decrease, c.decrease);
         const std::vector<std::string> traced = calls();
         EXPECT_EQ(std::count(traced.begin(), traced.end(), sound("Select")), c.sound ? 1 : 0);
-        const std::string colour = c.current == 1 ? "0xBE6B23FFA53FB442 0 0 0 255"
-                                                  : "0xBE6B23FFA53FB442 255 255 255 255";
+        const std::string colour = c.current == 1 ? "SET_TEXT_COLOUR 0 0 0 255"
+                                                  : "SET_TEXT_COLOUR 255 255 255 255";
         const std::vector<std::string> number = {
-            "0x66E0276CC5F6B9DA 0", "0x07C837F9A01C34C9 0.3 0.3", "0xC02F4DBFB51D988B 1",
-            colour, "0x25FBB336DF1804CB \"NUMBER\"", "0xE7DCB5B874BCD96E 7 0",
+            "SET_TEXT_FONT 0", "SET_TEXT_SCALE 0.3 0.3", "SET_TEXT_CENTRE 1",
+            colour, "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"NUMBER\"", "ADD_TEXT_COMPONENT_FLOAT 7 0",
         };
         auto at = std::search(traced.begin(), traced.end(), number.begin(), number.end());
         ASSERT_NE(at, traced.end()) << "the number, with its own style and colour";
-        EXPECT_TRUE(lineMatches("0xCD015E5BB0D96A57 ~0.233 ~0.16 0", *(at + number.size())));
+        EXPECT_TRUE(lineMatches("END_TEXT_COMMAND_DISPLAY_TEXT ~0.233 ~0.16 0", *(at + number.size())));
     }
 }
 

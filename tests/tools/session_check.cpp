@@ -8,14 +8,16 @@
 //   #never PATTERN     no trace line matches PATTERN
 //   #count N PATTERN   exactly N trace lines match PATTERN
 //   #exit N            the host exits with N (default 0)
+//   #hashes            the trace names natives by hash, as without --names
 //
 // Patterns are those of tools/trace_pattern.h.
 //
 // usage: session_check HOST SESSION [--plugin PATH] [--wine]
 //        session_check HOST SESSION [--plugin PATH] --parity WINDOWS_HOST
-// HOST is run as `HOST SESSION [--plugin PATH]` in a fresh working
-// directory with the session's ./Korvandel.ini; its trace is read from its
-// standard output. With --wine, HOST is a Windows program run under Wine.
+// HOST is run as `HOST SESSION --names [--plugin PATH]` (without --names
+// for a session marked #hashes) in a fresh working directory with the
+// session's ./Korvandel.ini; its trace is read from its standard output.
+// With --wine, HOST is a Windows program run under Wine.
 //
 // With --parity, the expectations are left aside: the session runs through
 // HOST and through WINDOWS_HOST under Wine (which finds Korvandel.asi beside
@@ -85,7 +87,7 @@ struct HostRun {
 // One run of a host on the session, in a fresh working directory that holds
 // the session's settings file.
 HostRun runHost(const fs::path& host, const fs::path& session, const std::string& plugin,
-                bool wine, const std::string& ini, const std::string& tag) {
+                bool wine, bool names, const std::string& ini, const std::string& tag) {
     const fs::path work = fs::temp_directory_path() /
                           ("korvandel-session-" + session.stem().string() + "-" +
                            std::to_string(::getpid()) + tag);
@@ -96,6 +98,7 @@ HostRun runHost(const fs::path& host, const fs::path& session, const std::string
     std::string command = "cd " + shellQuote(work.string()) + " && " +
                           (wine ? std::string("wine ") : std::string()) +
                           shellQuote(host.string()) + " " + shellQuote(session.string());
+    if (names) command += " --names";
     if (!plugin.empty()) command += " --plugin " + shellQuote(plugin);
     HostRun run;
     run.output = runAndCapture(command, run.exitCode);
@@ -193,6 +196,7 @@ int main(int argc, char** argv) {
     std::vector<Expectation> expectations;
     std::string ini;
     int expectedExit = 0;
+    bool names = true;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (auto rest = after(line, "#ini ")) {
@@ -214,15 +218,17 @@ int main(int argc, char** argv) {
             expectations.push_back({Expectation::COUNT, tokenize(pattern), pattern, number, n});
         } else if (auto code = after(line, "#exit ")) {
             expectedExit = std::atoi(code->c_str());
+        } else if (line == "#hashes") {
+            names = false;
         }
     }
 
     if (windowsHost) {
-        const HostRun linuxRun = runHost(host, session, plugin, false, ini, "-linux");
-        const HostRun windowsRun = runHost(*windowsHost, session, "", true, ini, "-windows");
+        const HostRun linuxRun = runHost(host, session, plugin, false, names, ini, "-linux");
+        const HostRun windowsRun = runHost(*windowsHost, session, "", true, names, ini, "-windows");
         return checkParity(session, linuxRun, windowsRun);
     }
-    const HostRun run = runHost(host, session, plugin, wine, ini, "");
+    const HostRun run = runHost(host, session, plugin, wine, names, ini, "");
     const int exitCode = run.exitCode;
     const std::string& output = run.output;
     const std::vector<std::string>& trace = run.trace;

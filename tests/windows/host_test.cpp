@@ -3,6 +3,7 @@
 // unload, the trace file, malformed sessions, crashes and hangs. Under Wine
 // the platform's own GetPrivateProfileIntA reads the settings file and
 // leaves no trace line.
+#include "host.h"
 #include "plugin_trace.h"
 #include "scratch.h"
 
@@ -31,10 +32,12 @@ using simtest::splitLines;
 using simtest::unloadLines;
 using simtest::writeFile;
 
-constexpr int EXIT_RUN_FAILED = 1;
-constexpr int EXIT_MALFORMED = 2;
-constexpr int EXIT_CRASHED = 3;
-constexpr int EXIT_HUNG = 4;
+using sim::EXIT_CRASHED;
+using sim::EXIT_HUNG;
+using sim::EXIT_MALFORMED;
+using sim::EXIT_REFUSED;
+using sim::EXIT_RUN_FAILED;
+using simtest::Naming;
 
 // The lines of a load without the settings read, which only the Linux
 // stand-in traces.
@@ -58,14 +61,28 @@ RunResult runSession(const ScratchFolder& folder, const std::string& session,
     return simtest::runProgram(folder.path(), "wine", arguments);
 }
 
-TEST(KorvandelHost, RunsAWholeSessionAsTheLinuxHostDoes) {
+TEST(KorvandelHost, RunsAWholeSessionAsTheLinuxHostDoesByHashOrWithNamesByName) {
+    for (const Naming naming : {Naming::Hash, Naming::Name}) {
+        const ScratchFolder folder;
+        writeFile(folder / "Korvandel.ini", "[Test]\r\nCounter Base=10\r\n");
+        const RunResult run = runSession(folder, simtest::wholeSession(naming),
+                                         naming == Naming::Name
+                                             ? std::vector<std::string>{"--names"}
+                                             : std::vector<std::string>{});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(splitLines(run.out), simtest::wholeSessionTrace(loadLines, naming));
+        EXPECT_EQ(run.out.find('\r'), std::string::npos) << "the trace has Linux line ends";
+    }
+}
+
+TEST(KorvandelHost, HelpListsTheExitCodes) {
     const ScratchFolder folder;
-    writeFile(folder / "Korvandel.ini", "[Test]\r\nCounter Base=10\r\n");
-    const RunResult run = runSession(folder, simtest::WHOLE_SESSION);
+    const RunResult run = simtest::runProgram(folder.path(), "wine", {KORVANDEL_HOST_EXE, "--help"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(splitLines(run.out), simtest::wholeSessionTrace(loadLines));
-    EXPECT_EQ(run.out.find('\r'), std::string::npos) << "the trace has Linux line ends";
+    EXPECT_NE(run.out.find("\n  " + std::to_string(EXIT_REFUSED) + "  the plug-in called"),
+              std::string::npos)
+        << run.out;
 }
 
 TEST(KorvandelHost, TheEndOfASessionWithoutUnloadIsNotTraced) {
@@ -77,19 +94,13 @@ TEST(KorvandelHost, TheEndOfASessionWithoutUnloadIsNotTraced) {
                       passLines(simtest::keyPass(2, 2, "98 1 0 0 0", "1 1"))}));
 }
 
-TEST(KorvandelHost, AScriptThatStopsOrWaitsLongerResumesAsOnLinux) {
+TEST(KorvandelHost, AScriptThatStopsIsNotResumedAsOnLinux) {
     const ScratchFolder folder;
-    const RunResult run = runSession(folder,
-                                     "pulse 0xF3A21BCD95725A4A 0 999 = 4\n"
-                                     "frame 2\n"
-                                     "pulse 0xF3A21BCD95725A4A 0 999 = 5\n"
-                                     "frame 3\n");
+    const RunResult run = runSession(folder, simtest::modeLine(5) + "\nframe 3\n");
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    // Frame 1 waits inside the pass and frame 2 finishes it; frame 3's script
-    // unregisters itself, and the frames after it run no script.
+    // Frame 1's script unregisters itself, and the frames after it run no script.
     EXPECT_EQ(splitLines(run.out),
-              joined({loadLines(0), passLines(pass(1, 1)), {"2 0x03B504CF259931BC -4"},
-                      passLines(pass(3, 2)), {"3 scriptUnregister"}}));
+              joined({loadLines(0), passLines(pass(1, 1)), {"1 scriptUnregister"}}));
 }
 
 TEST(KorvandelHost, WritesTheTraceToAFileWhenAsked) {
@@ -138,23 +149,34 @@ TEST(KorvandelHost, APluginThatCannotBeLoadedOrStaysLoadedFailsTheRun) {
     EXPECT_EQ(splitLines(pinned.out), joined({loadLines(0), passLines(pass(1, 1))}));
 }
 
-TEST(KorvandelHost, APluginThatCrashesOrHangsFailsTheRunNamingTheFrame) {
+TEST(KorvandelHost, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTheRun) {
     struct Case {
         int mode;
         int exitCode;
-        const char* message;
+        std::string message;
     };
+    const std::string refused = "korvandel-host: refused in frame 2, running the script: ";
+    const std::string displayText =
+        simtest::nativeText(native::Id::END_TEXT_COMMAND_DISPLAY_TEXT, Naming::Hash);
     const Case cases[] = {
         {1, EXIT_CRASHED, "crashed with EXCEPTION_ACCESS_VIOLATION in frame 2, running the script"},
         {3, EXIT_CRASHED, "crashed with SIGABRT in frame 2, running the script"},
         {6, EXIT_CRASHED, "crashed with EXCEPTION_STACK_OVERFLOW in frame 2, running the script"},
         {2, EXIT_HUNG, "did not come back within 5 s in frame 2, running the script"},
+        {4, EXIT_REFUSED, refused + "scriptWait(1); the script waits with 0, which is one frame"},
+        {7, EXIT_REFUSED,
+         refused + "END_TEXT_COMMAND_DISPLAY_TEXT (" + displayText +
+             ") got 2 arguments, the game reads 3\n  the call: " + displayText + " 0.5 0.25\n"},
+        {8, EXIT_REFUSED, "BADC0DE is no native of the game (1 argument pushed)"},
+        {9, EXIT_REFUSED,
+         refused + "ADD_TEXT_COMPONENT_INTEGER (" +
+             simtest::nativeText(native::Id::ADD_TEXT_COMPONENT_INTEGER, Naming::Hash) +
+             ") argument 1 (int value) is 0xFFFFFFFFFFFFFFF7"},
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
         const RunResult run =
-            runSession(folder, "frame\npulse 0xF3A21BCD95725A4A 0 999 = " +
-                                   std::to_string(c.mode) + "\nframe\nframe\n");
+            runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\nframe\nframe\n");
         EXPECT_EQ(run.exitCode, c.exitCode) << c.mode << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         // Frame 2 is traced up to the call that chose the fault; frame 3

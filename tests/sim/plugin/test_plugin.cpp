@@ -4,7 +4,8 @@
 // and in each frame calls a few natives whose arguments show its own state
 // and the answers it got: a frame counter, the player's position, heading
 // and the game's version text, and the last keyboard message. The answer to
-// isControlPressed(0, 999) picks a misbehaviour for that frame.
+// IS_CONTROL_PRESSED(0, 999) picks a misbehaviour for that frame.
+#include "host/native_list.h"
 #include "host/platform.h"
 
 #include <cstdint>
@@ -14,29 +15,26 @@
 
 namespace {
 
-constexpr std::uint64_t ADD_TEXT_COMPONENT_INTEGER = 0x03B504CF259931BCULL;
-constexpr std::uint64_t ADD_TEXT_COMPONENT_STRING = 0x6C188BE134E074AAULL;
-constexpr std::uint64_t PLAYER_CHARACTER = 0xD80958FC74E988A6ULL;
-constexpr std::uint64_t ENTITY_POSITION = 0x3FEF770D40960D5AULL;
-constexpr std::uint64_t ENTITY_HEADING = 0xE83D4F9BA2A38914ULL;
-constexpr std::uint64_t END_TEXT_DISPLAY = 0xCD015E5BB0D96A57ULL;
-constexpr std::uint64_t SET_TEXT_SCALE = 0x07C837F9A01C34C9ULL;
-constexpr std::uint64_t GAME_VERSION_TEXT = 0xFCA9373EF340AC0AULL;
-constexpr std::uint64_t SET_TEXT_OUTLINE = 0x441603240D202FA6ULL;
-constexpr std::uint64_t END_SUBTITLE = 0x9D77056A530643F6ULL;
-constexpr std::uint64_t IS_CONTROL_PRESSED = 0xF3A21BCD95725A4AULL;
+using native::Id;
 
 constexpr int MODE_CONTROL_GROUP = 0;
 constexpr int MODE_CONTROL = 999;
+
+// No native of the game has this hash.
+constexpr std::uint64_t UNKNOWN_NATIVE = 0xBADC0DE;
 
 enum Mode : int {
     MODE_NORMAL = 0,
     MODE_SEGFAULT = 1,
     MODE_HANG = 2,
     MODE_ABORT = 3,
-    MODE_LONG_WAIT = 4,  // scriptWait(500) in the middle of the pass
+    MODE_TIMED_WAIT = 4,  // scriptWait(1) in the middle of the pass
     MODE_STOP = 5,       // the script unregisters itself
     MODE_OVERFLOW = 6,   // recursion without end, past the end of the script's stack
+    // Calls a real hook would read wrongly.
+    MODE_MISCOUNT = 7,       // END_TEXT_COMMAND_DISPLAY_TEXT without its third argument
+    MODE_UNKNOWN = 8,        // a native the game does not have
+    MODE_SIGN_EXTENDED = 9,  // -9 sign-extended to 64 bits
 };
 
 struct KeyMessage {
@@ -64,10 +62,15 @@ std::uint64_t bits(float value) {
 }
 
 template <typename... Args>
-const std::uint64_t* call(std::uint64_t hash, Args... args) {
+const std::uint64_t* callHash(std::uint64_t hash, Args... args) {
     nativeInit(hash);
     (nativePush64(bits(args)), ...);
     return nativeCall();
+}
+
+template <typename... Args>
+const std::uint64_t* call(Id id, Args... args) {
+    return callHash(native::signature(id).hash, args...);
 }
 
 int intResult(const std::uint64_t* area) {
@@ -94,31 +97,31 @@ void script() {
     for (;;) {
         scriptWait(0);
         ++framesRun;
-        call(ADD_TEXT_COMPONENT_INTEGER, static_cast<int>(counterBase) + framesRun);
+        call(Id::ADD_TEXT_COMPONENT_INTEGER, static_cast<int>(counterBase) + framesRun);
 
-        const int player = intResult(call(PLAYER_CHARACTER));
-        const std::uint64_t* position = call(ENTITY_POSITION, player, 1);
+        const int player = intResult(call(Id::PLAYER_PED_ID));
+        const std::uint64_t* position = call(Id::GET_ENTITY_COORDS, player, 1);
         const float x = floatAt(position, 0);
         const float y = floatAt(position, 1);
         const float z = floatAt(position, 2);
-        call(END_TEXT_DISPLAY, x, y);
-        const float heading = floatAt(call(ENTITY_HEADING, player), 0);
-        call(SET_TEXT_SCALE, z, heading);
+        call(Id::END_TEXT_COMMAND_DISPLAY_TEXT, x, y, 0);
+        const float heading = floatAt(call(Id::GET_ENTITY_HEADING, player), 0);
+        call(Id::SET_TEXT_SCALE, z, heading);
 
-        const std::uint64_t* version = call(GAME_VERSION_TEXT);
-        nativeInit(ADD_TEXT_COMPONENT_STRING);
+        const std::uint64_t* version = call(Id::GET_ONLINE_VERSION);
+        nativeInit(native::signature(Id::ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME).hash);
         nativePush64(version[0]);
         nativeCall();
 
         if (messagesShown != messagesSeen) {
             messagesShown = messagesSeen;
             const KeyMessage& m = lastMessage;
-            call(SET_TEXT_OUTLINE, static_cast<int>(m.key), static_cast<int>(m.repeats),
+            call(Id::SET_TEXT_EDGE, static_cast<int>(m.key), static_cast<int>(m.repeats),
                  static_cast<int>(m.scanCode), m.isExtended, m.isWithAlt);
-            call(END_SUBTITLE, m.wasDownBefore, m.isUpNow);
+            call(Id::END_TEXT_COMMAND_PRINT, m.wasDownBefore, m.isUpNow);
         }
 
-        misbehave(intResult(call(IS_CONTROL_PRESSED, MODE_CONTROL_GROUP, MODE_CONTROL)));
+        misbehave(intResult(call(Id::IS_CONTROL_PRESSED, MODE_CONTROL_GROUP, MODE_CONTROL)));
     }
 }
 
@@ -144,9 +147,20 @@ void misbehave(int mode) {
         }
         case MODE_ABORT:
             std::abort();
-        case MODE_LONG_WAIT:
-            scriptWait(500);
-            call(ADD_TEXT_COMPONENT_INTEGER, -MODE_LONG_WAIT);
+        case MODE_TIMED_WAIT:
+            scriptWait(1);
+            call(Id::ADD_TEXT_COMPONENT_INTEGER, -MODE_TIMED_WAIT);
+            break;
+        case MODE_MISCOUNT:
+            call(Id::END_TEXT_COMMAND_DISPLAY_TEXT, 0.5f, 0.25f);
+            break;
+        case MODE_UNKNOWN:
+            callHash(UNKNOWN_NATIVE, 1);
+            break;
+        case MODE_SIGN_EXTENDED:
+            nativeInit(native::signature(Id::ADD_TEXT_COMPONENT_INTEGER).hash);
+            nativePush64(static_cast<std::uint64_t>(std::int64_t{-MODE_SIGN_EXTENDED}));
+            nativeCall();
             break;
         case MODE_OVERFLOW:
             recurse(0);
