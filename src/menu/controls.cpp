@@ -17,10 +17,13 @@ constexpr int CLAIMED_MENU_CONTROLS[] = {203, 201, 202, 187, 188, 189, 190};
 
 }  // namespace
 
+// Unrolled, so that each call is made with its control as a constant.
 void suppressGameControls() {
+#pragma GCC unroll 64
     for (int control : SUPPRESSED_GAME_CONTROLS) {
         native::disableControlAction(GAME_CONTROL_GROUP, control, 1);
     }
+#pragma GCC unroll 64
     for (int control : CLAIMED_MENU_CONTROLS) {
         native::claimMenuControl(MENU_CONTROL_GROUP, control);
     }

@@ -9,16 +9,6 @@
 
 #include <cstring>
 
-const MenuStyle menuStyle = {
-    .titleTextColour = {255, 255, 255, 255},
-    .counterTextColour = {255, 255, 255, 255},
-    .backgroundColour = {0, 0, 0, 255},
-    .bannerColour = {30, 144, 255, 255},
-    .selectedTextColour = {0, 0, 0, 255},
-    .optionTextColour = {255, 255, 255, 255},
-    .highlightColour = {255, 255, 255, 200},
-};
-
 namespace {
 
 constexpr float MAX_VISIBLE_ROWS_F = static_cast<float>(MAX_VISIBLE_ROWS);
@@ -31,40 +21,6 @@ float visibleSlots(std::uint16_t rows) {
 }
 
 }  // namespace
-
-void ensureMenuTextures() {
-    if (!native::hasTextureDictLoaded(MENU_TEXTURES)) native::requestTextureDict(MENU_TEXTURES, 0);
-}
-
-void applyBaseTextStyle() {
-    native::setTextFont(FONT_BODY);
-    native::setTextScale(0.3f, 0.3f);
-    native::setTextColour(WHITE.r, WHITE.g, WHITE.b, WHITE.a);
-    native::setTextWrap(0.0f, 1.0f);
-    native::setTextCentre(0);
-    native::setTextDropShadow(0, 0, 0, 0, 0);
-    native::setTextOutline(0, 0, 0, 0, 0);
-}
-
-void setTextScale(float a, float b) { native::setTextScale(a, b); }
-
-void setTextColour(Rgba colour) { native::setTextColour(colour.r, colour.g, colour.b, colour.a); }
-
-void drawText(const char* text, float x, float y) {
-    native::beginTextDisplay("STRING");
-    native::addTextComponentString(text);
-    native::endTextDisplay(x, y);
-}
-
-void drawMenuRect(float x, float y, float height, Rgba colour) {
-    native::drawRect(x, y, MENU_WIDTH, height, colour.r, colour.g, colour.b, colour.a);
-}
-
-void drawMenuSprite(const char* spriteName, float x, float y, float width, float height,
-                    Rgba colour) {
-    native::drawSprite(MENU_TEXTURES, spriteName, x, y, width, height, 0.0f, colour.r, colour.g,
-                       colour.b, colour.a);
-}
 
 void prepareMenuFrame() {
     if (menuState.currentMenu == MENU_CLOSED) return;

@@ -6,6 +6,8 @@
 // centre and size; every x is an offset from menuState.menuX.
 #pragma once
 
+#include "host/natives.h"
+
 struct Rgba {
     int r;
     int g;
@@ -23,7 +25,15 @@ struct MenuStyle {
     Rgba highlightColour;
 };
 
-extern const MenuStyle menuStyle;
+inline constexpr MenuStyle menuStyle = {
+    .titleTextColour = {255, 255, 255, 255},
+    .counterTextColour = {255, 255, 255, 255},
+    .backgroundColour = {0, 0, 0, 255},
+    .bannerColour = {30, 144, 255, 255},
+    .selectedTextColour = {0, 0, 0, 255},
+    .optionTextColour = {255, 255, 255, 255},
+    .highlightColour = {255, 255, 255, 200},
+};
 
 constexpr Rgba WHITE = {255, 255, 255, 255};
 
@@ -42,11 +52,41 @@ void drawMenuBackground();
 void drawHighlightBar();
 void addTitle(const char* title);
 
-void ensureMenuTextures();
-void applyBaseTextStyle();
-void setTextScale(float a, float b);
-void setTextColour(Rgba colour);
-void drawText(const char* text, float x, float y);
-void drawMenuRect(float x, float y, float height, Rgba colour);
-void drawMenuSprite(const char* spriteName, float x, float y, float width, float height,
-                    Rgba colour);
+// The primitives are inline: every row issues them, and out of line each
+// would cost its call and the spilling of its arguments on top of the calls
+// into the game.
+inline void ensureMenuTextures() {
+    if (!native::hasTextureDictLoaded(MENU_TEXTURES)) native::requestTextureDict(MENU_TEXTURES, 0);
+}
+
+inline void applyBaseTextStyle() {
+    native::setTextFont(FONT_BODY);
+    native::setTextScale(0.3f, 0.3f);
+    native::setTextColour(WHITE.r, WHITE.g, WHITE.b, WHITE.a);
+    native::setTextWrap(0.0f, 1.0f);
+    native::setTextCentre(0);
+    native::setTextDropShadow(0, 0, 0, 0, 0);
+    native::setTextOutline(0, 0, 0, 0, 0);
+}
+
+inline void setTextScale(float a, float b) { native::setTextScale(a, b); }
+
+inline void setTextColour(Rgba colour) {
+    native::setTextColour(colour.r, colour.g, colour.b, colour.a);
+}
+
+inline void drawText(const char* text, float x, float y) {
+    native::beginTextDisplay("STRING");
+    native::addTextComponentString(text);
+    native::endTextDisplay(x, y);
+}
+
+inline void drawMenuRect(float x, float y, float height, Rgba colour) {
+    native::drawRect(x, y, MENU_WIDTH, height, colour.r, colour.g, colour.b, colour.a);
+}
+
+inline void drawMenuSprite(const char* spriteName, float x, float y, float width, float height,
+                           Rgba colour) {
+    native::drawSprite(MENU_TEXTURES, spriteName, x, y, width, height, 0.0f, colour.r, colour.g,
+                       colour.b, colour.a);
+}
