@@ -34,13 +34,13 @@ void onKeyboardMessage(DWORD key, WORD, BYTE, BOOL, BOOL isWithAlt, BOOL wasDown
     state.holdsMessage.store(1, RELAXED);
 }
 
-bool isKeyDown(DWORD key) {
+bool isKeyDownByMessage(DWORD key) {
     std::uint32_t elapsed = 0, released = 0;
     return elapsedSinceMessage(key, elapsed, released) && elapsed < KEY_HELD_WINDOW_MS &&
            released == 0;
 }
 
-bool isKeyJustUp(DWORD key) {
+bool isKeyJustUpByMessage(DWORD key) {
     std::uint32_t elapsed = 0, released = 0;
     return elapsedSinceMessage(key, elapsed, released) && elapsed < KEY_RELEASE_WINDOW_MS &&
            released != 0;

@@ -34,6 +34,17 @@ extern KeyStateTable keyStateTable;
 
 void onKeyboardMessage(DWORD key, WORD repeats, BYTE scanCode, BOOL isExtended, BOOL isWithAlt,
                        BOOL wasDownBefore, BOOL isUpNow);
-bool isKeyDown(DWORD key);
-bool isKeyJustUp(DWORD key);
+// The answers for a key with a message on record.
+bool isKeyDownByMessage(DWORD key);
+bool isKeyJustUpByMessage(DWORD key);
+
+// Inline: the menu asks of several keys every frame, and most keys, most
+// frames, have no message on record.
+inline bool holdsKeyMessage(DWORD key) {
+    return key < KEY_TABLE_SIZE &&
+           keyStateTable.keys[key].holdsMessage.load(std::memory_order_relaxed) != 0;
+}
+inline bool isKeyDown(DWORD key) { return holdsKeyMessage(key) && isKeyDownByMessage(key); }
+inline bool isKeyJustUp(DWORD key) { return holdsKeyMessage(key) && isKeyJustUpByMessage(key); }
+
 void resetKeyState(DWORD key);

@@ -7,26 +7,13 @@
 #include "host/natives.h"
 #include "menu/state.h"
 
-#include <cstring>
-
 namespace {
 
 constexpr float MAX_VISIBLE_ROWS_F = static_cast<float>(MAX_VISIBLE_ROWS);
-// The longest title drawn large; a limit of its own that merely equals the row count.
-constexpr std::size_t LARGE_TITLE_MAX_BYTES = 14;
 
 // The number of rows the frame is drawn for, or the slot of the highlight.
 float visibleSlots(std::uint16_t rows) {
     return rows > MAX_VISIBLE_ROWS ? MAX_VISIBLE_ROWS_F : static_cast<float>(rows);
-}
-
-}  // namespace
-
-void prepareMenuFrame() {
-    if (menuState.currentMenu == MENU_CLOSED) return;
-    ensureMenuTextures();
-    drawMenuBackground();
-    drawHighlightBar();
 }
 
 // Drawn for the row count of the previous frame: this frame's rows are
@@ -68,19 +55,11 @@ void drawHighlightBar() {
                  menuStyle.highlightColour);
 }
 
-void addTitle(const char* title) {
-    applyBaseTextStyle();
-    native::setTextFont(FONT_TITLE);
-    setTextColour(menuStyle.titleTextColour);
-    float x = menuState.menuX + 0.06f;
-    if (menuState.centreTitle) {
-        native::setTextCentre(1);
-        x = menuState.menuX + MENU_CENTRE_X;
-    }
-    float y = 0.12f;
-    if (std::strlen(title) <= LARGE_TITLE_MAX_BYTES) {
-        setTextScale(0.8f, 0.8f);
-        y = 0.085f;
-    }
-    drawText(title, x, y);
+}  // namespace
+
+void prepareMenuFrame() {
+    if (menuState.currentMenu == MENU_CLOSED) return;
+    ensureMenuTextures();
+    drawMenuBackground();
+    drawHighlightBar();
 }

@@ -7,6 +7,10 @@
 #pragma once
 
 #include "host/natives.h"
+#include "menu/state.h"
+
+#include <cstddef>
+#include <cstring>
 
 struct Rgba {
     int r;
@@ -47,10 +51,8 @@ constexpr const char* MENU_TEXTURES = "CommonMenu";
 constexpr int FONT_BODY = 0;
 constexpr int FONT_TITLE = 1;
 
+// The textures, the background and the highlight bar, while a page is open.
 void prepareMenuFrame();
-void drawMenuBackground();
-void drawHighlightBar();
-void addTitle(const char* title);
 
 // The primitives are inline: every row issues them, and out of line each
 // would cost its call and the spilling of its arguments on top of the calls
@@ -89,4 +91,24 @@ inline void drawMenuSprite(const char* spriteName, float x, float y, float width
                            Rgba colour) {
     native::drawSprite(MENU_TEXTURES, spriteName, x, y, width, height, 0.0f, colour.r, colour.g,
                        colour.b, colour.a);
+}
+
+// The longest title drawn large; a limit of its own that merely equals the row count.
+constexpr std::size_t LARGE_TITLE_MAX_BYTES = 14;
+
+inline void addTitle(const char* title) {
+    applyBaseTextStyle();
+    native::setTextFont(FONT_TITLE);
+    setTextColour(menuStyle.titleTextColour);
+    float x = menuState.menuX + 0.06f;
+    if (menuState.centreTitle) {
+        native::setTextCentre(1);
+        x = menuState.menuX + MENU_CENTRE_X;
+    }
+    float y = 0.12f;
+    if (std::strlen(title) <= LARGE_TITLE_MAX_BYTES) {
+        setTextScale(0.8f, 0.8f);
+        y = 0.085f;
+    }
+    drawText(title, x, y);
 }

@@ -13,14 +13,6 @@ namespace {
 
 LinkLabel linkLabelBuffer;
 
-constexpr float ROW_VALUE_X = 0.233f;      // check boxes and the position number
-constexpr float BOX_Y_OFFSET = 0.015f;
-constexpr float BOX_WIDTH = 0.033f;
-constexpr float BOX_HEIGHT = 0.043f;
-
-constexpr const char* PLAIN_BOXES[] = {"shop_box_blank", "shop_box_tick"};
-constexpr const char* CURRENT_BOXES[] = {"shop_box_blankb", "shop_box_tickb"};
-
 std::size_t clampToRows(long index, std::size_t count) {
     if (index < 0) return 0;
     return static_cast<std::size_t>(index) < count ? static_cast<std::size_t>(index) : count;
@@ -44,49 +36,7 @@ void addPageLink(const char* label, std::int32_t target) {
     addOption(pageLinkLabel(label), noAction, target);
 }
 
-bool addToggle(const char* label, bool& flag) {
-    menuState.optionPressed = false;
-    addOption(label, noAction, NO_LINK);
-    const bool toggled = menuState.optionPressed;
-    if (toggled) flag = !flag;
-    drawToggleBox(flag ? 1 : 0);
-    return toggled;
-}
-
-// The current row shows its plain box under the highlighted form.
-void drawToggleBox(int state) {
-    if (menuState.rowY >= 0.7325f || menuState.rowY <= 0.1425f) return;
-    ensureMenuTextures();
-    if (state != 0 && state != 1) return;
-    const float x = menuState.menuX + ROW_VALUE_X;
-    const float y = menuState.rowY + BOX_Y_OFFSET;
-    drawMenuSprite(PLAIN_BOXES[state], x, y, BOX_WIDTH, BOX_HEIGHT, WHITE);
-    if (isCurrentRow()) drawMenuSprite(CURRENT_BOXES[state], x, y, BOX_WIDTH, BOX_HEIGHT, WHITE);
-}
-
-void drawNumber(float value, float x) {
-    native::beginTextDisplay("NUMBER");
-    native::addTextComponentFloat(value, 0);
-    native::endTextDisplay(x, menuState.rowY);
-}
-
-// The request flags are the caller's; this only ever sets them. Right wins
-// over left, and a frame in which the row is activated adjusts nothing.
-void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested) {
-    menuState.optionPressed = false;
-    addOption("Menu Position", noAction, NO_LINK);
-
-    const double rowY = menuState.rowY;
-    if (rowY > 0.1425 && rowY < 0.6325) {
-        native::setTextFont(FONT_BODY);
-        setTextScale(0.3f, 0.3f);
-        native::setTextCentre(1);
-        const Rgba colour = isCurrentRow() ? Rgba{0, 0, 0, 255} : WHITE;
-        native::setTextColour(colour.r, colour.g, colour.b, colour.a);
-        drawNumber(value, menuState.menuX + ROW_VALUE_X);
-    }
-    if (!isCurrentRow() || menuState.optionPressed) return;
-
+void requestPositionMove(bool& increaseRequested, bool& decreaseRequested) {
     if (isControlPressed(CONTROL_RIGHT) || isKeyDown(keyBindings.rightKey)) {
         increaseRequested = true;
     } else if (isControlPressed(CONTROL_LEFT) || isKeyDown(keyBindings.leftKey)) {
