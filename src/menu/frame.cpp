@@ -57,6 +57,16 @@ void drawHighlightBar() {
 
 }  // namespace
 
+void applyBaseTextStyle() {
+    native::setTextFont(FONT_BODY);
+    native::setTextScale(0.3f, 0.3f);
+    native::setTextColour(WHITE.r, WHITE.g, WHITE.b, WHITE.a);
+    native::setTextWrap(0.0f, 1.0f);
+    native::setTextCentre(0);
+    native::setTextDropShadow(0, 0, 0, 0, 0);
+    native::setTextOutline(0, 0, 0, 0, 0);
+}
+
 void prepareMenuFrame() {
     if (menuState.currentMenu == MENU_CLOSED) return;
     ensureMenuTextures();

@@ -61,15 +61,9 @@ inline void ensureMenuTextures() {
     if (!native::hasTextureDictLoaded(MENU_TEXTURES)) native::requestTextureDict(MENU_TEXTURES, 0);
 }
 
-inline void applyBaseTextStyle() {
-    native::setTextFont(FONT_BODY);
-    native::setTextScale(0.3f, 0.3f);
-    native::setTextColour(WHITE.r, WHITE.g, WHITE.b, WHITE.a);
-    native::setTextWrap(0.0f, 1.0f);
-    native::setTextCentre(0);
-    native::setTextDropShadow(0, 0, 0, 0, 0);
-    native::setTextOutline(0, 0, 0, 0, 0);
-}
+// The one primitive out of line: its seven calls, copied into every row,
+// would cost more in code to fetch than the call saves.
+void applyBaseTextStyle();
 
 inline void setTextScale(float a, float b) { native::setTextScale(a, b); }
 
