@@ -1,17 +1,18 @@
-// What a frame costs: one frame of each page with the do-nothing host, the
-// same frame's native calls replayed alone, and the keyboard handler per
-// message; native calls per frame as a counter.
+// What a frame costs in time: one frame of each page with the do-nothing
+// host, the page's floor (the same frame's native calls as straight-line
+// code, floor_frames.h), and the keyboard handler per message; native calls
+// per frame as a counter. korvandel-count counts the same frames' and
+// floors' instructions.
 //
-// The targets are ratios, so they are measured in turns: blocks of frames
-// and blocks of their calls alone (or of All and Human frames) alternate in
-// one benchmark, and the fastest block of each side counts, as the one the
-// rest of the machine disturbed least. A table of them ends the run.
+// Ratios are measured in turns: blocks of frames and blocks of the floor
+// (or of All and Human frames) alternate in one benchmark, and the fastest
+// block of each side counts, as the one the rest of the machine disturbed
+// least. A table of them ends the run.
 //
 //   korvandel-bench [Google Benchmark flags]
-#include "host/frame_loop.h"
+#include "floor_frames.h"
 #include "input/keyboard.h"
-#include "menu/state.h"
-#include "null_host.h"
+#include "pages.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,20 +27,9 @@
 
 namespace {
 
-struct PageCase {
-    const char* name;
-    MenuId menu;
-    std::uint16_t row;
-};
-
-constexpr PageCase PAGES[] = {
-    {"main", MENU_MAIN, 1},   {"all/row1", MENU_ALL, 1},  {"all/row457", MENU_ALL, 457},
-    {"human", MENU_HUMAN, 1}, {"animal", MENU_ANIMAL, 1}, {"settings", MENU_SETTINGS, 1},
-};
 constexpr const PageCase& ALL_PAGE = PAGES[1];
 constexpr const PageCase& HUMAN_PAGE = PAGES[3];
 
-constexpr double FRAME_OVER_CALLS_TARGET = 1.3;
 constexpr double ALL_OVER_HUMAN_TARGET = 1.2;
 constexpr int BLOCK = 16;
 
@@ -47,65 +37,6 @@ constexpr const char* NATIVES = "natives";
 constexpr const char* FIRST_NS = "first_ns";
 constexpr const char* SECOND_NS = "second_ns";
 constexpr const char* RATIO = "ratio";
-
-// The page open at its row, as after any frame but the first: the welcome
-// message is behind it and optionCount holds the page's rows.
-MenuState openPage(const PageCase& page) {
-    nullhost::reset();
-    menuState = MENU_STATE_AT_LOAD;
-    menuState.showWelcome = false;
-    menuState.currentMenu = MENU_MAIN;
-    if (page.menu != MENU_MAIN) {
-        pushMenu(MENU_MAIN, 3);
-        menuState.currentMenu = page.menu;
-    }
-    menuState.currentOption = page.row;
-    runFramePass();
-    return menuState;
-}
-
-bool stillOn(const PageCase& page) {
-    return menuState.currentMenu == page.menu && menuState.currentOption == page.row;
-}
-
-// One frame's native calls, each its hash, its argument count and its
-// arguments, packed one after another.
-std::vector<std::uint64_t> recordFrame(const PageCase& page) {
-    openPage(page);
-    nullhost::startRecording();
-    runFramePass();
-    const std::size_t total = nullhost::stopRecording();
-    std::vector<std::uint64_t> packed;
-    for (std::size_t i = 0; i < std::min(total, nullhost::RECORD_CAPACITY); ++i) {
-        const nullhost::NativeCall& call = nullhost::recordedCalls()[i];
-        packed.push_back(call.hash);
-        packed.push_back(call.argumentCount);
-        packed.insert(packed.end(), call.arguments, call.arguments + call.argumentCount);
-    }
-    if (total > nullhost::RECORD_CAPACITY) packed.clear();
-    return packed;
-}
-
-std::size_t callCount(const std::vector<std::uint64_t>& packed) {
-    std::size_t calls = 0;
-    for (std::size_t at = 0; at < packed.size(); at += 2 + packed[at + 1]) ++calls;
-    return calls;
-}
-
-// The recorded calls through the same three functions of the script hook,
-// with nothing of the menu around them.
-void replay(const std::vector<std::uint64_t>& packed) {
-    const std::uint64_t* const end = packed.data() + packed.size();
-    for (const std::uint64_t* at = packed.data(); at < end;) {
-        nativeInit(at[0]);
-        const std::uint64_t* const arguments = at + 2;
-        at = arguments + at[1];
-        for (const std::uint64_t* argument = arguments; argument < at; ++argument) {
-            nativePush64(*argument);
-        }
-        benchmark::DoNotOptimize(nativeCall());
-    }
-}
 
 void frame(benchmark::State& state, const PageCase& page) {
     openPage(page);
@@ -116,14 +47,15 @@ void frame(benchmark::State& state, const PageCase& page) {
                               static_cast<double>(state.iterations());
 }
 
-void callsAlone(benchmark::State& state, const PageCase& page) {
-    const std::vector<std::uint64_t> packed = recordFrame(page);
-    if (packed.empty()) {
-        state.SkipWithError("more calls than the recording holds");
+void floorAlone(benchmark::State& state, const PageCase& page) {
+    const FloorFrame* floor = floorFrame(page.name);
+    if (floor == nullptr) {
+        state.SkipWithError("no floor recorded for the page");
         return;
     }
-    for (auto _ : state) replay(packed);
-    state.counters[NATIVES] = static_cast<double>(callCount(packed));
+    nullhost::reset();
+    for (auto _ : state) floor->run();
+    state.counters[NATIVES] = static_cast<double>(floor->calls);
 }
 
 // Blocks of `first` and of `second` in turns; the fastest of each, in
@@ -147,16 +79,16 @@ void inTurns(benchmark::State& state, First first, Second second) {
     state.counters[RATIO] = best[0] / best[1];
 }
 
-void frameOverCalls(benchmark::State& state, const PageCase& page) {
-    const std::vector<std::uint64_t> packed = recordFrame(page);
-    openPage(page);
-    if (packed.empty()) {
-        state.SkipWithError("more calls than the recording holds");
+void frameOverFloor(benchmark::State& state, const PageCase& page) {
+    const FloorFrame* floor = floorFrame(page.name);
+    if (floor == nullptr) {
+        state.SkipWithError("no floor recorded for the page");
         return;
     }
-    inTurns(state, [] { runFramePass(); }, [&] { replay(packed); });
+    openPage(page);
+    inTurns(state, [] { runFramePass(); }, floor->run);
     if (!stillOn(page)) state.SkipWithError("the frames left the page");
-    state.counters[NATIVES] = static_cast<double>(callCount(packed));
+    state.counters[NATIVES] = static_cast<double>(floor->calls);
 }
 
 // Each page keeps its own state between its blocks.
@@ -216,30 +148,19 @@ public:
         ConsoleReporter::Finalize();
         std::FILE* out = stdout;
         std::fflush(out);
-        std::fprintf(out, "\n| frame | ns | its calls alone (ns) | frame / calls | native calls |\n"
+        std::fprintf(out, "\n| frame | ns | floor (ns) | frame / floor | native calls |\n"
                           "|---|---:|---:|---:|---:|\n");
-        double worst = 0.0;
-        std::string worstPage;
         for (const PageCase& page : PAGES) {
             const Result* turns = find(std::string("turns/") + page.name);
             if (turns == nullptr) continue;
-            const double ratio = turns->counters.at(RATIO);
-            if (ratio > worst) {
-                worst = ratio;
-                worstPage = page.name;
-            }
             std::fprintf(out, "| %s | %.0f | %.0f | %.2f | %.0f |\n", page.name,
-                         turns->counters.at(FIRST_NS), turns->counters.at(SECOND_NS), ratio,
+                         turns->counters.at(FIRST_NS), turns->counters.at(SECOND_NS),
+                         turns->counters.at(RATIO),
                          turns->counters.at(NATIVES));
         }
         if (const Result* key = find("keyboard/message")) {
             std::fprintf(out, "| keyboard handler, one message | %.1f | | | 0 |\n",
                          key->nanoseconds);
-        }
-        if (!worstPage.empty()) {
-            std::fprintf(out, "\nFrame over its calls alone: at most %.2f (%s); target %.1f: %s.\n",
-                         worst, worstPage.c_str(), FRAME_OVER_CALLS_TARGET,
-                         worst <= FRAME_OVER_CALLS_TARGET ? "met" : "missed");
         }
         if (const Result* turns = find("turns/all_over_human")) {
             const double ratio = turns->counters.at(RATIO);
@@ -274,8 +195,8 @@ int main(int argc, char** argv) {
     for (const PageCase& page : PAGES) {
         const std::string name = page.name;
         configure(benchmark::RegisterBenchmark(("frame/" + name).c_str(), frame, page));
-        configure(benchmark::RegisterBenchmark(("calls/" + name).c_str(), callsAlone, page));
-        configure(benchmark::RegisterBenchmark(("turns/" + name).c_str(), frameOverCalls, page));
+        configure(benchmark::RegisterBenchmark(("floor/" + name).c_str(), floorAlone, page));
+        configure(benchmark::RegisterBenchmark(("turns/" + name).c_str(), frameOverFloor, page));
     }
     configure(benchmark::RegisterBenchmark("turns/all_over_human", allOverHuman));
     configure(benchmark::RegisterBenchmark("keyboard/message", keyboardMessage));

@@ -46,8 +46,10 @@ constexpr bool fitsSignature(const native::Signature& signature, std::index_sequ
 
 // Calls native ID with exactly the parameters the game reads, each of the
 // type its kind asks for; anything else does not compile.
+// Always inline: out of line, a call of many arguments costs more in moving
+// them than the pushes themselves.
 template <native::Id ID, typename... Args>
-const std::uint64_t* invokeNative(Args... args) {
+[[gnu::always_inline]] inline const std::uint64_t* invokeNative(Args... args) {
     constexpr const native::Signature& signature = native::signature(ID);
     static_assert(sizeof...(Args) == signature.parameterCount,
                   "a native gets every parameter the game reads");

@@ -33,16 +33,14 @@ void onKeyboardMessage(DWORD key, WORD, BYTE, BOOL, BOOL isWithAlt, BOOL wasDown
         RELAXED);
 }
 
-bool isKeyDown(DWORD key) {
-    if (key >= KEY_TABLE_SIZE) return false;
+bool isKeyDownByMessage(DWORD key) {
     const KeyRecord record = keyStateTable.keys[key].record.load(RELAXED);
     std::uint32_t elapsed = 0;
     return elapsedSinceMessage(record, elapsed) && elapsed < KEY_HELD_WINDOW_MS &&
            (record & KEY_RELEASED) == 0;
 }
 
-bool isKeyJustUp(DWORD key) {
-    if (key >= KEY_TABLE_SIZE) return false;
+bool isKeyJustUpByMessage(DWORD key) {
     const KeyRecord record = keyStateTable.keys[key].record.load(RELAXED);
     std::uint32_t elapsed = 0;
     const bool justUp = elapsedSinceMessage(record, elapsed) &&

@@ -49,8 +49,20 @@ extern KeyStateTable keyStateTable;
 
 void onKeyboardMessage(DWORD key, WORD repeats, BYTE scanCode, BOOL isExtended, BOOL isWithAlt,
                        BOOL wasDownBefore, BOOL isUpNow);
-bool isKeyDown(DWORD key);
-bool isKeyJustUp(DWORD key);
+// The answers for a key whose record holds a message.
+bool isKeyDownByMessage(DWORD key);
+bool isKeyJustUpByMessage(DWORD key);
+
+// Inline: the menu asks of several keys every frame, and most keys, most
+// frames, have an empty record. (An empty record never has a reported
+// release to keep: only resetKeyState empties a record, and it forgets the
+// report too.)
+inline bool holdsKeyMessage(DWORD key) {
+    return key < KEY_TABLE_SIZE && keyStateTable.keys[key].record.load(std::memory_order_relaxed) != 0;
+}
+inline bool isKeyDown(DWORD key) { return holdsKeyMessage(key) && isKeyDownByMessage(key); }
+inline bool isKeyJustUp(DWORD key) { return holdsKeyMessage(key) && isKeyJustUpByMessage(key); }
+
 // Clears the release that isKeyJustUp last reported for the key, unless a
 // newer message has come in since; with none reported, whatever the record
 // holds.

@@ -7,70 +7,13 @@
 #include "host/natives.h"
 #include "menu/state.h"
 
-#include <cstring>
-
-const MenuStyle menuStyle = {
-    .titleTextColour = {255, 255, 255, 255},
-    .counterTextColour = {255, 255, 255, 255},
-    .backgroundColour = {0, 0, 0, 255},
-    .bannerColour = {30, 144, 255, 255},
-    .selectedTextColour = {0, 0, 0, 255},
-    .optionTextColour = {255, 255, 255, 255},
-    .highlightColour = {255, 255, 255, 200},
-};
-
 namespace {
 
 constexpr float MAX_VISIBLE_ROWS_F = static_cast<float>(MAX_VISIBLE_ROWS);
-// The longest title drawn large; a limit of its own that merely equals the row count.
-constexpr std::size_t LARGE_TITLE_MAX_BYTES = 14;
 
 // The number of rows the frame is drawn for, or the slot of the highlight.
 float visibleSlots(std::uint16_t rows) {
     return rows > MAX_VISIBLE_ROWS ? MAX_VISIBLE_ROWS_F : static_cast<float>(rows);
-}
-
-}  // namespace
-
-void ensureMenuTextures() {
-    if (!native::hasTextureDictLoaded(MENU_TEXTURES)) native::requestTextureDict(MENU_TEXTURES, 0);
-}
-
-void applyBaseTextStyle() {
-    native::setTextFont(FONT_BODY);
-    native::setTextScale(0.3f, 0.3f);
-    native::setTextColour(WHITE.r, WHITE.g, WHITE.b, WHITE.a);
-    native::setTextWrap(0.0f, 1.0f);
-    native::setTextCentre(0);
-    native::setTextDropShadow(0, 0, 0, 0, 0);
-    native::setTextOutline(0, 0, 0, 0, 0);
-}
-
-void setTextScale(float a, float b) { native::setTextScale(a, b); }
-
-void setTextColour(Rgba colour) { native::setTextColour(colour.r, colour.g, colour.b, colour.a); }
-
-void drawText(const char* text, float x, float y) {
-    native::beginTextDisplay("STRING");
-    native::addTextComponentString(text);
-    native::endTextDisplay(x, y);
-}
-
-void drawMenuRect(float x, float y, float height, Rgba colour) {
-    native::drawRect(x, y, MENU_WIDTH, height, colour.r, colour.g, colour.b, colour.a);
-}
-
-void drawMenuSprite(const char* spriteName, float x, float y, float width, float height,
-                    Rgba colour) {
-    native::drawSprite(MENU_TEXTURES, spriteName, x, y, width, height, 0.0f, colour.r, colour.g,
-                       colour.b, colour.a);
-}
-
-void prepareMenuFrame() {
-    if (menuState.currentMenu == MENU_CLOSED) return;
-    ensureMenuTextures();
-    drawMenuBackground();
-    drawHighlightBar();
 }
 
 // Drawn for the row count of the previous frame: this frame's rows are
@@ -112,19 +55,21 @@ void drawHighlightBar() {
                  menuStyle.highlightColour);
 }
 
-void addTitle(const char* title) {
-    applyBaseTextStyle();
-    native::setTextFont(FONT_TITLE);
-    setTextColour(menuStyle.titleTextColour);
-    float x = menuState.menuX + 0.06f;
-    if (menuState.centreTitle) {
-        native::setTextCentre(1);
-        x = menuState.menuX + MENU_CENTRE_X;
-    }
-    float y = 0.12f;
-    if (std::strlen(title) <= LARGE_TITLE_MAX_BYTES) {
-        setTextScale(0.8f, 0.8f);
-        y = 0.085f;
-    }
-    drawText(title, x, y);
+}  // namespace
+
+void applyBaseTextStyle() {
+    native::setTextFont(FONT_BODY);
+    native::setTextScale(0.3f, 0.3f);
+    native::setTextColour(WHITE.r, WHITE.g, WHITE.b, WHITE.a);
+    native::setTextWrap(0.0f, 1.0f);
+    native::setTextCentre(0);
+    native::setTextDropShadow(0, 0, 0, 0, 0);
+    native::setTextOutline(0, 0, 0, 0, 0);
+}
+
+void prepareMenuFrame() {
+    if (menuState.currentMenu == MENU_CLOSED) return;
+    ensureMenuTextures();
+    drawMenuBackground();
+    drawHighlightBar();
 }

@@ -4,8 +4,12 @@
 // select is pressed, all inside the one call.
 #pragma once
 
+#include "menu/frame.h"
+#include "menu/state.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 using RowAction = void (*)();
 
@@ -16,14 +20,148 @@ constexpr std::int32_t NO_LINK = -1;
 constexpr std::size_t LINK_LABEL_BUFFER_SIZE = 69;
 constexpr const char* LINK_LABEL_SUFFIX = "  ~b~";
 
+// A page link's label with its suffix. Labels longer than the room allows
+// are cut, so the suffix always fits.
+struct LinkLabel {
+    char text[LINK_LABEL_BUFFER_SIZE];
+};
+
+constexpr LinkLabel linkLabel(const char* text) {
+    constexpr std::size_t suffixLength = std::char_traits<char>::length(LINK_LABEL_SUFFIX);
+    constexpr std::size_t maxLabel = LINK_LABEL_BUFFER_SIZE - suffixLength - 1;
+    LinkLabel label{};
+    std::size_t length = 0;
+    while (length < maxLabel && text[length] != '\0') {
+        label.text[length] = text[length];
+        ++length;
+    }
+    for (std::size_t i = 0; i < suffixLength; ++i) label.text[length + i] = LINK_LABEL_SUFFIX[i];
+    return label;
+}
+
+constexpr float ROW_TEXT_Y = 0.125f;  // slot 1 at 0.16, slot 14 at 0.615
+constexpr float ROW_TEXT_X = 0.055f;
+constexpr float ROW_VALUE_X = 0.233f;  // check boxes and the position number
+constexpr float BOX_Y_OFFSET = 0.015f;
+constexpr float BOX_WIDTH = 0.033f;
+constexpr float BOX_HEIGHT = 0.043f;
+
+constexpr const char* PLAIN_BOXES[] = {"shop_box_blank", "shop_box_tick"};
+constexpr const char* CURRENT_BOXES[] = {"shop_box_blankb", "shop_box_tickb"};
+
+// The window holds rows 1 to 14 while the current row is at most 14, else
+// the 14 rows that end with the current one, so that it sits in the last slot.
+inline int firstVisibleRow(int current) {
+    return current <= MAX_VISIBLE_ROWS ? 1 : current - MAX_VISIBLE_ROWS + 1;
+}
+inline int lastVisibleRow(int current) {
+    return current <= MAX_VISIBLE_ROWS ? MAX_VISIBLE_ROWS : current;
+}
+
+// The slot (1 to 14) that row `row` takes, or 0 outside the window.
+inline int rowSlot(int row, int current) {
+    const int slot = row - firstVisibleRow(current) + 1;
+    return slot >= 1 && slot <= MAX_VISIBLE_ROWS ? slot : 0;
+}
+
+inline bool isCurrentRow() { return menuState.optionCounter == menuState.currentOption; }
+
 void noAction();
-void addOption(const char* label, RowAction action, std::int32_t target);
+
+// The highlighted row's text colour and, with select pressed, its action
+// and its link; only one row a frame takes this.
+void styleCurrentRow(RowAction action, std::int32_t target);
+
+// Lays out and draws the row just counted, in window slot `slot` (1 to 14).
+// No action changes rowY, so the text is drawn at the y just laid out.
+[[gnu::always_inline]] inline void drawOptionRow(const char* label, RowAction action, std::int32_t target, int slot) {
+    const float y = static_cast<float>(slot) * ROW_HEIGHT + ROW_TEXT_Y;
+    menuState.rowY = y;
+
+    applyBaseTextStyle();
+    native::setTextFont(FONT_BODY);
+    setTextColour(menuStyle.optionTextColour);
+    if (isCurrentRow()) styleCurrentRow(action, target);
+
+    float x = menuState.menuX + ROW_TEXT_X;
+    if (menuState.centreOptions) {
+        native::setTextCentre(1);
+        x = menuState.menuX + MENU_CENTRE_X;
+    }
+    drawText(label, x, y);
+}
+
+// Frame by frame for one row:
+//   outside the window   counted only; rowY stays 0
+//   inside, not current  white text
+//   current              black text; with select pressed, the action runs
+//                        and a link sets pendingMenu, before the text is drawn
+// Always inline, so that a page's rows cost their calls into the game and
+// little more, whatever the optimisation level.
+[[gnu::always_inline]] inline void addOption(const char* label, RowAction action, std::int32_t target) {
+    ++menuState.optionCounter;
+    menuState.rowY = 0.0f;
+    const int slot = rowSlot(menuState.optionCounter, menuState.currentOption);
+    if (slot != 0) drawOptionRow(label, action, target, slot);
+}
+
+// A row that leads to page `target`. The pages' own links have their
+// labels made at compile time; any other label is made each frame, into one
+// buffer that pageLinkLabel fills and returns.
+inline void addPageLink(const LinkLabel& label, std::int32_t target) {
+    addOption(label.text, noAction, target);
+}
 void addPageLink(const char* label, std::int32_t target);
-bool addToggle(const char* label, bool& flag);
-void drawToggleBox(int state);
-void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested);
-void drawNumber(float value, float x);
 const char* pageLinkLabel(const char* text);
+// The current row shows its plain box under the highlighted form.
+inline void drawToggleBox(int state) {
+    if (menuState.rowY >= 0.7325f || menuState.rowY <= 0.1425f) return;
+    ensureMenuTextures();
+    if (state != 0 && state != 1) return;
+    const float x = menuState.menuX + ROW_VALUE_X;
+    const float y = menuState.rowY + BOX_Y_OFFSET;
+    drawMenuSprite(PLAIN_BOXES[state], x, y, BOX_WIDTH, BOX_HEIGHT, WHITE);
+    if (isCurrentRow()) drawMenuSprite(CURRENT_BOXES[state], x, y, BOX_WIDTH, BOX_HEIGHT, WHITE);
+}
+
+[[gnu::always_inline]] inline bool addToggle(const char* label, bool& flag) {
+    menuState.optionPressed = false;
+    addOption(label, noAction, NO_LINK);
+    const bool toggled = menuState.optionPressed;
+    if (toggled) flag = !flag;
+    drawToggleBox(flag ? 1 : 0);
+    return toggled;
+}
+
+inline void drawNumber(float value, float x) {
+    native::beginTextDisplay("NUMBER");
+    native::addTextComponentFloat(value, 0);
+    native::endTextDisplay(x, menuState.rowY);
+}
+
+// The position row's keys, on the current row: right asks for a move to
+// the right, else left for one to the left.
+void requestPositionMove(bool& increaseRequested, bool& decreaseRequested);
+
+// The request flags are the caller's; this only ever sets them. Right wins
+// over left, and a frame in which the row is activated adjusts nothing.
+inline void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested) {
+    menuState.optionPressed = false;
+    addOption("Menu Position", noAction, NO_LINK);
+
+    const double rowY = menuState.rowY;
+    if (rowY > 0.1425 && rowY < 0.6325) {
+        native::setTextFont(FONT_BODY);
+        setTextScale(0.3f, 0.3f);
+        native::setTextCentre(1);
+        const Rgba colour = isCurrentRow() ? Rgba{0, 0, 0, 255} : WHITE;
+        native::setTextColour(colour.r, colour.g, colour.b, colour.a);
+        drawNumber(value, menuState.menuX + ROW_VALUE_X);
+    }
+    if (isCurrentRow() && !menuState.optionPressed) {
+        requestPositionMove(increaseRequested, decreaseRequested);
+    }
+}
 
 // Of the next `count` rows a page adds, the ones from index `first` up to,
 // not including, `last` lie in the visible window.

@@ -2,6 +2,8 @@
 #include "pages/list_pages.h"
 
 #include "menu/frame.h"
+#include "menu/rows.h"
+#include "menu/state.h"
 #include "scenarios/playback.h"
 
 namespace {
@@ -13,13 +15,17 @@ void playAnimalScenario() { playSelectedScenario(animalScenarios); }
 }  // namespace
 
 // Every entry counts as a row, but only the rows in the window are laid out
-// and drawn: the ones before and after it are counted in one step each.
+// and drawn: the ones before and after it are counted in one step each, and
+// the ones in it take one slot after another.
 void drawListPage(const char* title, const ScenarioList& list, RowAction play) {
     addTitle(title);
     const RowRange visible = visibleRows(list.length);
     skipRows(visible.first);
-    for (std::size_t i = visible.first; i < visible.last; ++i) {
-        addOption(list.entries[i].label, play, NO_LINK);
+    int slot = rowSlot(menuState.optionCounter + 1, menuState.currentOption);
+    const ScenarioEntry* const end = list.entries + visible.last;
+    for (const ScenarioEntry* entry = list.entries + visible.first; entry != end; ++entry) {
+        ++menuState.optionCounter;
+        drawOptionRow(entry->label, play, NO_LINK, slot++);
     }
     skipRows(list.length - visible.last);
 }

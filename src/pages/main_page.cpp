@@ -7,15 +7,24 @@
 #include "pages/pages.h"
 #include "scenarios/playback.h"
 
+namespace {
+
+constexpr LinkLabel ALL_LINK = linkLabel("All");
+constexpr LinkLabel HUMAN_LINK = linkLabel("Human");
+constexpr LinkLabel ANIMAL_LINK = linkLabel("Animal");
+constexpr LinkLabel SETTINGS_LINK = linkLabel("Settings");
+
+}  // namespace
+
 void drawMainPage() {
     addTitle("Korvandel");
     const bool switchedOn = addToggle("Play enter anim", menuState.playEnterAnim) &&
                             menuState.playEnterAnim;
     addOption("Stop Scenario", stopScenario, NO_LINK);
-    addPageLink("All", MENU_ALL);
-    addPageLink("Human", MENU_HUMAN);
-    addPageLink("Animal", MENU_ANIMAL);
-    addPageLink("Settings", MENU_SETTINGS);
+    addPageLink(ALL_LINK, MENU_ALL);
+    addPageLink(HUMAN_LINK, MENU_HUMAN);
+    addPageLink(ANIMAL_LINK, MENU_ANIMAL);
+    addPageLink(SETTINGS_LINK, MENU_SETTINGS);
 
     // Once per load, after the rows of the first frame the page is drawn.
     if (menuState.showWelcome) {

@@ -1,0 +1,183 @@
+// Instructions per frame of each page against its floor, counted by
+// callgrind, which gives the same count on a busy machine as on an idle one.
+//
+// The system's side is runFramePass, the floor's the page's native calls as
+// straight-line code (floor_frames.h). Both make the same calls with the
+// same arguments into the same null host, so the host's own instructions
+// are left out of both: collection stops on entry to each of its functions
+// and resumes on return. What is counted is the caller's side: for the
+// floor the constants and the calls themselves, for the system everything
+// it does to produce them.
+//
+//   korvandel-count [--max-ratio R]
+//
+// It runs itself under callgrind, prints a table of the pages and, with
+// --max-ratio, exits 1 when a page's frame costs more than R times its floor.
+#include "floor_frames.h"
+#include "pages.h"
+
+#include <valgrind/callgrind.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+#ifndef KORVANDEL_VALGRIND
+#define KORVANDEL_VALGRIND "valgrind"
+#endif
+
+constexpr int FRAMES = 10;
+constexpr double FRAME_OVER_FLOOR_TARGET = 1.3;
+constexpr const char* SYSTEM_SIDE = "system ";
+constexpr const char* FLOOR_SIDE = "floor ";
+
+// The null host's functions a frame can call.
+constexpr const char* HOST_FUNCTIONS[] = {"nativeInit", "nativePush64", "nativeCall",
+                                          "GetTickCount", "ShellExecuteA"};
+
+// Under callgrind: FRAMES frames of each side of each page, each side in a
+// dump of its own, named after it.
+template <typename Run>
+void countSide(const std::string& name, Run run) {
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    for (int i = 0; i < FRAMES; ++i) run();
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(name.c_str());
+}
+
+int countUnderCallgrind() {
+    for (const PageCase& page : PAGES) {
+        const FloorFrame* floor = floorFrame(page.name);
+        if (floor == nullptr) {
+            std::fprintf(stderr, "korvandel-count: no floor for %s\n", page.name);
+            return 1;
+        }
+        openPage(page);
+        nullhost::resetCounts();
+        countSide(SYSTEM_SIDE + std::string(page.name), runFramePass);
+        const std::uint64_t systemCalls = nullhost::counts().nativeCall;
+        nullhost::resetCounts();
+        countSide(FLOOR_SIDE + std::string(page.name), floor->run);
+        const std::uint64_t floorCalls = nullhost::counts().nativeCall;
+        if (!stillOn(page) || systemCalls != floorCalls || floorCalls != FRAMES * floor->calls) {
+            std::fprintf(stderr,
+                         "korvandel-count: %s: the frames made %llu calls, the floor %llu; "
+                         "the floor was recorded with %zu per frame\n",
+                         page.name, static_cast<unsigned long long>(systemCalls),
+                         static_cast<unsigned long long>(floorCalls), floor->calls);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int runCallgrind(const std::filesystem::path& outputs) {
+    std::vector<std::string> arguments = {KORVANDEL_VALGRIND, "--tool=callgrind", "--quiet",
+                                          "--collect-atstart=no",
+                                          "--callgrind-out-file=" + (outputs / "out").string()};
+    for (const char* function : HOST_FUNCTIONS) {
+        arguments.push_back(std::string("--toggle-collect=") + function);
+    }
+    arguments.push_back(std::filesystem::read_symlink("/proc/self/exe").string());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+
+    pid_t child = 0;
+    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        std::fprintf(stderr, "korvandel-count: cannot run %s\n", argv[0]);
+        return 1;
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "korvandel-count: the count under callgrind failed\n");
+        return 1;
+    }
+    return 0;
+}
+
+// Each dump's name (the text given to CALLGRIND_DUMP_STATS_AT) and its total
+// instructions.
+std::map<std::string, double> readDumps(const std::filesystem::path& outputs) {
+    const std::string trigger = "desc: Trigger: Client Request: ";
+    std::map<std::string, double> totals;
+    for (const auto& entry : std::filesystem::directory_iterator(outputs)) {
+        std::ifstream in(entry.path());
+        std::string line, name;
+        while (std::getline(in, line)) {
+            if (line.rfind(trigger, 0) == 0) name = line.substr(trigger.size());
+            if (line.rfind("totals: ", 0) == 0 && !name.empty()) {
+                totals[name] = std::strtod(line.c_str() + 8, nullptr);
+            }
+        }
+    }
+    return totals;
+}
+
+int report(const std::map<std::string, double>& totals, double maxRatio) {
+    std::printf("| page | instructions per frame | floor | frame / floor | native calls |\n"
+                "|---|---:|---:|---:|---:|\n");
+    double worst = 0.0;
+    const char* worstPage = "";
+    for (const PageCase& page : PAGES) {
+        const auto system = totals.find(SYSTEM_SIDE + std::string(page.name));
+        const auto floor = totals.find(FLOOR_SIDE + std::string(page.name));
+        if (system == totals.end() || floor == totals.end() || floor->second <= 0.0) {
+            std::fprintf(stderr, "korvandel-count: no count for %s\n", page.name);
+            return 1;
+        }
+        const double ratio = system->second / floor->second;
+        if (ratio > worst) {
+            worst = ratio;
+            worstPage = page.name;
+        }
+        std::printf("| %s | %.0f | %.0f | %.2f | %zu |\n", page.name, system->second / FRAMES,
+                    floor->second / FRAMES, ratio, floorFrame(page.name)->calls);
+    }
+    std::printf("\nFrame over its floor: at most %.2f (%s); target %.1f: %s.\n", worst, worstPage,
+                FRAME_OVER_FLOOR_TARGET, worst <= FRAME_OVER_FLOOR_TARGET ? "met" : "missed");
+    if (maxRatio > 0.0 && worst > maxRatio) {
+        std::fprintf(stderr, "korvandel-count: %s costs %.2f times its floor, above %.2f\n",
+                     worstPage, worst, maxRatio);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (RUNNING_ON_VALGRIND) return countUnderCallgrind();
+
+    double maxRatio = 0.0;
+    if (argc == 3 && std::string(argv[1]) == "--max-ratio") {
+        maxRatio = std::strtod(argv[2], nullptr);
+    }
+    if (argc != 1 && maxRatio <= 0.0) {
+        std::fprintf(stderr, "usage: korvandel-count [--max-ratio R]\n");
+        return 2;
+    }
+    std::string pattern = (std::filesystem::temp_directory_path() / "korvandel-count-XXXXXX");
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("korvandel-count: mkdtemp");
+        return 1;
+    }
+    const std::filesystem::path outputs = pattern;
+    int result = runCallgrind(outputs);
+    if (result == 0) result = report(readDumps(outputs), maxRatio);
+    std::filesystem::remove_all(outputs);
+    return result;
+}

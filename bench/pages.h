@@ -1,0 +1,40 @@
+// The pages the benchmarks measure, each open at one row, and how a driver
+// puts the system on one with the null host.
+#pragma once
+
+#include "host/frame_loop.h"
+#include "menu/state.h"
+#include "null_host.h"
+
+#include <cstdint>
+
+struct PageCase {
+    const char* name;
+    MenuId menu;
+    std::uint16_t row;
+};
+
+inline constexpr PageCase PAGES[] = {
+    {"main", MENU_MAIN, 1},   {"all/row1", MENU_ALL, 1},  {"all/row457", MENU_ALL, 457},
+    {"human", MENU_HUMAN, 1}, {"animal", MENU_ANIMAL, 1}, {"settings", MENU_SETTINGS, 1},
+};
+
+// The page open at its row, as after any frame but the first: the welcome
+// message is behind it and optionCount holds the page's rows.
+inline MenuState openPage(const PageCase& page) {
+    nullhost::reset();
+    menuState = MENU_STATE_AT_LOAD;
+    menuState.showWelcome = false;
+    menuState.currentMenu = MENU_MAIN;
+    if (page.menu != MENU_MAIN) {
+        pushMenu(MENU_MAIN, 3);
+        menuState.currentMenu = page.menu;
+    }
+    menuState.currentOption = page.row;
+    runFramePass();
+    return menuState;
+}
+
+inline bool stillOn(const PageCase& page) {
+    return menuState.currentMenu == page.menu && menuState.currentOption == page.row;
+}
