@@ -37,7 +37,7 @@ constexpr std::string_view SCRIPT_HOOK_DLL = "scripthookv.dll";
 
 // Windows' own DLLs the plug-in may use: nothing a player has to install.
 constexpr std::array<std::string_view, 4> SYSTEM_DLLS = {"kernel32.dll", "shell32.dll",
-                                                        "user32.dll", "msvcrt.dll"};
+                                                         "user32.dll", "msvcrt.dll"};
 constexpr std::string_view UCRT_API_SET_PREFIX = "api-ms-win-crt-";
 
 std::string lowerCase(std::string_view text) {
@@ -66,11 +66,12 @@ struct Bytes {
 
     std::uint32_t read(std::size_t at, std::size_t size) const {
         if (at > data.size() || size > data.size() - at) {
-            throw std::runtime_error("damaged image: a read at " + hex(static_cast<std::uint32_t>(at)) +
-                                     " passes its end");
+            throw std::runtime_error("damaged image: a read at " +
+                                     hex(static_cast<std::uint32_t>(at)) + " passes its end");
         }
         std::uint32_t value = 0;
-        for (std::size_t i = size; i-- > 0;) value = value << 8 | static_cast<unsigned char>(data[at + i]);
+        for (std::size_t i = size; i-- > 0;)
+            value = value << 8 | static_cast<unsigned char>(data[at + i]);
         return value;
     }
     std::uint16_t u16(std::size_t at) const { return static_cast<std::uint16_t>(read(at, 2)); }
@@ -84,7 +85,8 @@ constexpr std::uint32_t SUBDIRECTORY_FLAG = 0x80000000;
 constexpr std::uint32_t FIXED_FILE_INFO_SIGNATURE = 0xFEEF04BD;
 
 // The file offset of an address of the loaded image.
-std::size_t fileOffset(const Bytes& file, std::size_t sections, std::size_t count, std::uint32_t rva) {
+std::size_t fileOffset(const Bytes& file, std::size_t sections, std::size_t count,
+                       std::uint32_t rva) {
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t header = sections + 40 * i;
         const std::uint32_t address = file.u32(header + 12);
@@ -95,7 +97,8 @@ std::size_t fileOffset(const Bytes& file, std::size_t sections, std::size_t coun
 }
 
 // The first entry of a resource directory, or the entry with the given id.
-std::optional<std::uint32_t> resourceEntry(const Bytes& file, std::size_t resources, std::uint32_t directory,
+std::optional<std::uint32_t> resourceEntry(const Bytes& file, std::size_t resources,
+                                           std::uint32_t directory,
                                            std::optional<std::uint16_t> id) {
     const std::size_t at = resources + directory;
     const std::size_t entries = std::size_t{file.u16(at + 12)} + file.u16(at + 14);
@@ -119,13 +122,16 @@ struct VersionNode {
     std::size_t children;
 };
 
-std::size_t aligned(std::size_t offset, std::size_t base) { return base + (offset - base + 3) / 4 * 4; }
+std::size_t aligned(std::size_t offset, std::size_t base) {
+    return base + (offset - base + 3) / 4 * 4;
+}
 
 // UTF-16 text up to its NUL; characters beyond ASCII read as '?'.
 std::string utf16Text(const Bytes& file, std::size_t at, std::size_t end, std::size_t& after) {
     std::string text;
     for (;; at += 2) {
-        if (at + 2 > end) throw std::runtime_error("damaged version resource: a text without its end");
+        if (at + 2 > end)
+            throw std::runtime_error("damaged version resource: a text without its end");
         const std::uint16_t unit = file.u16(at);
         if (unit == 0) break;
         text += unit < 0x80 ? static_cast<char>(unit) : '?';
@@ -139,7 +145,8 @@ VersionNode versionNode(const Bytes& file, std::size_t at, std::size_t limit, st
     node.start = at;
     const std::uint16_t length = file.u16(at);
     if (length < 6 || length > limit - at) {
-        throw std::runtime_error("damaged version resource: a node of length " + std::to_string(length));
+        throw std::runtime_error("damaged version resource: a node of length " +
+                                 std::to_string(length));
     }
     node.end = at + length;
     node.valueLength = file.u16(at + 2);
@@ -149,7 +156,8 @@ VersionNode versionNode(const Bytes& file, std::size_t at, std::size_t limit, st
     node.value = aligned(afterKey, base);
     const std::size_t valueBytes = node.isText ? 2 * node.valueLength : node.valueLength;
     if (node.value + valueBytes > node.end) {
-        throw std::runtime_error("damaged version resource: the value of \"" + node.key + "\" passes its node");
+        throw std::runtime_error("damaged version resource: the value of \"" + node.key +
+                                 "\" passes its node");
     }
     node.children = aligned(node.value + valueBytes, base);
     return node;
@@ -170,8 +178,8 @@ std::array<std::uint16_t, 4> versionNumbers(std::uint32_t high, std::uint32_t lo
 }
 
 std::string versionText(const std::array<std::uint16_t, 4>& numbers) {
-    return std::to_string(numbers[0]) + "." + std::to_string(numbers[1]) + "." + std::to_string(numbers[2]) +
-           "." + std::to_string(numbers[3]);
+    return std::to_string(numbers[0]) + "." + std::to_string(numbers[1]) + "." +
+           std::to_string(numbers[2]) + "." + std::to_string(numbers[3]);
 }
 
 }  // namespace
@@ -230,7 +238,8 @@ PeDescription parseObjdump(std::string_view text) {
         } else if (std::regex_search(line, match, fileFormat)) {
             image.fileFormat = match[1].str();
         } else if (std::regex_search(line, match, characteristics)) {
-            image.characteristics = static_cast<std::uint32_t>(std::stoul(match[1].str(), nullptr, 16));
+            image.characteristics =
+                static_cast<std::uint32_t>(std::stoul(match[1].str(), nullptr, 16));
         } else if (std::regex_search(line, match, magic)) {
             image.magic = static_cast<std::uint32_t>(std::stoul(match[1].str(), nullptr, 16));
         }
@@ -248,8 +257,9 @@ std::vector<std::string> artifactProblems(const PeDescription& image) {
                            (image.magic ? hex(*image.magic) : std::string("missing")));
     }
     if (!image.characteristics || (*image.characteristics & IMAGE_FILE_DLL) == 0) {
-        problems.push_back("not a DLL: characteristics " +
-                           (image.characteristics ? hex(*image.characteristics) : std::string("missing")));
+        problems.push_back("not a DLL: characteristics " + (image.characteristics
+                                                                ? hex(*image.characteristics)
+                                                                : std::string("missing")));
     }
 
     const ImportedDll* scriptHook = nullptr;
@@ -267,14 +277,16 @@ std::vector<std::string> artifactProblems(const PeDescription& image) {
         return problems;
     }
     for (const std::string& expected : SCRIPT_HOOK_IMPORTS) {
-        const auto count = std::count(scriptHook->functions.begin(), scriptHook->functions.end(), expected);
+        const auto count =
+            std::count(scriptHook->functions.begin(), scriptHook->functions.end(), expected);
         if (count == 0) problems.push_back("does not import " + expected + " from ScriptHookV.dll");
         if (count > 1) problems.push_back("imports " + expected + " more than once");
     }
     for (const std::string& function : scriptHook->functions) {
         if (std::find(SCRIPT_HOOK_IMPORTS.begin(), SCRIPT_HOOK_IMPORTS.end(), function) ==
             SCRIPT_HOOK_IMPORTS.end()) {
-            problems.push_back("imports " + function + " from ScriptHookV.dll, which it does not export");
+            problems.push_back("imports " + function +
+                               " from ScriptHookV.dll, which it does not export");
         }
     }
     return problems;
@@ -297,19 +309,22 @@ std::optional<VersionResource> readVersionResource(std::string_view image) {
     // Type, then name, then language: the first of each below RT_VERSION.
     std::optional<std::uint32_t> entry = resourceEntry(file, resources, 0, RT_VERSION);
     for (int level = 0; level < 2 && entry; ++level) {
-        if ((*entry & SUBDIRECTORY_FLAG) == 0) throw std::runtime_error("damaged resource directory");
+        if ((*entry & SUBDIRECTORY_FLAG) == 0)
+            throw std::runtime_error("damaged resource directory");
         entry = resourceEntry(file, resources, *entry & ~SUBDIRECTORY_FLAG, std::nullopt);
     }
     if (!entry) return std::nullopt;
     if ((*entry & SUBDIRECTORY_FLAG) != 0) throw std::runtime_error("damaged resource directory");
-    const std::size_t start = fileOffset(file, sections, sectionCount, file.u32(resources + *entry));
+    const std::size_t start =
+        fileOffset(file, sections, sectionCount, file.u32(resources + *entry));
     const std::size_t size = file.u32(resources + *entry + 4);
     if (start > image.size() || size > image.size() - start) {
         throw std::runtime_error("damaged image: the version resource passes its end");
     }
 
     const VersionNode root = versionNode(file, start, start + size, start);
-    if (root.key != "VS_VERSION_INFO") throw std::runtime_error("the version resource is no VS_VERSIONINFO");
+    if (root.key != "VS_VERSION_INFO")
+        throw std::runtime_error("the version resource is no VS_VERSIONINFO");
     if (root.valueLength < 52 || file.u32(root.value) != FIXED_FILE_INFO_SIGNATURE) {
         throw std::runtime_error("the version resource has no VS_FIXEDFILEINFO");
     }
@@ -324,8 +339,9 @@ std::optional<VersionResource> readVersionResource(std::string_view image) {
             tableRead = true;
             forEachChild(file, table, start, [&](const VersionNode& text) {
                 std::size_t after = 0;
-                version.strings[text.key] =
-                    text.valueLength == 0 ? std::string() : utf16Text(file, text.value, text.end, after);
+                version.strings[text.key] = text.valueLength == 0
+                                                ? std::string()
+                                                : utf16Text(file, text.value, text.end, after);
             });
         });
     });
@@ -347,7 +363,8 @@ std::vector<std::string> versionProblems(std::string_view image, const ExpectedV
         problems.push_back("file version " + versionText(version->fileVersion) + ", not " + fixed);
     }
     if (versionText(version->productVersion) != fixed) {
-        problems.push_back("product version " + versionText(version->productVersion) + ", not " + fixed);
+        problems.push_back("product version " + versionText(version->productVersion) + ", not " +
+                           fixed);
     }
     const std::pair<const char*, std::string> texts[] = {
         {"FileVersion", expected.version},
@@ -360,7 +377,8 @@ std::vector<std::string> versionProblems(std::string_view image, const ExpectedV
         if (found == version->strings.end()) {
             problems.push_back(std::string("no ") + key + " text");
         } else if (found->second != wanted) {
-            problems.push_back(std::string(key) + " \"" + found->second + "\", not \"" + wanted + "\"");
+            problems.push_back(std::string(key) + " \"" + found->second + "\", not \"" + wanted +
+                               "\"");
         }
     }
     const auto description = version->strings.find("FileDescription");
@@ -368,7 +386,8 @@ std::vector<std::string> versionProblems(std::string_view image, const ExpectedV
         problems.push_back("no FileDescription text");
     }
     const auto copyright = version->strings.find("LegalCopyright");
-    if (copyright == version->strings.end() || copyright->second.find("MIT License") == std::string::npos) {
+    if (copyright == version->strings.end() ||
+        copyright->second.find("MIT License") == std::string::npos) {
         problems.push_back("LegalCopyright does not name the MIT License");
     }
     return problems;

@@ -13,7 +13,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string image = argv[2];
-    const ExpectedVersion expected{argv[3], argv[4], std::filesystem::path(image).filename().string()};
+    const ExpectedVersion expected{argv[3], argv[4],
+                                   std::filesystem::path(image).filename().string()};
     try {
         const PeDescription description = parseObjdump(describeImage(argv[1], image));
         std::cout << image << ": " << description.fileFormat << ", "
@@ -25,10 +26,12 @@ int main(int argc, char** argv) {
         }
         const std::string bytes = readImageFile(image);
         if (const auto version = readVersionResource(bytes)) {
-            for (const auto& [key, text] : version->strings) std::cout << "  " << key << ": " << text << '\n';
+            for (const auto& [key, text] : version->strings)
+                std::cout << "  " << key << ": " << text << '\n';
         }
         std::vector<std::string> problems = artifactProblems(description);
-        for (std::string& problem : versionProblems(bytes, expected)) problems.push_back(std::move(problem));
+        for (std::string& problem : versionProblems(bytes, expected))
+            problems.push_back(std::move(problem));
         for (const std::string& problem : problems) std::cerr << image << ": " << problem << '\n';
         return problems.empty() ? 0 : 1;
     } catch (const std::exception& error) {

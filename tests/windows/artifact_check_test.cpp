@@ -21,14 +21,16 @@ const std::string& realDescription() {
 
 std::function<std::string(std::string)> replaceText(std::string from, std::string to) {
     return [from, to](std::string text) {
-        if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+        if (const auto at = text.find(from); at != std::string::npos)
+            text.replace(at, from.size(), to);
         return text;
     };
 }
 
 std::function<std::string(std::string)> replacePattern(std::string pattern, std::string to) {
     return [pattern, to](const std::string& text) {
-        return std::regex_replace(text, std::regex(pattern), to, std::regex_constants::format_first_only);
+        return std::regex_replace(text, std::regex(pattern), to,
+                                  std::regex_constants::format_first_only);
     };
 }
 
@@ -78,7 +80,8 @@ TEST_P(ArtifactCheck, JudgesTheChangedImage) {
         return;
     }
     bool found = false;
-    for (const std::string& problem : problems) found |= problem.find(fault.expectedProblem) != std::string::npos;
+    for (const std::string& problem : problems)
+        found |= problem.find(fault.expectedProblem) != std::string::npos;
     EXPECT_TRUE(found) << "expected a problem containing \"" << fault.expectedProblem << "\"; got "
                        << ::testing::PrintToString(problems);
 }
@@ -92,11 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"ProgramInsteadOfDll", clearDllFlag, "not a DLL"},
         Fault{"SharedLibstdcxx", replaceText("DLL Name: msvcrt.dll", "DLL Name: libstdc++-6.dll"),
               "imports libstdc++-6.dll, which is not one of Windows' own DLLs"},
-        Fault{"SharedWinpthread", replaceText("DLL Name: SHELL32.dll", "DLL Name: libwinpthread-1.dll"),
+        Fault{"SharedWinpthread",
+              replaceText("DLL Name: SHELL32.dll", "DLL Name: libwinpthread-1.dll"),
               "imports libwinpthread-1.dll, which is not"},
-        Fault{"OtherScriptHook", replaceText("DLL Name: ScriptHookV.dll", "DLL Name: ScriptHookVDotNet.dll"),
+        Fault{"OtherScriptHook",
+              replaceText("DLL Name: ScriptHookV.dll", "DLL Name: ScriptHookVDotNet.dll"),
               "does not import ScriptHookV.dll"},
-        Fault{"FunctionMissing", replacePattern(R"(\t[0-9a-f]+\s+\d+\s+\?scriptWait@@YAXK@Z\n)", ""),
+        Fault{"FunctionMissing",
+              replacePattern(R"(\t[0-9a-f]+\s+\d+\s+\?scriptWait@@YAXK@Z\n)", ""),
               "does not import ?scriptWait@@YAXK@Z from ScriptHookV.dll"},
         Fault{"UndecoratedName", replaceText("?nativeCall@@YAPEA_KXZ", "nativeCall"),
               "imports nativeCall from ScriptHookV.dll, which it does not export"},
@@ -105,10 +111,14 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"FunctionTwice",
               replacePattern(R"((\t[0-9a-f]+\s+\d+\s+\?nativeInit@@YAX_K@Z\n))", "$1$1"),
               "imports ?nativeInit@@YAX_K@Z more than once"},
-        Fault{"DllNamesInOtherCase", replaceText("DLL Name: KERNEL32.dll", "DLL Name: kernel32.DLL"), ""},
+        Fault{"DllNamesInOtherCase",
+              replaceText("DLL Name: KERNEL32.dll", "DLL Name: kernel32.DLL"), ""},
         Fault{"UniversalCrt",
-              replaceText("DLL Name: msvcrt.dll", "DLL Name: api-ms-win-crt-runtime-l1-1-0.dll"), ""}),
-    [](const ::testing::TestParamInfo<Fault>& faultInfo) { return std::string(faultInfo.param.name); });
+              replaceText("DLL Name: msvcrt.dll", "DLL Name: api-ms-win-crt-runtime-l1-1-0.dll"),
+              ""}),
+    [](const ::testing::TestParamInfo<Fault>& faultInfo) {
+        return std::string(faultInfo.param.name);
+    });
 
 namespace {
 
@@ -117,7 +127,8 @@ const std::string& realImage() {
     return bytes;
 }
 
-const ExpectedVersion EXPECTED{KORVANDEL_VERSION, KORVANDEL_PRODUCT, std::string(KORVANDEL_PRODUCT) + ".asi"};
+const ExpectedVersion EXPECTED{KORVANDEL_VERSION, KORVANDEL_PRODUCT,
+                               std::string(KORVANDEL_PRODUCT) + ".asi"};
 
 std::string utf16(std::string_view text) {
     std::string units;
@@ -135,7 +146,8 @@ using ImageChange = std::function<std::string(std::string)>;
 
 // The first `from` after the resource's key `key` becomes `to`, of the same length.
 ImageChange replaceAfterKey(std::string key, std::string from, std::string to) {
-    return [key = utf16(key) + std::string(2, '\0'), from = utf16(from), to = utf16(to)](std::string image) {
+    return [key = utf16(key) + std::string(2, '\0'), from = utf16(from),
+            to = utf16(to)](std::string image) {
         const auto keyAt = image.find(key);
         if (keyAt == std::string::npos) return image;
         const auto at = image.find(from, keyAt + key.size());
@@ -149,7 +161,8 @@ ImageChange setFixedField(std::size_t offset, std::uint32_t value) {
     return [offset, value](std::string image) {
         const auto at = image.find("\xBD\x04\xEF\xFE");
         if (at == std::string::npos) return image;
-        for (std::size_t i = 0; i < 4; ++i) image[at + offset + i] = static_cast<char>(value >> (8 * i));
+        for (std::size_t i = 0; i < 4; ++i)
+            image[at + offset + i] = static_cast<char>(value >> (8 * i));
         return image;
     };
 }
@@ -221,7 +234,8 @@ TEST_P(VersionCheck, RejectsTheChangedImage) {
 
     const std::vector<std::string> problems = versionProblems(changed, EXPECTED);
     bool found = false;
-    for (const std::string& problem : problems) found |= problem.find(fault.expectedProblem) != std::string::npos;
+    for (const std::string& problem : problems)
+        found |= problem.find(fault.expectedProblem) != std::string::npos;
     EXPECT_TRUE(found) << "expected a problem containing \"" << fault.expectedProblem << "\"; got "
                        << ::testing::PrintToString(problems);
 }
@@ -229,24 +243,31 @@ TEST_P(VersionCheck, RejectsTheChangedImage) {
 INSTANTIATE_TEST_SUITE_P(
     Faults, VersionCheck,
     ::testing::Values(
-        VersionFault{"OtherFileNumbers", setFixedField(8, highHalf(KORVANDEL_VERSION) + 1), "file version "},
+        VersionFault{"OtherFileNumbers", setFixedField(8, highHalf(KORVANDEL_VERSION) + 1),
+                     "file version "},
         VersionFault{"OtherProductNumbers", setFixedField(16, highHalf(KORVANDEL_VERSION) + 1),
                      "product version "},
-        VersionFault{"OtherFileVersionText",
-                     replaceAfterKey("FileVersion", KORVANDEL_VERSION, otherText(KORVANDEL_VERSION)),
-                     "FileVersion \"" + otherText(KORVANDEL_VERSION) + "\""},
-        VersionFault{"OtherProductVersionText",
-                     replaceAfterKey("ProductVersion", KORVANDEL_VERSION, otherText(KORVANDEL_VERSION)),
-                     "ProductVersion \"" + otherText(KORVANDEL_VERSION) + "\""},
-        VersionFault{"OtherProductName",
-                     replaceAfterKey("ProductName", KORVANDEL_PRODUCT, otherText(KORVANDEL_PRODUCT)),
-                     "ProductName \""},
+        VersionFault{
+            "OtherFileVersionText",
+            replaceAfterKey("FileVersion", KORVANDEL_VERSION, otherText(KORVANDEL_VERSION)),
+            "FileVersion \"" + otherText(KORVANDEL_VERSION) + "\""},
+        VersionFault{
+            "OtherProductVersionText",
+            replaceAfterKey("ProductVersion", KORVANDEL_VERSION, otherText(KORVANDEL_VERSION)),
+            "ProductVersion \"" + otherText(KORVANDEL_VERSION) + "\""},
+        VersionFault{
+            "OtherProductName",
+            replaceAfterKey("ProductName", KORVANDEL_PRODUCT, otherText(KORVANDEL_PRODUCT)),
+            "ProductName \""},
         VersionFault{"OtherFileName", replaceAfterKey("OriginalFilename", ".asi", ".dll"),
                      "OriginalFilename \""},
         VersionFault{"OtherLicence", replaceAfterKey("LegalCopyright", "MIT", "GPL"),
                      "LegalCopyright does not name the MIT License"},
-        VersionFault{"RenamedRoot", renameKey("VS_VERSION_INFO", "VS_VERSION_INFX"), "no VS_VERSIONINFO"},
+        VersionFault{"RenamedRoot", renameKey("VS_VERSION_INFO", "VS_VERSION_INFX"),
+                     "no VS_VERSIONINFO"},
         VersionFault{"NodePastItsResource", setNodeLength("VS_VERSION_INFO", 0xFFFF),
                      "damaged version resource"},
         VersionFault{"CutImage", cutBefore("StringFileInfo"), "passes its end"}),
-    [](const ::testing::TestParamInfo<VersionFault>& faultInfo) { return std::string(faultInfo.param.name); });
+    [](const ::testing::TestParamInfo<VersionFault>& faultInfo) {
+        return std::string(faultInfo.param.name);
+    });

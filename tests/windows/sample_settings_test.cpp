@@ -53,8 +53,8 @@ std::vector<SampleEntry> readSample(const std::string& path) {
         } else if (line.starts_with("[") && line.ends_with("]")) {
             section = line.substr(1, line.size() - 2);
         } else if (const auto equals = line.find('='); equals != std::string::npos) {
-            entries.push_back({section, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)),
-                               comment});
+            entries.push_back({section, trimmed(line.substr(0, equals)),
+                               trimmed(line.substr(equals + 1)), comment});
             comment.clear();
         }
     }
@@ -70,7 +70,8 @@ std::string keyName(int code) {
 
 }  // namespace
 
-extern "C" UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
+extern "C" UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue,
+                                      LPCSTR fileName) {
     settingsReads.push_back({section, key, defaultValue, fileName});
     if (!settingsText) return static_cast<UINT>(defaultValue);
     const std::optional<std::string> value = sim::findProfileValue(*settingsText, section, key);
@@ -128,7 +129,8 @@ TEST(SampleSettingsFile, HoldsEveryKeyWithTheSystemsDefault) {
     const std::vector<SampleEntry> sample = readSample(KORVANDEL_SAMPLE_INI);
 
     ASSERT_EQ(settingsReads.size(), 7u);
-    ASSERT_EQ(sample.size(), settingsReads.size()) << "the sample holds other keys than the system reads";
+    ASSERT_EQ(sample.size(), settingsReads.size())
+        << "the sample holds other keys than the system reads";
     for (std::size_t i = 0; i < sample.size(); ++i) {
         const SettingsRead& read = settingsReads[i];
         const SampleEntry& entry = sample[i];
@@ -144,13 +146,15 @@ TEST(SampleSettingsFile, HoldsEveryKeyWithTheSystemsDefault) {
 
 TEST(SampleSettingsFile, AsShippedGivesTheDefaults) {
     std::vector<DWORD> defaults;
-    for (const BindingRow& row : BINDING_ROWS) defaults.push_back(static_cast<DWORD>(row.defaultKey));
+    for (const BindingRow& row : BINDING_ROWS)
+        defaults.push_back(static_cast<DWORD>(row.defaultKey));
     EXPECT_EQ(boundKeys(fileText(KORVANDEL_SAMPLE_INI)), defaults);
 }
 
 TEST(SampleSettingsFile, LaptopLayoutSwitchedOnGivesArrowsEnterBackspaceAndAnFKey) {
     int linesSwitchedOn = 0;
-    const std::string edited = laptopLayoutSwitchedOn(fileText(KORVANDEL_SAMPLE_INI), linesSwitchedOn);
+    const std::string edited =
+        laptopLayoutSwitchedOn(fileText(KORVANDEL_SAMPLE_INI), linesSwitchedOn);
     EXPECT_EQ(linesSwitchedOn, 7);
 
     const std::vector<DWORD> keys = boundKeys(edited);
@@ -158,5 +162,6 @@ TEST(SampleSettingsFile, LaptopLayoutSwitchedOnGivesArrowsEnterBackspaceAndAnFKe
     const DWORD openKey = keys[0];
     EXPECT_TRUE(openKey >= 112 && openKey <= 123) << "the open key " << openKey << " is no F-key";
     // Back, Up, Select, Down, Left, Right: Backspace, the arrows and Enter.
-    EXPECT_EQ(std::vector<DWORD>(keys.begin() + 1, keys.end()), (std::vector<DWORD>{8, 38, 13, 40, 37, 39}));
+    EXPECT_EQ(std::vector<DWORD>(keys.begin() + 1, keys.end()),
+              (std::vector<DWORD>{8, 38, 13, 40, 37, 39}));
 }
