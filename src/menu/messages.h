@@ -8,7 +8,8 @@ constexpr int SUBTITLE_DURATION_MS = 3000;
 constexpr std::size_t MESSAGE_CAPACITY = 256;
 constexpr std::size_t VERSION_MESSAGE_CAPACITY = 32;
 
-constexpr const char* WELCOME_TEXT = "Welcome to ~b~Korvandel~s~.~n~~c~Version 2.1";
+constexpr const char* WELCOME_TEXT =
+    "Welcome to ~b~Korvandel~s~.~n~~c~Version " KORVANDEL_MENU_VERSION;
 
 void showSubtitle(const char* text);
 void showWelcomeMessage();

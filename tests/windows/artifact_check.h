@@ -1,8 +1,11 @@
 // The check of Korvandel.asi: what `objdump -p` says of the image, and
-// whether that is a DLL the real host can load without anything else.
+// whether that is a DLL the real host can load without anything else; and
+// the version resource that Windows shows in the file's properties.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,3 +33,29 @@ PeDescription parseObjdump(std::string_view text);
 
 // One line per fault; none for a good image.
 std::vector<std::string> artifactProblems(const PeDescription& image);
+
+// The version resource (VS_VERSIONINFO) of an image: the numbers of its
+// fixed part and the texts of its first string table.
+struct VersionResource {
+    std::array<std::uint16_t, 4> fileVersion{};
+    std::array<std::uint16_t, 4> productVersion{};
+    std::map<std::string, std::string> strings;
+};
+
+// None when the image has no version resource; throws when the image or
+// the resource is damaged.
+std::optional<VersionResource> readVersionResource(std::string_view image);
+
+// What the resource must say: the version as "MAJOR.MINOR.PATCH", the
+// product's name, and the file's name ("NAME.asi").
+struct ExpectedVersion {
+    std::string version;
+    std::string productName;
+    std::string fileName;
+};
+
+// One line per fault of the image's version resource; none for a good one.
+std::vector<std::string> versionProblems(std::string_view image, const ExpectedVersion& expected);
+
+// The whole file, as bytes; throws when it cannot be read.
+std::string readImageFile(const std::string& path);

@@ -1,5 +1,6 @@
-// artifact_check OBJDUMP IMAGE: checks a build of Korvandel.asi and reports
-// its size and imports. Exit 0 for a good image, 1 for a faulty one.
+// artifact_check OBJDUMP IMAGE VERSION PRODUCT: checks a build of
+// Korvandel.asi, its imports and its version resource, and reports them.
+// Exit 0 for a good image, 1 for a faulty one.
 #include "artifact_check.h"
 
 #include <exception>
@@ -7,11 +8,13 @@
 #include <iostream>
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: artifact_check OBJDUMP IMAGE\n";
+    if (argc != 5) {
+        std::cerr << "usage: artifact_check OBJDUMP IMAGE VERSION PRODUCT\n";
         return 2;
     }
     const std::string image = argv[2];
+    const ExpectedVersion expected{argv[3], argv[4],
+                                   std::filesystem::path(image).filename().string()};
     try {
         const PeDescription description = parseObjdump(describeImage(argv[1], image));
         std::cout << image << ": " << description.fileFormat << ", "
@@ -21,7 +24,14 @@ int main(int argc, char** argv) {
             for (const std::string& function : dll.functions) std::cout << ' ' << function;
             std::cout << '\n';
         }
-        const std::vector<std::string> problems = artifactProblems(description);
+        const std::string bytes = readImageFile(image);
+        if (const auto version = readVersionResource(bytes)) {
+            for (const auto& [key, text] : version->strings)
+                std::cout << "  " << key << ": " << text << '\n';
+        }
+        std::vector<std::string> problems = artifactProblems(description);
+        for (std::string& problem : versionProblems(bytes, expected))
+            problems.push_back(std::move(problem));
         for (const std::string& problem : problems) std::cerr << image << ": " << problem << '\n';
         return problems.empty() ? 0 : 1;
     } catch (const std::exception& error) {

@@ -1,10 +1,12 @@
 // The artifact check must reject every fault that would keep the real host
-// from loading Korvandel.asi. Each case takes objdump's account of the real
-// build and changes one thing in it.
+// from loading Korvandel.asi, and every version resource that does not carry
+// the project's version. Each case takes objdump's account of the real build,
+// or the built file itself, and changes one thing in it.
 #include "artifact_check.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <iomanip>
 #include <regex>
@@ -19,14 +21,16 @@ const std::string& realDescription() {
 
 std::function<std::string(std::string)> replaceText(std::string from, std::string to) {
     return [from, to](std::string text) {
-        if (const auto at = text.find(from); at != std::string::npos) text.replace(at, from.size(), to);
+        if (const auto at = text.find(from); at != std::string::npos)
+            text.replace(at, from.size(), to);
         return text;
     };
 }
 
 std::function<std::string(std::string)> replacePattern(std::string pattern, std::string to) {
     return [pattern, to](const std::string& text) {
-        return std::regex_replace(text, std::regex(pattern), to, std::regex_constants::format_first_only);
+        return std::regex_replace(text, std::regex(pattern), to,
+                                  std::regex_constants::format_first_only);
     };
 }
 
@@ -76,7 +80,8 @@ TEST_P(ArtifactCheck, JudgesTheChangedImage) {
         return;
     }
     bool found = false;
-    for (const std::string& problem : problems) found |= problem.find(fault.expectedProblem) != std::string::npos;
+    for (const std::string& problem : problems)
+        found |= problem.find(fault.expectedProblem) != std::string::npos;
     EXPECT_TRUE(found) << "expected a problem containing \"" << fault.expectedProblem << "\"; got "
                        << ::testing::PrintToString(problems);
 }
@@ -90,11 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"ProgramInsteadOfDll", clearDllFlag, "not a DLL"},
         Fault{"SharedLibstdcxx", replaceText("DLL Name: msvcrt.dll", "DLL Name: libstdc++-6.dll"),
               "imports libstdc++-6.dll, which is not one of Windows' own DLLs"},
-        Fault{"SharedWinpthread", replaceText("DLL Name: SHELL32.dll", "DLL Name: libwinpthread-1.dll"),
+        Fault{"SharedWinpthread",
+              replaceText("DLL Name: SHELL32.dll", "DLL Name: libwinpthread-1.dll"),
               "imports libwinpthread-1.dll, which is not"},
-        Fault{"OtherScriptHook", replaceText("DLL Name: ScriptHookV.dll", "DLL Name: ScriptHookVDotNet.dll"),
+        Fault{"OtherScriptHook",
+              replaceText("DLL Name: ScriptHookV.dll", "DLL Name: ScriptHookVDotNet.dll"),
               "does not import ScriptHookV.dll"},
-        Fault{"FunctionMissing", replacePattern(R"(\t[0-9a-f]+\s+\d+\s+\?scriptWait@@YAXK@Z\n)", ""),
+        Fault{"FunctionMissing",
+              replacePattern(R"(\t[0-9a-f]+\s+\d+\s+\?scriptWait@@YAXK@Z\n)", ""),
               "does not import ?scriptWait@@YAXK@Z from ScriptHookV.dll"},
         Fault{"UndecoratedName", replaceText("?nativeCall@@YAPEA_KXZ", "nativeCall"),
               "imports nativeCall from ScriptHookV.dll, which it does not export"},
@@ -103,7 +111,163 @@ INSTANTIATE_TEST_SUITE_P(
         Fault{"FunctionTwice",
               replacePattern(R"((\t[0-9a-f]+\s+\d+\s+\?nativeInit@@YAX_K@Z\n))", "$1$1"),
               "imports ?nativeInit@@YAX_K@Z more than once"},
-        Fault{"DllNamesInOtherCase", replaceText("DLL Name: KERNEL32.dll", "DLL Name: kernel32.DLL"), ""},
+        Fault{"DllNamesInOtherCase",
+              replaceText("DLL Name: KERNEL32.dll", "DLL Name: kernel32.DLL"), ""},
         Fault{"UniversalCrt",
-              replaceText("DLL Name: msvcrt.dll", "DLL Name: api-ms-win-crt-runtime-l1-1-0.dll"), ""}),
-    [](const ::testing::TestParamInfo<Fault>& faultInfo) { return std::string(faultInfo.param.name); });
+              replaceText("DLL Name: msvcrt.dll", "DLL Name: api-ms-win-crt-runtime-l1-1-0.dll"),
+              ""}),
+    [](const ::testing::TestParamInfo<Fault>& faultInfo) {
+        return std::string(faultInfo.param.name);
+    });
+
+namespace {
+
+const std::string& realImage() {
+    static const std::string bytes = readImageFile(KORVANDEL_ASI);
+    return bytes;
+}
+
+const ExpectedVersion EXPECTED{KORVANDEL_VERSION, KORVANDEL_PRODUCT,
+                               std::string(KORVANDEL_PRODUCT) + ".asi"};
+
+std::string utf16(std::string_view text) {
+    std::string units;
+    for (char c : text) units += {c, '\0'};
+    return units;
+}
+
+// A text of the same length that differs in its first character.
+std::string otherText(std::string text) {
+    text[0] = text[0] == '9' ? '8' : static_cast<char>(text[0] + 1);
+    return text;
+}
+
+using ImageChange = std::function<std::string(std::string)>;
+
+// The first `from` after the resource's key `key` becomes `to`, of the same length.
+ImageChange replaceAfterKey(std::string key, std::string from, std::string to) {
+    return [key = utf16(key) + std::string(2, '\0'), from = utf16(from),
+            to = utf16(to)](std::string image) {
+        const auto keyAt = image.find(key);
+        if (keyAt == std::string::npos) return image;
+        const auto at = image.find(from, keyAt + key.size());
+        if (at != std::string::npos) image.replace(at, from.size(), to);
+        return image;
+    };
+}
+
+// One 32-bit field of VS_FIXEDFILEINFO, by its offset from the signature.
+ImageChange setFixedField(std::size_t offset, std::uint32_t value) {
+    return [offset, value](std::string image) {
+        const auto at = image.find("\xBD\x04\xEF\xFE");
+        if (at == std::string::npos) return image;
+        for (std::size_t i = 0; i < 4; ++i)
+            image[at + offset + i] = static_cast<char>(value >> (8 * i));
+        return image;
+    };
+}
+
+// The length field of the node whose key is `key`.
+ImageChange setNodeLength(std::string key, std::uint16_t length) {
+    return [key = utf16(key), length](std::string image) {
+        const auto at = image.find(key);
+        if (at == std::string::npos || at < 6) return image;
+        image[at - 6] = static_cast<char>(length);
+        image[at - 5] = static_cast<char>(length >> 8);
+        return image;
+    };
+}
+
+ImageChange renameKey(std::string from, std::string to) {
+    return [from = utf16(from), to = utf16(to)](std::string image) {
+        const auto at = image.find(from);
+        if (at != std::string::npos) image.replace(at, from.size(), to);
+        return image;
+    };
+}
+
+ImageChange cutBefore(std::string key) {
+    return [key = utf16(key)](std::string image) {
+        const auto at = image.find(key);
+        return at == std::string::npos ? image : image.substr(0, at);
+    };
+}
+
+struct VersionFault {
+    const char* name;
+    ImageChange change;
+    std::string expectedProblem;
+};
+
+void PrintTo(const VersionFault& fault, std::ostream* out) { *out << fault.name; }
+
+class VersionCheck : public ::testing::TestWithParam<VersionFault> {};
+
+// 2.1.0 in VS_FIXEDFILEINFO's halves: 0x00020001, 0x00000000.
+std::uint32_t highHalf(const std::string& version) {
+    std::istringstream parts(version);
+    unsigned major = 0, minor = 0;
+    char dot = 0;
+    parts >> major >> dot >> minor;
+    return major << 16 | minor;
+}
+
+}  // namespace
+
+TEST(VersionResourceOfRealBuild, CarriesTheProjectsVersion) {
+    EXPECT_EQ(versionProblems(realImage(), EXPECTED), std::vector<std::string>{});
+    const std::optional<VersionResource> version = readVersionResource(realImage());
+    ASSERT_TRUE(version.has_value());
+    EXPECT_TRUE(version->strings.at("LegalCopyright").starts_with("Copyright (c) 2026 Korvandel"))
+        << version->strings.at("LegalCopyright");
+}
+
+TEST(VersionResourceOfRealBuild, IsMissedInAnImageWithoutOne) {
+    EXPECT_EQ(versionProblems(readImageFile(UNVERSIONED_DLL), EXPECTED),
+              std::vector<std::string>{"has no version resource"});
+}
+
+TEST_P(VersionCheck, RejectsTheChangedImage) {
+    const VersionFault& fault = GetParam();
+    const std::string changed = fault.change(realImage());
+    ASSERT_NE(changed, realImage()) << "the change found nothing to change";
+
+    const std::vector<std::string> problems = versionProblems(changed, EXPECTED);
+    bool found = false;
+    for (const std::string& problem : problems)
+        found |= problem.find(fault.expectedProblem) != std::string::npos;
+    EXPECT_TRUE(found) << "expected a problem containing \"" << fault.expectedProblem << "\"; got "
+                       << ::testing::PrintToString(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, VersionCheck,
+    ::testing::Values(
+        VersionFault{"OtherFileNumbers", setFixedField(8, highHalf(KORVANDEL_VERSION) + 1),
+                     "file version "},
+        VersionFault{"OtherProductNumbers", setFixedField(16, highHalf(KORVANDEL_VERSION) + 1),
+                     "product version "},
+        VersionFault{
+            "OtherFileVersionText",
+            replaceAfterKey("FileVersion", KORVANDEL_VERSION, otherText(KORVANDEL_VERSION)),
+            "FileVersion \"" + otherText(KORVANDEL_VERSION) + "\""},
+        VersionFault{
+            "OtherProductVersionText",
+            replaceAfterKey("ProductVersion", KORVANDEL_VERSION, otherText(KORVANDEL_VERSION)),
+            "ProductVersion \"" + otherText(KORVANDEL_VERSION) + "\""},
+        VersionFault{
+            "OtherProductName",
+            replaceAfterKey("ProductName", KORVANDEL_PRODUCT, otherText(KORVANDEL_PRODUCT)),
+            "ProductName \""},
+        VersionFault{"OtherFileName", replaceAfterKey("OriginalFilename", ".asi", ".dll"),
+                     "OriginalFilename \""},
+        VersionFault{"OtherLicence", replaceAfterKey("LegalCopyright", "MIT", "GPL"),
+                     "LegalCopyright does not name the MIT License"},
+        VersionFault{"RenamedRoot", renameKey("VS_VERSION_INFO", "VS_VERSION_INFX"),
+                     "no VS_VERSIONINFO"},
+        VersionFault{"NodePastItsResource", setNodeLength("VS_VERSION_INFO", 0xFFFF),
+                     "damaged version resource"},
+        VersionFault{"CutImage", cutBefore("StringFileInfo"), "passes its end"}),
+    [](const ::testing::TestParamInfo<VersionFault>& faultInfo) {
+        return std::string(faultInfo.param.name);
+    });

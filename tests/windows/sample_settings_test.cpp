@@ -1,12 +1,18 @@
 // The sample Korvandel.ini of the release package must say what the system
 // does without it: every key the system reads, in its section, with the
-// system's own default, and a comment that names that key. The system's
-// reads are taken from its own loadKeyBindings.
+// system's own default, and a comment that names that key. Its laptop layout,
+// switched on as the file says, must give the keys it promises. The system's
+// reads are taken from its own loadKeyBindings, answered as Windows reads an
+// INI file.
 #include "input/bindings.h"
+
+#include "ini.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +26,8 @@ struct SettingsRead {
 };
 
 std::vector<SettingsRead> settingsReads;
+// The text the reads are answered from; none answers every read with its default.
+std::optional<std::string> settingsText;
 
 struct SampleEntry {
     std::string section;
@@ -45,8 +53,8 @@ std::vector<SampleEntry> readSample(const std::string& path) {
         } else if (line.starts_with("[") && line.ends_with("]")) {
             section = line.substr(1, line.size() - 2);
         } else if (const auto equals = line.find('='); equals != std::string::npos) {
-            entries.push_back({section, trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)),
-                               comment});
+            entries.push_back({section, trimmed(line.substr(0, equals)),
+                               trimmed(line.substr(equals + 1)), comment});
             comment.clear();
         }
     }
@@ -62,10 +70,58 @@ std::string keyName(int code) {
 
 }  // namespace
 
-extern "C" UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
+extern "C" UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue,
+                                      LPCSTR fileName) {
     settingsReads.push_back({section, key, defaultValue, fileName});
-    return static_cast<UINT>(defaultValue);
+    if (!settingsText) return static_cast<UINT>(defaultValue);
+    const std::optional<std::string> value = sim::findProfileValue(*settingsText, section, key);
+    return value ? sim::profileValueToInt(*value, defaultValue) : static_cast<UINT>(defaultValue);
 }
+
+namespace {
+
+std::string fileText(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<DWORD> boundKeys(const std::optional<std::string>& text) {
+    settingsText = text;
+    loadKeyBindings();
+    settingsText.reset();
+    std::vector<DWORD> keys;
+    for (const BindingRow& row : BINDING_ROWS) keys.push_back(keyBindings.*row.field);
+    return keys;
+}
+
+bool isBindingLine(const std::string& line) {
+    for (const BindingRow& row : BINDING_ROWS) {
+        if (line.starts_with(std::string(row.name) + "=")) return true;
+    }
+    return false;
+}
+
+// The edit the file asks for: every key line gets a ";" in front, and every
+// key line behind a ";" loses it.
+std::string laptopLayoutSwitchedOn(const std::string& sample, int& linesSwitchedOn) {
+    std::istringstream lines(sample);
+    std::string edited;
+    linesSwitchedOn = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (isBindingLine(line)) {
+            line = ";" + line;
+        } else if (line.starts_with(";") && isBindingLine(line.substr(1))) {
+            line = line.substr(1);
+            ++linesSwitchedOn;
+        }
+        edited += line + "\n";
+    }
+    return edited;
+}
+
+}  // namespace
 
 TEST(SampleSettingsFile, HoldsEveryKeyWithTheSystemsDefault) {
     settingsReads.clear();
@@ -73,7 +129,8 @@ TEST(SampleSettingsFile, HoldsEveryKeyWithTheSystemsDefault) {
     const std::vector<SampleEntry> sample = readSample(KORVANDEL_SAMPLE_INI);
 
     ASSERT_EQ(settingsReads.size(), 7u);
-    ASSERT_EQ(sample.size(), settingsReads.size()) << "the sample holds other keys than the system reads";
+    ASSERT_EQ(sample.size(), settingsReads.size())
+        << "the sample holds other keys than the system reads";
     for (std::size_t i = 0; i < sample.size(); ++i) {
         const SettingsRead& read = settingsReads[i];
         const SampleEntry& entry = sample[i];
@@ -85,4 +142,26 @@ TEST(SampleSettingsFile, HoldsEveryKeyWithTheSystemsDefault) {
         EXPECT_TRUE(entry.commentAbove.starts_with(keyName(read.defaultValue)))
             << "comment: \"" << entry.commentAbove << "\"";
     }
+}
+
+TEST(SampleSettingsFile, AsShippedGivesTheDefaults) {
+    std::vector<DWORD> defaults;
+    for (const BindingRow& row : BINDING_ROWS)
+        defaults.push_back(static_cast<DWORD>(row.defaultKey));
+    EXPECT_EQ(boundKeys(fileText(KORVANDEL_SAMPLE_INI)), defaults);
+}
+
+TEST(SampleSettingsFile, LaptopLayoutSwitchedOnGivesArrowsEnterBackspaceAndAnFKey) {
+    int linesSwitchedOn = 0;
+    const std::string edited =
+        laptopLayoutSwitchedOn(fileText(KORVANDEL_SAMPLE_INI), linesSwitchedOn);
+    EXPECT_EQ(linesSwitchedOn, 7);
+
+    const std::vector<DWORD> keys = boundKeys(edited);
+    ASSERT_EQ(keys.size(), 7u);
+    const DWORD openKey = keys[0];
+    EXPECT_TRUE(openKey >= 112 && openKey <= 123) << "the open key " << openKey << " is no F-key";
+    // Back, Up, Select, Down, Left, Right: Backspace, the arrows and Enter.
+    EXPECT_EQ(std::vector<DWORD>(keys.begin() + 1, keys.end()),
+              (std::vector<DWORD>{8, 38, 13, 40, 37, 39}));
 }
