@@ -1,5 +1,6 @@
-// artifact_check OBJDUMP IMAGE: checks a build of Korvandel.asi and reports
-// its size and imports. Exit 0 for a good image, 1 for a faulty one.
+// artifact_check OBJDUMP IMAGE: checks a build of Korvandel.asi and its
+// calls into the script hook, and reports its size and imports. Exit 0 for
+// a good image, 1 for a faulty one.
 #include "artifact_check.h"
 
 #include <exception>
@@ -21,7 +22,10 @@ int main(int argc, char** argv) {
             for (const std::string& function : dll.functions) std::cout << ' ' << function;
             std::cout << '\n';
         }
-        const std::vector<std::string> problems = artifactProblems(description);
+        std::vector<std::string> problems = artifactProblems(description);
+        const std::vector<std::string> stubs =
+            stubProblems(description, disassembleImage(argv[1], image));
+        problems.insert(problems.end(), stubs.begin(), stubs.end());
         for (const std::string& problem : problems) std::cerr << image << ": " << problem << '\n';
         return problems.empty() ? 0 : 1;
     } catch (const std::exception& error) {
