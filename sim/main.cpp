@@ -7,12 +7,12 @@
 #include "render/render.h"
 #endif
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -98,6 +98,22 @@ void installSnapshots(const Options& options) {
 #endif
 }
 
+// Reads all of PATH into TEXT; the reason when it cannot be opened or a read
+// fails (on Linux a directory opens and fails its first read, and so does
+// /proc/self/mem).
+std::string readWholeFile(const std::string& path, std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::strerror(errno);
+    char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+        text.append(buffer, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int reason = errno;
+    std::fclose(file);
+    return failed ? std::strerror(reason) : std::string();
+}
+
 [[noreturn]] void failRun(int exitCode, const std::string& message) {
     sim::flushTrace();
     std::cerr << "korvandel-sim: " << message << '\n';
@@ -113,12 +129,12 @@ int main(int argc, char** argv) {
         return sim::EXIT_MALFORMED;
     }
 
-    std::ifstream file(options->session, std::ios::binary);
-    if (!file) {
-        std::cerr << "korvandel-sim: cannot read the session file " << options->session << '\n';
+    std::string text;
+    if (const std::string error = readWholeFile(options->session, text); !error.empty()) {
+        std::cerr << "korvandel-sim: cannot read the session file " << options->session << ": "
+                  << error << '\n';
         return sim::EXIT_MALFORMED;
     }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     const sim::ParsedSession session = sim::parseSession(text);
     if (session.error) {
         std::cerr << options->session << ':' << session.error->line << ": "
