@@ -106,6 +106,20 @@ TEST(KorvandelSim, ASessionWithoutReadPermissionExitsWith2) {
     EXPECT_EQ(run.out, "");
 }
 
+TEST(KorvandelSim, ASettingsFileThatIsAFolderOrALinkToDevZeroGivesTheDefaults) {
+    for (const bool isFolder : {true, false}) {
+        const ScratchFolder folder;
+        if (isFolder) {
+            std::filesystem::create_directory(folder / "Korvandel.ini");
+        } else {
+            std::filesystem::create_symlink("/dev/zero", folder / "Korvandel.ini");
+        }
+        const simtest::RunResult run = runSession(folder, "frame\n");
+        EXPECT_EQ(run.exitCode, 0) << isFolder << ": " << run.err;
+        EXPECT_EQ(splitLines(run.out), joined({loadLines(0, 0), passLines(pass(1, 1))}));
+    }
+}
+
 TEST(KorvandelSim, APluginThatCrashesOrHangsFailsTheRunNamingTheFrame) {
     struct Case {
         int mode;

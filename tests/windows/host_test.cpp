@@ -128,6 +128,20 @@ TEST(KorvandelHost, AnUnreadableSessionExitsWith2AndRunsNothing) {
     }
 }
 
+TEST(KorvandelHost, ASettingsFileThatIsAFolderOrALinkToDevZeroGivesTheDefaults) {
+    for (const bool isFolder : {true, false}) {
+        const ScratchFolder folder;
+        if (isFolder) {
+            fs::create_directory(folder / "Korvandel.ini");
+        } else {
+            fs::create_symlink("/dev/zero", folder / "Korvandel.ini");
+        }
+        const RunResult run = runSession(folder, "frame\n");
+        EXPECT_EQ(run.exitCode, 0) << isFolder << ": " << run.err;
+        EXPECT_EQ(splitLines(run.out), joined({loadLines(0), passLines(pass(1, 1))}));
+    }
+}
+
 TEST(KorvandelHost, ASnapshotDrawsNothingAndLeavesNoLine) {
     const ScratchFolder folder;
     fs::create_directory(folder / "pictures");
