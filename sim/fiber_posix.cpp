@@ -7,6 +7,10 @@
 // would wipe the shadow of the suspended script's frames at each resume. A
 // stack that is dropped while the script is suspended has its shadow
 // cleared, since the frames still on it never return to unpoison their own.
+// Before that, the script is resumed once to leave its context for good, as
+// its end does: only then does the sanitizer free the script's fake stack
+// (the frames it moves out of the stack to find uses after return), which
+// would otherwise be lost at every unload.
 #include "fiber.h"
 
 #include <cstddef>
@@ -41,7 +45,9 @@ struct Context {
     std::size_t mappingBytes = 0;
     void (*entry)() = nullptr;
     bool inScript = false;
+    bool started = false;
     bool returned = false;
+    bool dropping = false;  // the host resumes the script only for it to leave
     // The host's stack, as the sanitizer reports it at each switch into the script.
     const void* hostStack = nullptr;
     std::size_t hostStackBytes = 0;
@@ -79,6 +85,7 @@ void switchContext(ucontext_t* from, ucontext_t* to) {
 
 void runEntry() {
     finishSwitch(nullptr, &context.hostStack, &context.hostStackBytes);
+    context.started = true;
     context.entry();
     context.returned = true;
     // Falling off the end switches to uc_link, the host; this stack is done.
@@ -103,6 +110,7 @@ void create(void (*entry)()) {
     context.script.uc_stack.ss_size = STACK_BYTES;
     context.script.uc_link = &context.host;
     context.entry = entry;
+    context.started = false;
     context.returned = false;
     makecontext(&context.script, runEntry, 0);
 }
@@ -123,6 +131,13 @@ void yield() {
     startSwitch(&scriptFakeStack, context.hostStack, context.hostStackBytes);
     switchContext(&context.script, &context.host);
     finishSwitch(scriptFakeStack, &context.hostStack, &context.hostStackBytes);
+#ifdef KORVANDEL_ASAN_FIBERS
+    if (context.dropping) {
+        // Back to the host for good; the script's fake stack goes with it.
+        startSwitch(nullptr, context.hostStack, context.hostStackBytes);
+        switchContext(&context.script, &context.host);
+    }
+#endif
 }
 
 bool isInScript() { return context.inScript; }
@@ -130,11 +145,17 @@ bool isInScript() { return context.inScript; }
 void destroy() {
     if (context.mapping == nullptr || context.inScript) return;
 #ifdef KORVANDEL_ASAN_FIBERS
+    if (context.started && !context.returned) {
+        context.dropping = true;
+        resume();
+        context.dropping = false;
+    }
     __asan_unpoison_memory_region(context.mapping, context.mappingBytes);
 #endif
     munmap(context.mapping, context.mappingBytes);
     context.mapping = nullptr;
     context.entry = nullptr;
+    context.started = false;
     context.returned = false;
 }
 
