@@ -28,6 +28,7 @@ inline constexpr int EXIT_RUN_FAILED = 1;  // the plug-in could not be loaded or
 inline constexpr int EXIT_MALFORMED = 2;   // bad arguments, unreadable or malformed session
 inline constexpr int EXIT_CRASHED = 3;
 inline constexpr int EXIT_HUNG = 4;
+inline constexpr int EXIT_LEAKED = 5;  // sanitizer builds: LeakSanitizer found a leak at the end
 
 // ---- The table of natives -------------------------------------------------
 

@@ -7,6 +7,18 @@
 #include "render/render.h"
 #endif
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KORVANDEL_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANDEL_LEAK_CHECK 1
+#endif
+#endif
+
+#ifdef KORVANDEL_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -114,6 +126,16 @@ std::string readWholeFile(const std::string& path, std::string& text) {
     return failed ? std::strerror(reason) : std::string();
 }
 
+// The process leaves through std::_Exit, which skips LeakSanitizer's check
+// at exit: a sanitizer build checks here instead. True when it found leaks.
+bool leaksFound() {
+#ifdef KORVANDEL_LEAK_CHECK
+    return __lsan_do_recoverable_leak_check() != 0;
+#else
+    return false;
+#endif
+}
+
 [[noreturn]] void failRun(int exitCode, const std::string& message) {
     sim::flushTrace();
     std::cerr << "korvandel-sim: " << message << '\n';
@@ -167,5 +189,6 @@ int main(int argc, char** argv) {
     // A session without unload ends with the system still loaded, as the
     // game's process ends: no detach, no library destructors.
     sim::flushTrace();
+    if (leaksFound()) failRun(sim::EXIT_LEAKED, "LeakSanitizer found leaks");
     std::_Exit(sim::EXIT_SESSION_RAN);
 }

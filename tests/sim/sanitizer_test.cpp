@@ -1,5 +1,6 @@
-// korvandel-sim in the AddressSanitizer build: the script's fake stacks
-// freed at each unload. Built into the tests of that build only.
+// korvandel-sim in the AddressSanitizer build: the leak check at the end of
+// a run, and the script's fake stacks freed at each unload. Built into the
+// tests of that build only.
 #include "test_support.h"
 
 #include <fcntl.h>
@@ -22,6 +23,35 @@ using simtest::ScratchFolder;
 std::string asanOptions(const std::string& option) {
     const char* inherited = std::getenv("ASAN_OPTIONS");
     return "ASAN_OPTIONS=" + std::string(inherited != nullptr ? inherited : "") + ":" + option;
+}
+
+constexpr const char* PICK_LEAK = "pulse 0xF3A21BCD95725A4A 0 999 = 7\n";
+
+TEST(LeakSanitizer, ALeakFailsTheRunWithItsOwnExitCode) {
+    struct Case {
+        std::string session;
+        int exitCode;
+    };
+    // The plug-in leaks in frame 2; with `unload` its frames are in a library
+    // already freed, which the report shows as an unknown module.
+    const std::string leaking = std::string("frame\n") + PICK_LEAK + "frame\nframe\n";
+    const Case cases[] = {
+        {"frame\nreload\nframe\nunload\n", sim::EXIT_SESSION_RAN},
+        {"frame\nreload\nframe\n", sim::EXIT_SESSION_RAN},
+        {leaking, sim::EXIT_LEAKED},
+        {leaking + "unload\n", sim::EXIT_LEAKED},
+    };
+    for (const Case& c : cases) {
+        const ScratchFolder folder;
+        simtest::writeFile(folder / "test.session", c.session);
+        const simtest::RunResult run = simtest::runProgram(
+            folder.path(), "env",
+            {asanOptions("detect_leaks=1"), KORVANDEL_SIM, "test.session", "--plugin", SIM_TEST_PLUGIN});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.session << run.err;
+        const bool reported = run.err.find("LeakSanitizer: detected memory leaks") != std::string::npos &&
+                              run.err.find("korvandel-sim: LeakSanitizer found leaks") != std::string::npos;
+        EXPECT_EQ(reported, c.exitCode == sim::EXIT_LEAKED) << c.session << run.err;
+    }
 }
 
 // The peak resident memory of one run of korvandel-sim on SESSION, in KiB.

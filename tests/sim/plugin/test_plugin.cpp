@@ -7,6 +7,7 @@
 // isControlPressed(0, 999) picks a misbehaviour for that frame.
 #include "host/platform.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -37,7 +38,10 @@ enum Mode : int {
     MODE_LONG_WAIT = 4,  // scriptWait(500) in the middle of the pass
     MODE_STOP = 5,       // the script unregisters itself
     MODE_OVERFLOW = 6,   // recursion without end, past the end of the script's stack
+    MODE_LEAK = 7,       // a heap block that nothing points to afterwards
 };
+
+constexpr std::size_t LEAK_BYTES = 4096;
 
 struct KeyMessage {
     DWORD key;
@@ -122,6 +126,12 @@ void script() {
     }
 }
 
+// Kept from the optimiser by the volatile pointer, then forgotten.
+[[gnu::noinline]] void leak() {
+    void* volatile block = std::malloc(LEAK_BYTES);
+    static_cast<void>(block);
+}
+
 constexpr int RECURSION_FRAME_BYTES = 4096;
 
 int recurse(int depth) {
@@ -153,6 +163,9 @@ void misbehave(int mode) {
             break;
         case MODE_STOP:
             scriptUnregister(script);
+            break;
+        case MODE_LEAK:
+            leak();
             break;
         default:
             break;
