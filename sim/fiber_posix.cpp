@@ -12,6 +12,7 @@
 // (the frames it moves out of the stack to find uses after return), which
 // would otherwise be lost at every unload.
 #include "fiber.h"
+#include "sanitizer.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -19,15 +20,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVANDEL_ASAN_FIBERS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVANDEL_ASAN_FIBERS 1
-#endif
-#endif
-
-#ifdef KORVANDEL_ASAN_FIBERS
+#ifdef KORVANDEL_ASAN
 #include <dlfcn.h>
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
@@ -59,7 +52,7 @@ Context context;
 // side's fake frames, or is null when that side ends for good.
 void startSwitch([[maybe_unused]] void** fakeStack, [[maybe_unused]] const void* bottom,
                  [[maybe_unused]] std::size_t bytes) {
-#ifdef KORVANDEL_ASAN_FIBERS
+#ifdef KORVANDEL_ASAN
     __sanitizer_start_switch_fiber(fakeStack, bottom, bytes);
 #endif
 }
@@ -67,13 +60,13 @@ void startSwitch([[maybe_unused]] void** fakeStack, [[maybe_unused]] const void*
 // Completes a switch on the arriving side, and learns the stack it came from.
 void finishSwitch([[maybe_unused]] void* fakeStack, [[maybe_unused]] const void** fromBottom,
                   [[maybe_unused]] std::size_t* fromBytes) {
-#ifdef KORVANDEL_ASAN_FIBERS
+#ifdef KORVANDEL_ASAN
     __sanitizer_finish_switch_fiber(fakeStack, fromBottom, fromBytes);
 #endif
 }
 
 void switchContext(ucontext_t* from, ucontext_t* to) {
-#ifdef KORVANDEL_ASAN_FIBERS
+#ifdef KORVANDEL_ASAN
     using Swap = int (*)(ucontext_t*, const ucontext_t*);
     static const Swap librarySwap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "swapcontext"));
     if (librarySwap == nullptr) std::abort();
@@ -131,7 +124,7 @@ void yield() {
     startSwitch(&scriptFakeStack, context.hostStack, context.hostStackBytes);
     switchContext(&context.script, &context.host);
     finishSwitch(scriptFakeStack, &context.hostStack, &context.hostStackBytes);
-#ifdef KORVANDEL_ASAN_FIBERS
+#ifdef KORVANDEL_ASAN
     if (context.dropping) {
         // Back to the host for good; the script's fake stack goes with it.
         startSwitch(nullptr, context.hostStack, context.hostStackBytes);
@@ -144,7 +137,7 @@ bool isInScript() { return context.inScript; }
 
 void destroy() {
     if (context.mapping == nullptr || context.inScript) return;
-#ifdef KORVANDEL_ASAN_FIBERS
+#ifdef KORVANDEL_ASAN
     if (context.started && !context.returned) {
         context.dropping = true;
         resume();

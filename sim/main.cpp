@@ -2,20 +2,13 @@
 //
 //   korvandel-sim SESSION [--trace FILE] [--snapshots DIR] [--size WxH] [--plugin PATH]
 #include "host.h"
+#include "sanitizer.h"
 
 #ifdef KORVANDEL_SIM_SNAPSHOTS
 #include "render/render.h"
 #endif
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVANDEL_LEAK_CHECK 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVANDEL_LEAK_CHECK 1
-#endif
-#endif
-
-#ifdef KORVANDEL_LEAK_CHECK
+#ifdef KORVANDEL_ASAN
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -129,7 +122,7 @@ std::string readWholeFile(const std::string& path, std::string& text) {
 // The process leaves through std::_Exit, which skips LeakSanitizer's check
 // at exit: a sanitizer build checks here instead. True when it found leaks.
 bool leaksFound() {
-#ifdef KORVANDEL_LEAK_CHECK
+#ifdef KORVANDEL_ASAN
     return __lsan_do_recoverable_leak_check() != 0;
 #else
     return false;
