@@ -7,7 +7,12 @@
 // would wipe the shadow of the suspended script's frames at each resume. A
 // stack that is dropped while the script is suspended has its shadow
 // cleared, since the frames still on it never return to unpoison their own.
+// Before that, the script is resumed once to leave its context for good, as
+// its end does: only then does the sanitizer free the script's fake stack
+// (the frames it moves out of the stack to find uses after return), which
+// would otherwise be lost at every unload.
 #include "fiber.h"
+#include "sanitizer.h"
 
 #include <cstddef>
 #include <cstdlib>
@@ -15,15 +20,7 @@
 #include <ucontext.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KORVANDEL_ASAN_FIBERS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KORVANDEL_ASAN_FIBERS 1
-#endif
-#endif
-
-#ifdef KORVANDEL_ASAN_FIBERS
+#ifdef KORVANDEL_ASAN
 #include <dlfcn.h>
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/common_interface_defs.h>
@@ -41,7 +38,9 @@ struct Context {
     std::size_t mappingBytes = 0;
     void (*entry)() = nullptr;
     bool inScript = false;
+    bool started = false;
     bool returned = false;
+    bool dropping = false;  // the host resumes the script only for it to leave
     // The host's stack, as the sanitizer reports it at each switch into the script.
     const void* hostStack = nullptr;
     std::size_t hostStackBytes = 0;
@@ -53,7 +52,7 @@ Context context;
 // side's fake frames, or is null when that side ends for good.
 void startSwitch([[maybe_unused]] void** fakeStack, [[maybe_unused]] const void* bottom,
                  [[maybe_unused]] std::size_t bytes) {
-#ifdef KORVANDEL_ASAN_FIBERS
+#ifdef KORVANDEL_ASAN
     __sanitizer_start_switch_fiber(fakeStack, bottom, bytes);
 #endif
 }
@@ -61,13 +60,13 @@ void startSwitch([[maybe_unused]] void** fakeStack, [[maybe_unused]] const void*
 // Completes a switch on the arriving side, and learns the stack it came from.
 void finishSwitch([[maybe_unused]] void* fakeStack, [[maybe_unused]] const void** fromBottom,
                   [[maybe_unused]] std::size_t* fromBytes) {
-#ifdef KORVANDEL_ASAN_FIBERS
+#ifdef KORVANDEL_ASAN
     __sanitizer_finish_switch_fiber(fakeStack, fromBottom, fromBytes);
 #endif
 }
 
 void switchContext(ucontext_t* from, ucontext_t* to) {
-#ifdef KORVANDEL_ASAN_FIBERS
+#ifdef KORVANDEL_ASAN
     using Swap = int (*)(ucontext_t*, const ucontext_t*);
     static const Swap librarySwap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "swapcontext"));
     if (librarySwap == nullptr) std::abort();
@@ -79,6 +78,7 @@ void switchContext(ucontext_t* from, ucontext_t* to) {
 
 void runEntry() {
     finishSwitch(nullptr, &context.hostStack, &context.hostStackBytes);
+    context.started = true;
     context.entry();
     context.returned = true;
     // Falling off the end switches to uc_link, the host; this stack is done.
@@ -103,6 +103,7 @@ void create(void (*entry)()) {
     context.script.uc_stack.ss_size = STACK_BYTES;
     context.script.uc_link = &context.host;
     context.entry = entry;
+    context.started = false;
     context.returned = false;
     makecontext(&context.script, runEntry, 0);
 }
@@ -123,18 +124,31 @@ void yield() {
     startSwitch(&scriptFakeStack, context.hostStack, context.hostStackBytes);
     switchContext(&context.script, &context.host);
     finishSwitch(scriptFakeStack, &context.hostStack, &context.hostStackBytes);
+#ifdef KORVANDEL_ASAN
+    if (context.dropping) {
+        // Back to the host for good; the script's fake stack goes with it.
+        startSwitch(nullptr, context.hostStack, context.hostStackBytes);
+        switchContext(&context.script, &context.host);
+    }
+#endif
 }
 
 bool isInScript() { return context.inScript; }
 
 void destroy() {
     if (context.mapping == nullptr || context.inScript) return;
-#ifdef KORVANDEL_ASAN_FIBERS
+#ifdef KORVANDEL_ASAN
+    if (context.started && !context.returned) {
+        context.dropping = true;
+        resume();
+        context.dropping = false;
+    }
     __asan_unpoison_memory_region(context.mapping, context.mappingBytes);
 #endif
     munmap(context.mapping, context.mappingBytes);
     context.mapping = nullptr;
     context.entry = nullptr;
+    context.started = false;
     context.returned = false;
 }
 

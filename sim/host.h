@@ -29,6 +29,7 @@ inline constexpr int EXIT_MALFORMED = 2;   // bad arguments, unreadable or malfo
 inline constexpr int EXIT_CRASHED = 3;
 inline constexpr int EXIT_HUNG = 4;
 inline constexpr int EXIT_REFUSED = 5;  // the plug-in called something the game would read wrongly
+inline constexpr int EXIT_LEAKED = 6;  // sanitizer builds: LeakSanitizer found a leak at the end
 
 // ---- The table of natives -------------------------------------------------
 

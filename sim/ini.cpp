@@ -24,11 +24,14 @@
 //   - the number is kept modulo 2^32, and '-' negates it modulo 2^32, so "-1"
 //     gives 4294967295 and "4294967297" gives 1.
 // A relative file path is taken from the process's working directory.
+// Windows reads as many bytes as the file's size gives, so a device such as
+// /dev/zero reads as an empty file; a folder cannot be opened as a file. A
+// file that cannot be read gives the default, as a missing one does.
 #include "ini.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <filesystem>
 
 namespace sim {
 namespace {
@@ -110,6 +113,25 @@ std::string decodeFile(std::string_view bytes) {
     return text;
 }
 
+// The bytes of the file, or none when it cannot be read.
+std::optional<std::string> readIniFile(const char* fileName) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(fileName, error);
+    if (error || std::filesystem::is_directory(status)) return std::nullopt;
+    const std::uintmax_t size =
+        std::filesystem::is_regular_file(status) ? std::filesystem::file_size(fileName, error) : 0;
+    if (error) return std::nullopt;
+    std::FILE* file = std::fopen(fileName, "rb");
+    if (file == nullptr) return std::nullopt;
+    std::string bytes(size, '\0');
+    const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    bytes.resize(got);
+    return bytes;
+}
+
 int digitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'z') return c - 'a' + 10;
@@ -184,10 +206,9 @@ unsigned readProfileInt(const char* section, const char* key, int defaultValue,
     if (section == nullptr || key == nullptr || fileName == nullptr) {
         return static_cast<unsigned>(defaultValue);
     }
-    std::ifstream file(fileName, std::ios::binary);
-    if (!file) return static_cast<unsigned>(defaultValue);
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    const auto value = findProfileValue(text, section, key);
+    const std::optional<std::string> text = readIniFile(fileName);
+    if (!text) return static_cast<unsigned>(defaultValue);
+    const auto value = findProfileValue(*text, section, key);
     return value ? profileValueToInt(*value, defaultValue) : static_cast<unsigned>(defaultValue);
 }
 

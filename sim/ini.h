@@ -16,7 +16,7 @@ std::optional<std::string> findProfileValue(std::string_view iniText, std::strin
 // The integer a value stands for, or the default for an empty value.
 unsigned profileValueToInt(std::string_view value, int defaultValue);
 
-// The whole read; a file that cannot be opened gives the default.
+// The whole read; a file that cannot be read, or a folder, gives the default.
 unsigned readProfileInt(const char* section, const char* key, int defaultValue,
                         const char* fileName);
 

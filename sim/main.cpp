@@ -3,17 +3,22 @@
 //   korvandel-sim SESSION [--trace FILE] [--names] [--snapshots DIR] [--size WxH] [--plugin PATH]
 //   korvandel-sim --help
 #include "host.h"
+#include "sanitizer.h"
 
 #ifdef KORVANDEL_SIM_SNAPSHOTS
 #include "render/render.h"
 #endif
 
+#ifdef KORVANDEL_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -43,6 +48,7 @@ void printHelp() {
          "the plug-in called a native the game does not have, or one with another number\n"
          "     of arguments than the game reads, or gave an integer, boolean or handle with\n"
          "     its high 32 bits not zero, or waited with anything but scriptWait(0)"},
+        {sim::EXIT_LEAKED, "sanitizer builds only: LeakSanitizer found a leak at the end of the run"},
     };
     std::cout << USAGE << "\n\n"
               << "Runs the system from a session file and writes its trace.\n\n"
@@ -139,6 +145,32 @@ void installSnapshots(const Options& options) {
 #endif
 }
 
+// Reads all of PATH into TEXT; the reason when it cannot be opened or a read
+// fails (on Linux a directory opens and fails its first read, and so does
+// /proc/self/mem).
+std::string readWholeFile(const std::string& path, std::string& text) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::strerror(errno);
+    char buffer[1 << 16];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;) {
+        text.append(buffer, got);
+    }
+    const bool failed = std::ferror(file) != 0;
+    const int reason = errno;
+    std::fclose(file);
+    return failed ? std::strerror(reason) : std::string();
+}
+
+// The process leaves through std::_Exit, which skips LeakSanitizer's check
+// at exit: a sanitizer build checks here instead. True when it found leaks.
+bool leaksFound() {
+#ifdef KORVANDEL_ASAN
+    return __lsan_do_recoverable_leak_check() != 0;
+#else
+    return false;
+#endif
+}
+
 [[noreturn]] void failRun(int exitCode, const std::string& message) {
     sim::flushTrace();
     std::cerr << "korvandel-sim: " << message << '\n';
@@ -158,12 +190,12 @@ int main(int argc, char** argv) {
         return sim::EXIT_SESSION_RAN;
     }
 
-    std::ifstream file(options->session, std::ios::binary);
-    if (!file) {
-        std::cerr << "korvandel-sim: cannot read the session file " << options->session << '\n';
+    std::string text;
+    if (const std::string error = readWholeFile(options->session, text); !error.empty()) {
+        std::cerr << "korvandel-sim: cannot read the session file " << options->session << ": "
+                  << error << '\n';
         return sim::EXIT_MALFORMED;
     }
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     const sim::ParsedSession session = sim::parseSession(text);
     if (session.error) {
         std::cerr << options->session << ':' << session.error->line << ": "
@@ -197,5 +229,6 @@ int main(int argc, char** argv) {
     // A session without unload ends with the system still loaded, as the
     // game's process ends: no detach, no library destructors.
     sim::flushTrace();
+    if (leaksFound()) failRun(sim::EXIT_LEAKED, "LeakSanitizer found leaks");
     std::_Exit(sim::EXIT_SESSION_RAN);
 }

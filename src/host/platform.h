@@ -33,15 +33,25 @@ using KeyboardHandler = void (*)(DWORD key, WORD repeats, BYTE scanCode, BOOL is
 
 // The script hook. The import names the real "ScriptHookV.dll" exports are
 // bound to these C names at link time, so the system calls plain functions.
+// On Windows they are marked as imported, so that each call reads the
+// import slot itself rather than going through a jump stub; the stand-in
+// "ScriptHookV.dll" defines them and marks them as its exports instead.
+#if defined(_WIN32) && defined(KORVANDEL_BUILDING_SCRIPT_HOOK)
+#define SCRIPT_HOOK_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define SCRIPT_HOOK_API __declspec(dllimport)
+#else
+#define SCRIPT_HOOK_API
+#endif
 extern "C" {
-void scriptRegister(HINSTANCE module, ScriptFunction script);
-void scriptUnregister(ScriptFunction script);
-void keyboardHandlerRegister(KeyboardHandler handler);
-void keyboardHandlerUnregister(KeyboardHandler handler);
-void scriptWait(DWORD milliseconds);
-void nativeInit(std::uint64_t hash);
-void nativePush64(std::uint64_t value);
-std::uint64_t* nativeCall();
+SCRIPT_HOOK_API void scriptRegister(HINSTANCE module, ScriptFunction script);
+SCRIPT_HOOK_API void scriptUnregister(ScriptFunction script);
+SCRIPT_HOOK_API void keyboardHandlerRegister(KeyboardHandler handler);
+SCRIPT_HOOK_API void keyboardHandlerUnregister(KeyboardHandler handler);
+SCRIPT_HOOK_API void scriptWait(DWORD milliseconds);
+SCRIPT_HOOK_API void nativeInit(std::uint64_t hash);
+SCRIPT_HOOK_API void nativePush64(std::uint64_t value);
+SCRIPT_HOOK_API std::uint64_t* nativeCall();
 }
 
 #ifndef _WIN32

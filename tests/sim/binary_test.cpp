@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -86,10 +87,21 @@ TEST(KorvandelSim, HelpPrintsTheUsageAndEveryExitCode) {
 
 TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {
     const ScratchFolder folder;
-    const simtest::RunResult missing =
-        simtest::runProgram(folder.path(), KORVANDEL_SIM, {"absent.session"});
-    EXPECT_EQ(missing.exitCode, sim::EXIT_MALFORMED);
-    EXPECT_NE(missing.err.find("absent.session"), std::string::npos) << missing.err;
+    // A folder opens on Linux and fails its first read; so does /proc/self/mem,
+    // even for root.
+    std::filesystem::create_directory(folder / "folder.session");
+    for (const char* session : {"absent.session", "folder.session", "/proc/self/mem"}) {
+        const simtest::RunResult run =
+            simtest::runProgram(folder.path(), KORVANDEL_SIM, {session, "--trace", "out.trace"});
+        EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED) << session << ": " << run.err;
+        EXPECT_EQ(run.err.rfind("korvandel-sim: cannot read the session file " +
+                                    std::string(session) + ": ",
+                                0),
+                  0u)
+            << run.err;
+        EXPECT_EQ(run.out, "") << session;
+        EXPECT_FALSE(std::filesystem::exists(folder / "out.trace")) << session;
+    }
 
     simtest::writeFile(folder / "ok.session", "frame\n");
     const std::vector<std::vector<std::string>> wrong = {
@@ -99,6 +111,33 @@ TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {
         EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);
         EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(KorvandelSim, ASessionWithoutReadPermissionExitsWith2) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
+    const ScratchFolder folder;
+    simtest::writeFile(folder / "test.session", "frame\n");
+    std::filesystem::permissions(folder / "test.session", std::filesystem::perms::none);
+    const simtest::RunResult run =
+        simtest::runProgram(folder.path(), KORVANDEL_SIM, {"test.session"});
+    EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);
+    EXPECT_EQ(run.err, "korvandel-sim: cannot read the session file test.session: "
+                       "Permission denied\n");
+    EXPECT_EQ(run.out, "");
+}
+
+TEST(KorvandelSim, ASettingsFileThatIsAFolderOrALinkToDevZeroGivesTheDefaults) {
+    for (const bool isFolder : {true, false}) {
+        const ScratchFolder folder;
+        if (isFolder) {
+            std::filesystem::create_directory(folder / "Korvandel.ini");
+        } else {
+            std::filesystem::create_symlink("/dev/zero", folder / "Korvandel.ini");
+        }
+        const simtest::RunResult run = runSession(folder, "frame\n");
+        EXPECT_EQ(run.exitCode, 0) << isFolder << ": " << run.err;
+        EXPECT_EQ(splitLines(run.out), joined({loadLines(0, 0), passLines(pass(1, 1))}));
     }
 }
 

@@ -6,6 +6,15 @@
 #include <cstddef>
 #include <string_view>
 
+// What stands at a case's path in place of a file with its text.
+enum class IniPath {
+    File,
+    Folder,
+    // A symbolic link to /dev/zero, which reads as zeros without end and
+    // whose size is 0.
+    ZeroDeviceLink,
+};
+
 struct IniCase {
     const char* what;
     const char* text;
@@ -14,6 +23,7 @@ struct IniCase {
     int defaultValue;
     unsigned expected;
     std::size_t bytes = 0;  // the file's size, for a text with NUL bytes in it
+    IniPath path = IniPath::File;
 };
 
 // The bytes of a case's file.
@@ -93,4 +103,6 @@ inline constexpr IniCase INI_CASES[] = {
     {"the 30th character of a value is not", "[Controls]\nUp=000000000000000000000000000012\n",
      "Controls", "Up", 104, 1},
     {"a 255 stays 255", "[Controls]\nUp=255\n", "Controls", "Up", 104, 255},
+    {"a folder in place of the file", nullptr, "Controls", "Up", 104, 104, 0, IniPath::Folder},
+    {"a link to /dev/zero", nullptr, "Controls", "Up", 104, 104, 0, IniPath::ZeroDeviceLink},
 };

@@ -18,6 +18,8 @@ TEST_F(ProfileIntTest, ReadsEveryCaseOfTheTable) {
     for (const IniCase& c : INI_CASES) {
         std::filesystem::remove(path);
         if (c.text != nullptr) writeFile(path, std::string(iniFileBytes(c)));
+        if (c.path == IniPath::Folder) std::filesystem::create_directory(path);
+        if (c.path == IniPath::ZeroDeviceLink) std::filesystem::create_symlink("/dev/zero", path);
         EXPECT_EQ(GetPrivateProfileIntA(c.section, c.key, c.defaultValue, path.c_str()),
                   c.expected)
             << c.what;

@@ -1,5 +1,6 @@
 // The check of Korvandel.asi, read from the headers and import tables that
-// `objdump -p` prints.
+// `objdump -p` prints and the code that `objdump -d` prints, and of its
+// version resource, read from the file itself.
 #include "artifact_check.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <stdexcept>
@@ -54,7 +56,7 @@ bool isAllowedDll(const std::string& name) {
            lower.starts_with(UCRT_API_SET_PREFIX);
 }
 
-std::string hex(std::uint32_t value) {
+std::string hex(std::uint64_t value) {
     std::ostringstream out;
     out << "0x" << std::hex << value;
     return out.str();
@@ -182,17 +184,17 @@ std::string versionText(const std::array<std::uint16_t, 4>& numbers) {
            std::to_string(numbers[2]) + "." + std::to_string(numbers[3]);
 }
 
-}  // namespace
-
-std::string describeImage(const std::string& objdump, const std::string& image) {
+// Runs `OBJDUMP OPTION IMAGE` and returns what it wrote.
+std::string runObjdump(const std::string& objdump, const std::string& option,
+                       const std::string& image) {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::string tool = objdump, option = "-p", file = image;
-    char* argv[] = {tool.data(), option.data(), file.data(), nullptr};
+    std::string tool = objdump, flag = option, file = image;
+    char* argv[] = {tool.data(), flag.data(), file.data(), nullptr};
     pid_t child;
     const int spawned = posix_spawnp(&child, tool.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -210,27 +212,47 @@ std::string describeImage(const std::string& objdump, const std::string& image) 
     int status = 0;
     waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(objdump + " -p " + image + " failed");
+        throw std::runtime_error(objdump + " " + option + " " + image + " failed");
     }
     return text;
+}
+
+}  // namespace
+
+std::string describeImage(const std::string& objdump, const std::string& image) {
+    return runObjdump(objdump, "-p", image);
+}
+
+std::string disassembleImage(const std::string& objdump, const std::string& image) {
+    return runObjdump(objdump, "-d", image);
 }
 
 PeDescription parseObjdump(std::string_view text) {
     static const std::regex fileFormat(R"(^\S.*:\s+file format (\S+)\s*$)");
     static const std::regex characteristics(R"(^Characteristics\s+0x([0-9a-fA-F]+))");
     static const std::regex magic(R"(^Magic\s+([0-9a-fA-F]+))");
+    static const std::regex imageBase(R"(^ImageBase\s+([0-9a-fA-F]+))");
+    // A row of the import directory, before its DLL's name: the last
+    // column is the address of the DLL's first import slot.
+    static const std::regex directoryRow(
+        R"(^ [0-9a-fA-F]{8}\t[0-9a-fA-F]{8} [0-9a-fA-F]{8} [0-9a-fA-F]{8} [0-9a-fA-F]{8} ([0-9a-fA-F]{8}))");
     static const std::regex dllName(R"(^\tDLL Name: (.+?)\s*$)");
     static const std::regex importedFunction(R"(^\t[0-9a-fA-F]+\s+\d+\s+(\S+))");
 
     PeDescription image;
     ImportedDll* currentDll = nullptr;
+    std::optional<std::uint32_t> nextFirstSlot;
     std::istringstream lines{std::string(text)};
     for (std::string line; std::getline(lines, line);) {
         std::smatch match;
         if (line.find_first_not_of(" \t\r") == std::string::npos) {
             currentDll = nullptr;
         } else if (std::regex_search(line, match, dllName)) {
-            currentDll = &image.imports.emplace_back(ImportedDll{match[1].str(), {}});
+            currentDll =
+                &image.imports.emplace_back(ImportedDll{match[1].str(), {}, nextFirstSlot});
+            nextFirstSlot.reset();
+        } else if (std::regex_search(line, match, directoryRow)) {
+            nextFirstSlot = static_cast<std::uint32_t>(std::stoul(match[1].str(), nullptr, 16));
         } else if (currentDll != nullptr) {
             if (std::regex_search(line, match, importedFunction)) {
                 currentDll->functions.push_back(match[1].str());
@@ -242,6 +264,8 @@ PeDescription parseObjdump(std::string_view text) {
                 static_cast<std::uint32_t>(std::stoul(match[1].str(), nullptr, 16));
         } else if (std::regex_search(line, match, magic)) {
             image.magic = static_cast<std::uint32_t>(std::stoul(match[1].str(), nullptr, 16));
+        } else if (std::regex_search(line, match, imageBase)) {
+            image.imageBase = std::stoull(match[1].str(), nullptr, 16);
         }
     }
     return image;
@@ -397,4 +421,45 @@ std::string readImageFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw std::runtime_error("cannot read " + path);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> stubProblems(const PeDescription& image, std::string_view disassembly) {
+    constexpr std::uint64_t SLOT_BYTES = 8;
+    // The script hook's import slots, each with the function it holds.
+    std::map<std::uint64_t, std::string> slots;
+    for (const ImportedDll& dll : image.imports) {
+        if (lowerCase(dll.name) != SCRIPT_HOOK_DLL || !dll.firstSlot || !image.imageBase) continue;
+        for (std::size_t index = 0; index < dll.functions.size(); ++index) {
+            slots[*image.imageBase + *dll.firstSlot + index * SLOT_BYTES] = dll.functions[index];
+        }
+    }
+    if (slots.empty()) return {"cannot find the import slots of ScriptHookV.dll"};
+
+    // "ADDRESS: BYTES jmp *OFFSET(%rip) # SLOT" jumps through a slot: a stub
+    // if other code calls or jumps to ADDRESS, else a tail call.
+    static const std::regex slotJump(
+        R"(^\s*([0-9a-f]+):\s[^\t]*\t(?:rex\.W )?jmp\s+\*-?0x[0-9a-f]+\(%rip\)\s+# 0x([0-9a-f]+))");
+    static const std::regex directTransfer(R"(\t(?:call|jmp)\s+0x([0-9a-f]+)\s*$)");
+    std::map<std::uint64_t, std::string> jumpsThroughSlots;
+    std::map<std::uint64_t, int> transfersTo;
+    std::istringstream lines{std::string(disassembly)};
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, slotJump)) {
+            const auto slot = slots.find(std::stoull(match[2].str(), nullptr, 16));
+            if (slot != slots.end()) {
+                jumpsThroughSlots[std::stoull(match[1].str(), nullptr, 16)] = slot->second;
+            }
+        } else if (std::regex_search(line, match, directTransfer)) {
+            ++transfersTo[std::stoull(match[1].str(), nullptr, 16)];
+        }
+    }
+    std::vector<std::string> problems;
+    for (const auto& [address, function] : jumpsThroughSlots) {
+        const auto callers = transfersTo.find(address);
+        if (callers == transfersTo.end()) continue;
+        problems.push_back("calls " + function + " through a jump stub at " + hex(address) +
+                           ", from " + std::to_string(callers->second) + " places");
+    }
+    return problems;
 }

@@ -1,6 +1,8 @@
 // The check of Korvandel.asi: what `objdump -p` says of the image, and
 // whether that is a DLL the real host can load without anything else; and
-// the version resource that Windows shows in the file's properties.
+// the version resource that Windows shows in the file's properties; and,
+// from `objdump -d`, whether its calls into the script hook read the import
+// slots directly.
 #pragma once
 
 #include <array>
@@ -13,13 +15,15 @@
 
 struct ImportedDll {
     std::string name;
-    std::vector<std::string> functions;
+    std::vector<std::string> functions;  // in the order of their import slots
+    std::optional<std::uint32_t> firstSlot;  // the address of the first slot, from the image base
 };
 
 struct PeDescription {
     std::string fileFormat;
     std::optional<std::uint32_t> magic;
     std::optional<std::uint32_t> characteristics;
+    std::optional<std::uint64_t> imageBase;
     std::vector<ImportedDll> imports;
 };
 
@@ -28,6 +32,9 @@ extern const std::vector<std::string> SCRIPT_HOOK_IMPORTS;
 
 // Runs `OBJDUMP -p IMAGE` and returns what it wrote; throws when it fails.
 std::string describeImage(const std::string& objdump, const std::string& image);
+
+// The same for `OBJDUMP -d IMAGE`.
+std::string disassembleImage(const std::string& objdump, const std::string& image);
 
 PeDescription parseObjdump(std::string_view text);
 
@@ -59,3 +66,8 @@ std::vector<std::string> versionProblems(std::string_view image, const ExpectedV
 
 // The whole file, as bytes; throws when it cannot be read.
 std::string readImageFile(const std::string& path);
+
+// One line per jump stub of a script hook function that the code calls:
+// a function declared without dllimport is called through a stub that
+// jumps through its import slot, one more jump per call.
+std::vector<std::string> stubProblems(const PeDescription& image, std::string_view disassembly);

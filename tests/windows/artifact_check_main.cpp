@@ -1,6 +1,7 @@
 // artifact_check OBJDUMP IMAGE VERSION PRODUCT: checks a build of
-// Korvandel.asi, its imports and its version resource, and reports them.
-// Exit 0 for a good image, 1 for a faulty one.
+// Korvandel.asi, its imports, its calls into the script hook and its
+// version resource, and reports them. Exit 0 for a good image, 1 for a
+// faulty one.
 #include "artifact_check.h"
 
 #include <exception>
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
         std::vector<std::string> problems = artifactProblems(description);
         for (std::string& problem : versionProblems(bytes, expected))
             problems.push_back(std::move(problem));
+        const std::vector<std::string> stubs =
+            stubProblems(description, disassembleImage(argv[1], image));
+        problems.insert(problems.end(), stubs.begin(), stubs.end());
         for (const std::string& problem : problems) std::cerr << image << ": " << problem << '\n';
         return problems.empty() ? 0 : 1;
     } catch (const std::exception& error) {

@@ -1,11 +1,13 @@
 // The artifact check must reject every fault that would keep the real host
-// from loading Korvandel.asi, and every version resource that does not carry
-// the project's version. Each case takes objdump's account of the real build,
+// from loading Korvandel.asi, every call into the script hook through a jump
+// stub, and every version resource that does not carry the project's
+// version. Each case takes objdump's account of the real build,
 // or the built file itself, and changes one thing in it.
 #include "artifact_check.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <iomanip>
@@ -16,6 +18,11 @@ namespace {
 
 const std::string& realDescription() {
     static const std::string text = describeImage(KORVANDEL_OBJDUMP, KORVANDEL_ASI);
+    return text;
+}
+
+const std::string& realDisassembly() {
+    static const std::string text = disassembleImage(KORVANDEL_OBJDUMP, KORVANDEL_ASI);
     return text;
 }
 
@@ -67,6 +74,53 @@ TEST(ArtifactCheckOfRealBuild, RejectsWhatIsNoImageAtAll) {
     EXPECT_NE(problems[1].find("not PE32+"), std::string::npos);
     EXPECT_NE(problems[2].find("not a DLL"), std::string::npos);
     EXPECT_NE(problems[3].find("does not import ScriptHookV.dll"), std::string::npos);
+}
+
+TEST(ArtifactCheckOfRealBuild, CallsTheScriptHookThroughItsImportSlotsDirectly) {
+    EXPECT_EQ(stubProblems(parseObjdump(realDescription()), realDisassembly()),
+              std::vector<std::string>{});
+}
+
+// The address of the import slot that holds FUNCTION of DLL, as text.
+std::string slotOf(const PeDescription& image, const std::string& dll, const std::string& function) {
+    for (const ImportedDll& imported : image.imports) {
+        if (imported.name != dll) continue;
+        const auto at = std::find(imported.functions.begin(), imported.functions.end(), function);
+        if (at == imported.functions.end() || !imported.firstSlot || !image.imageBase) break;
+        std::ostringstream out;
+        out << "0x" << std::hex
+            << *image.imageBase + *imported.firstSlot + 8 * (at - imported.functions.begin());
+        return out.str();
+    }
+    ADD_FAILURE() << "the real build does not import " << function << " from " << dll;
+    return "0x0";
+}
+
+TEST(ArtifactCheckOfRealBuild, FindsCallsThroughJumpStubsOfTheScriptHookAlone) {
+    const PeDescription image = parseObjdump(realDescription());
+    // Code placed past the end of the real build's: a jump through a slot
+    // at 0x7fff0000, and calls or jumps to it.
+    const auto jumpThrough = [&](const std::string& dll, const std::string& function) {
+        return "   7fff0000:\tff 25 00 00 00 00    \tjmp    *0x0(%rip)        # " +
+               slotOf(image, dll, function) + "\n";
+    };
+    const std::string call = "   7fff0010:\te8 00 00 00 00       \tcall   0x7fff0000\n";
+    const std::string tailJump = "   7fff0020:\te9 00 00 00 00       \tjmp    0x7fff0000\n";
+    const std::string nativeCall = "?nativeCall@@YAPEA_KXZ";
+    const std::string stubProblem = "calls " + nativeCall + " through a jump stub at 0x7fff0000, from ";
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {jumpThrough("ScriptHookV.dll", nativeCall) + call, {stubProblem + "1 places"}},
+        {jumpThrough("ScriptHookV.dll", nativeCall) + call + tailJump, {stubProblem + "2 places"}},
+        // A tail call reads the slot directly.
+        {jumpThrough("ScriptHookV.dll", nativeCall), {}},
+        {jumpThrough("KERNEL32.dll", "GetTickCount") + call, {}},
+    };
+    for (const auto& [code, expected] : cases) {
+        EXPECT_EQ(stubProblems(image, realDisassembly() + code), expected) << code;
+    }
+    EXPECT_EQ(stubProblems(parseObjdump(replacePattern(R"(ImageBase\s+[0-9a-f]+\n)", "")(realDescription())),
+                           realDisassembly()),
+              std::vector<std::string>{"cannot find the import slots of ScriptHookV.dll"});
 }
 
 TEST_P(ArtifactCheck, JudgesTheChangedImage) {

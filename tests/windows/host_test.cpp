@@ -1,8 +1,8 @@
 // korvandel-host.exe under Wine, with the stand-in host's test plug-in
 // built as a Windows DLL: the session commands, the end of a session without
-// unload, the trace file, malformed sessions, crashes and hangs. Under Wine
-// the platform's own GetPrivateProfileIntA reads the settings file and
-// leaves no trace line.
+// unload, the trace file, malformed and unreadable sessions, crashes and
+// hangs. Under Wine the platform's own GetPrivateProfileIntA reads the
+// settings file and leaves no trace line.
 #include "host.h"
 #include "plugin_trace.h"
 #include "scratch.h"
@@ -119,6 +119,38 @@ TEST(KorvandelHost, AMalformedSessionExitsWith2AndRunsNothing) {
     EXPECT_EQ(run.exitCode, EXIT_MALFORMED);
     EXPECT_EQ(run.err.rfind("test.session:3: ", 0), 0u) << run.err;
     EXPECT_FALSE(fs::exists(folder / "out.trace"));
+}
+
+TEST(KorvandelHost, AnUnreadableSessionExitsWith2AndRunsNothing) {
+    const ScratchFolder folder;
+    fs::create_directory(folder / "folder.session");
+    for (const char* session : {"absent.session", "folder.session", "/proc/self/mem"}) {
+        const RunResult run = simtest::runProgram(
+            folder.path(), "wine",
+            {KORVANDEL_HOST_EXE, session, "--plugin", TEST_PLUGIN_DLL, "--trace", "out.trace"});
+        EXPECT_EQ(run.exitCode, EXIT_MALFORMED) << session << ": " << run.err;
+        EXPECT_EQ(run.err.rfind("korvandel-sim: cannot read the session file " +
+                                    std::string(session) + ": ",
+                                0),
+                  0u)
+            << run.err;
+        EXPECT_EQ(run.out, "") << session;
+        EXPECT_FALSE(fs::exists(folder / "out.trace")) << session;
+    }
+}
+
+TEST(KorvandelHost, ASettingsFileThatIsAFolderOrALinkToDevZeroGivesTheDefaults) {
+    for (const bool isFolder : {true, false}) {
+        const ScratchFolder folder;
+        if (isFolder) {
+            fs::create_directory(folder / "Korvandel.ini");
+        } else {
+            fs::create_symlink("/dev/zero", folder / "Korvandel.ini");
+        }
+        const RunResult run = runSession(folder, "frame\n");
+        EXPECT_EQ(run.exitCode, 0) << isFolder << ": " << run.err;
+        EXPECT_EQ(splitLines(run.out), joined({loadLines(0), passLines(pass(1, 1))}));
+    }
 }
 
 TEST(KorvandelHost, ASnapshotDrawsNothingAndLeavesNoLine) {

@@ -8,6 +8,7 @@
 #include "host/native_list.h"
 #include "host/platform.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +36,10 @@ enum Mode : int {
     MODE_MISCOUNT = 7,       // END_TEXT_COMMAND_DISPLAY_TEXT without its third argument
     MODE_UNKNOWN = 8,        // a native the game does not have
     MODE_SIGN_EXTENDED = 9,  // -9 sign-extended to 64 bits
+    MODE_LEAK = 10,          // a heap block that nothing points to afterwards
 };
+
+constexpr std::size_t LEAK_BYTES = 4096;
 
 struct KeyMessage {
     DWORD key;
@@ -125,6 +129,12 @@ void script() {
     }
 }
 
+// Kept from the optimiser by the volatile pointer, then forgotten.
+[[gnu::noinline]] void leak() {
+    void* volatile block = std::malloc(LEAK_BYTES);
+    static_cast<void>(block);
+}
+
 constexpr int RECURSION_FRAME_BYTES = 4096;
 
 int recurse(int depth) {
@@ -167,6 +177,9 @@ void misbehave(int mode) {
             break;
         case MODE_STOP:
             scriptUnregister(script);
+            break;
+        case MODE_LEAK:
+            leak();
             break;
         default:
             break;

@@ -3,20 +3,47 @@
 // working directory and read back through Windows. Prints every case that
 // disagrees and exits 1 if any does.
 //
-// usage: ini_cases_check.exe
+// usage: ini_cases_check.exe ZERO_DEVICE_LINK
+//
+// ZERO_DEVICE_LINK is a symbolic link to /dev/zero, made beforehand: a
+// Windows program cannot make one.
 #include "ini_cases.h"
 
 #include <cstdio>
 #include <string>
 #include <windows.h>
 
-int main() {
+namespace {
+
+bool isCharacterDevice(const char* path) {
+    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    const bool device = GetFileType(file) == FILE_TYPE_CHAR;
+    CloseHandle(file);
+    return device;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2 || !isCharacterDevice(argv[1])) {
+        std::printf("usage: ini_cases_check.exe ZERO_DEVICE_LINK (a link to /dev/zero)\n");
+        return 2;
+    }
+    const std::string zeroDeviceLink = argv[1];
     int disagreements = 0;
     int number = 0;
     for (const IniCase& c : INI_CASES) {
         // A file name per case: Windows may keep a file it read in a cache.
-        const std::string path = "./ini-case-" + std::to_string(++number) + ".ini";
+        std::string path = "./ini-case-" + std::to_string(++number) + ".ini";
         DeleteFileA(path.c_str());
+        RemoveDirectoryA(path.c_str());
+        if (c.path == IniPath::ZeroDeviceLink) path = zeroDeviceLink;
+        if (c.path == IniPath::Folder && !CreateDirectoryA(path.c_str(), nullptr)) {
+            std::printf("cannot make the folder %s\n", path.c_str());
+            return 2;
+        }
         if (c.text != nullptr) {
             const std::string_view bytes = iniFileBytes(c);
             std::FILE* file = std::fopen(path.c_str(), "wb");
@@ -27,7 +54,11 @@ int main() {
             }
         }
         const UINT result = GetPrivateProfileIntA(c.section, c.key, c.defaultValue, path.c_str());
-        DeleteFileA(path.c_str());
+        if (c.path == IniPath::Folder) {
+            RemoveDirectoryA(path.c_str());
+        } else if (c.path == IniPath::File) {
+            DeleteFileA(path.c_str());
+        }
         if (result != c.expected) {
             std::printf("%s: Windows gives %u, the table %u\n", c.what, result, c.expected);
             ++disagreements;

@@ -1,0 +1,109 @@
+// korvandel-sim in the AddressSanitizer build: the leak check at the end of
+// a run, and the script's fake stacks freed at each unload. Built into the
+// tests of that build only.
+#include "test_support.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using simtest::ScratchFolder;
+
+// The sanitizer's options of this process, with OPTION added (a later
+// option of the same name wins).
+std::string asanOptions(const std::string& option) {
+    const char* inherited = std::getenv("ASAN_OPTIONS");
+    return "ASAN_OPTIONS=" + std::string(inherited != nullptr ? inherited : "") + ":" + option;
+}
+
+constexpr const char* PICK_LEAK = "pulse IS_CONTROL_PRESSED 0 999 = 10\n";  // the plug-in's leak mode
+
+TEST(LeakSanitizer, ALeakFailsTheRunWithItsOwnExitCode) {
+    struct Case {
+        std::string session;
+        int exitCode;
+    };
+    // The plug-in leaks in frame 2; with `unload` its frames are in a library
+    // already freed, which the report shows as an unknown module.
+    const std::string leaking = std::string("frame\n") + PICK_LEAK + "frame\nframe\n";
+    const Case cases[] = {
+        {"frame\nreload\nframe\nunload\n", sim::EXIT_SESSION_RAN},
+        {"frame\nreload\nframe\n", sim::EXIT_SESSION_RAN},
+        {leaking, sim::EXIT_LEAKED},
+        {leaking + "unload\n", sim::EXIT_LEAKED},
+    };
+    for (const Case& c : cases) {
+        const ScratchFolder folder;
+        simtest::writeFile(folder / "test.session", c.session);
+        const simtest::RunResult run = simtest::runProgram(
+            folder.path(), "env",
+            {asanOptions("detect_leaks=1"), KORVANDEL_SIM, "test.session", "--plugin", SIM_TEST_PLUGIN});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.session << run.err;
+        const bool reported = run.err.find("LeakSanitizer: detected memory leaks") != std::string::npos &&
+                              run.err.find("korvandel-sim: LeakSanitizer found leaks") != std::string::npos;
+        EXPECT_EQ(reported, c.exitCode == sim::EXIT_LEAKED) << c.session << run.err;
+    }
+}
+
+// The peak resident memory of one run of korvandel-sim on SESSION, in KiB.
+long peakKilobytes(const ScratchFolder& folder, const std::string& session) {
+    const std::string path = (folder / "test.session").string();
+    simtest::writeFile(path, session);
+    std::vector<std::string> environment;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (!std::string(*variable).starts_with("ASAN_OPTIONS=")) environment.push_back(*variable);
+    }
+    environment.push_back(asanOptions("detect_stack_use_after_return=1:detect_leaks=0"));
+    std::vector<char*> environmentPointers;
+    for (std::string& variable : environment) environmentPointers.push_back(variable.data());
+    environmentPointers.push_back(nullptr);
+
+    std::string program = KORVANDEL_SIM, plugin = SIM_TEST_PLUGIN, pluginOption = "--plugin";
+    char* argv[] = {program.data(), const_cast<char*>(path.c_str()), pluginOption.data(),
+                    plugin.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environmentPointers.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        ADD_FAILURE() << "cannot run " << program;
+        return 0;
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed: " << status;
+    return usage.ru_maxrss;
+}
+
+// Each reload drops a script suspended inside the host, whose stack has a
+// fake stack of its own. The test plug-in, unlike the system, has no
+// instrumented globals: the sanitizer keeps its record of each load's
+// globals to the end of the process, about 17 KiB per load of the system.
+TEST(AddressSanitizer, FiveHundredReloadsTakeAtMostTwiceTheMemoryOfTen) {
+    const ScratchFolder folder;
+    const auto reloads = [](int count) {
+        std::string session;
+        for (int run = 0; run < count; ++run) session += "frame\nreload\n";
+        return session;
+    };
+    const long ten = peakKilobytes(folder, reloads(10));
+    const long fiveHundred = peakKilobytes(folder, reloads(500));
+    ASSERT_GT(ten, 0);
+    EXPECT_LE(fiveHundred, 2 * ten) << "10 reloads: " << ten << " KiB, 500: " << fiveHundred
+                                    << " KiB";
+}
+
+}  // namespace
