@@ -16,6 +16,7 @@
 #include "trace.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <utility>
@@ -28,6 +29,8 @@ constexpr std::size_t COORDINATE_AXES = 3;
 constexpr DWORD DLL_PROCESS_DETACH_REASON = 0;
 constexpr DWORD DLL_PROCESS_ATTACH_REASON = 1;
 constexpr const char* IDLE = "in the host";
+// Trace lines collect in one block, written out once it holds this much.
+constexpr std::size_t TRACE_BLOCK_BYTES = 256u << 10;
 
 using DllEntry = BOOL (*)(HINSTANCE, DWORD, LPVOID);
 
@@ -47,6 +50,11 @@ struct Host {
     const char* activity = IDLE;
 
     std::FILE* output = nullptr;
+    bool names = false;
+    // Complete lines not yet written out, then the line being written.
+    codec::LineBuffer pending;
+    std::size_t lineStart = 0;
+    std::string writeError;  // the first failed write; nothing is written after it
     std::vector<std::string> recorded;
 
     std::vector<Answer> answers;
@@ -126,14 +134,14 @@ void writeResult(const Answer& answer, std::uint64_t* area) {
     }
 }
 
-void addAnswer(const Command& command, bool pulse) {
+void addAnswer(AnswerCommand command, bool pulse) {
     Host& h = host();
     Answer answer;
     answer.hash = command.hash;
-    answer.arguments = command.arguments;
-    answer.result = command.result;
-    if (command.result.text) {
-        answer.text = h.keptTexts.emplace_back(*command.result.text).c_str();
+    answer.arguments = std::move(command.arguments);
+    answer.result = std::move(command.result);
+    if (answer.result.text) {
+        answer.text = h.keptTexts.emplace_back(*answer.result.text).c_str();
     }
     answer.pulse = pulse;
     answer.specificity = static_cast<int>(
@@ -185,46 +193,78 @@ void runFrames(std::uint32_t count) {
             }
         }
         std::erase_if(h.answers, [](const Answer& answer) { return answer.pulse; });
-        flushTrace();
         if (!h.snapshotDirectory.empty() && h.snapshotHooks.frameEnded) {
             h.snapshotHooks.frameEnded(h.frameLines, h.clock);
         }
     }
 }
 
-void deliverKey(const Command& command) {
+void deliverKey(const KeyMessage& message) {
     const std::vector<KeyboardHandler> handlers = host().handlers;
     for (KeyboardHandler handler : handlers) {
         callPlugin("in the keyboard handler", [&] {
-            handler(command.key, command.repeats, command.scanCode, command.isExtended,
-                    command.isWithAlt, command.wasDownBefore, command.isUpNow);
+            handler(message.key, message.repeats, message.scanCode, message.isExtended,
+                    message.isWithAlt, message.wasDownBefore, message.isUpNow);
         });
     }
 }
 
-void takeSnapshot(const Command& command, std::string& error) {
+void takeSnapshot(std::string_view fileName, std::string& error) {
     const Host& h = host();
     if (h.snapshotDirectory.empty() || !h.snapshotHooks.draw) return;
-    error = h.snapshotHooks.draw(h.snapshotDirectory + "/" + command.fileName, h.clock);
+    error = h.snapshotHooks.draw(h.snapshotDirectory + "/" + std::string(fileName), h.clock);
+}
+
+void noteWriteError() {
+    Host& h = host();
+    if (h.writeError.empty()) h.writeError = std::string("cannot write the trace: ") + std::strerror(errno);
+}
+
+// Writes out the complete lines; a line being written stays.
+void writePendingLines() {
+    Host& h = host();
+    if (h.output == nullptr || h.lineStart == 0) return;
+    if (h.writeError.empty()) {
+        errno = 0;
+        if (std::fwrite(h.pending.view().data(), 1, h.lineStart, h.output) != h.lineStart ||
+            std::fflush(h.output) != 0) {
+            noteWriteError();
+        }
+    }
+    h.pending.dropFront(h.lineStart);
+    h.lineStart = 0;
 }
 
 }  // namespace
 
-void emitTrace(std::string_view event) {
+codec::LineBuffer& beginTraceLine() {
     Host& h = host();
-    std::string line = std::to_string(h.frame);
-    line += ' ';
-    line += event;
-    if (!h.snapshotDirectory.empty()) h.frameLines.push_back(line);
-    if (h.output != nullptr) {
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), h.output);
-    } else {
-        h.recorded.push_back(std::move(line));
-    }
+    h.lineStart = h.pending.size();
+    codec::writeUnsigned(h.pending, h.frame);
+    h.pending.push(' ');
+    return h.pending;
 }
 
-std::string execute(const Command& command) {
+void endTraceLine() {
+    Host& h = host();
+    const std::string_view line = h.pending.view().substr(h.lineStart);
+    if (!h.snapshotDirectory.empty()) h.frameLines.emplace_back(line);
+    if (h.output == nullptr) {
+        h.recorded.emplace_back(line);
+        h.pending.truncate(h.lineStart);
+        return;
+    }
+    h.pending.push('\n');
+    h.lineStart = h.pending.size();
+    if (h.pending.size() >= TRACE_BLOCK_BYTES) writePendingLines();
+}
+
+void emitTrace(std::string_view event) {
+    beginTraceLine().append(event);
+    endTraceLine();
+}
+
+std::string execute(const ParsedSession& session, const Command& command) {
     using Kind = Command::Kind;
     Host& h = host();
     std::string error;
@@ -240,11 +280,11 @@ std::string execute(const Command& command) {
             break;
         case Kind::Key:
         case Kind::KeyMessage:
-            deliverKey(command);
+            deliverKey(session.keyMessage(command));
             break;
         case Kind::Answer:
         case Kind::Pulse:
-            addAnswer(command, command.kind == Kind::Pulse);
+            addAnswer(session.answer(command), command.kind == Kind::Pulse);
             break;
         case Kind::Reload: {
             const std::string path = h.libraryPath;
@@ -256,17 +296,17 @@ std::string execute(const Command& command) {
             error = unload();
             break;
         case Kind::Snapshot:
-            takeSnapshot(command, error);
+            takeSnapshot(session.fileName(command), error);
             break;
     }
-    flushTrace();
+    if (error.empty()) error = h.writeError;
     return error;
 }
 
 std::string runLine(std::string_view line) {
-    const ParsedLine parsed = parseLine(line, 1);
-    if (!parsed.error.empty()) return parsed.error;
-    return parsed.command ? execute(*parsed.command) : std::string();
+    ParsedSession session;
+    if (std::string error = SessionReader(session).readLine(line, 1); !error.empty()) return error;
+    return session.commands.empty() ? std::string() : execute(session, session.commands.front());
 }
 
 std::string reset() {
@@ -298,10 +338,31 @@ const char* currentActivity() { return host().activity; }
 
 std::vector<std::string> takeTrace() { return std::exchange(host().recorded, {}); }
 
-void setTraceOutput(std::FILE* output) { host().output = output; }
+void setTraceOutput(std::FILE* output) {
+    Host& h = host();
+    h.output = output;
+    h.pending.clear();
+    h.lineStart = 0;
+    h.writeError.clear();
+}
 
-void flushTrace() {
-    if (host().output != nullptr) std::fflush(host().output);
+void setTraceNames(bool names) { host().names = names; }
+
+void flushTrace() { writePendingLines(); }
+
+PendingTrace pendingTrace() {
+    const Host& h = host();
+    if (h.output == nullptr || !h.writeError.empty()) return {};
+    return {h.pending.view().substr(0, h.lineStart), h.output};
+}
+
+std::string closeTrace() {
+    Host& h = host();
+    flushTrace();
+    errno = 0;
+    if (h.output != nullptr && std::fclose(h.output) != 0) noteWriteError();
+    h.output = nullptr;
+    return h.writeError;
 }
 
 std::string load(const std::string& path) {
@@ -328,7 +389,6 @@ std::string load(const std::string& path) {
         });
     }
     if (h.script != nullptr) startScript();
-    flushTrace();
     return {};
 }
 
@@ -349,7 +409,6 @@ std::string unload() {
     callPlugin("freeing the plug-in", [&] { error = loader::close(h.library, h.libraryPath); });
     h.library = nullptr;
     h.entry = nullptr;
-    flushTrace();
     return error;
 }
 
@@ -412,7 +471,8 @@ void nativePush64(std::uint64_t value) { host().callArguments.push_back(value); 
 
 std::uint64_t* nativeCall() {
     sim::Host& h = host();
-    emitTrace(sim::formatNativeCall(h.callHash, h.callArguments));
+    sim::writeNativeCall(sim::beginTraceLine(), h.callHash, h.callArguments, h.names);
+    sim::endTraceLine();
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
     if (const sim::Answer* answer = sim::findAnswer(h.callHash, h.callArguments)) {
         sim::writeResult(*answer, h.resultArea);
