@@ -1,8 +1,8 @@
 // Writing and reading the stand-in host's texts.
 #include "codec.h"
 
-#include "host/native_list.h"
-
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -11,9 +11,6 @@
 namespace sim::codec {
 namespace {
 
-constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
-constexpr std::size_t HEX64_DIGITS = 16;
-constexpr std::size_t NUMBER_ROOM = 32;  // any integer or float to_chars writes
 constexpr std::size_t FIRST_CAPACITY = 256;
 
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
@@ -40,12 +37,6 @@ void LineBuffer::grow(std::size_t more) {
     capacity_ = capacity;
 }
 
-void LineBuffer::append(std::string_view text) {
-    char* at = room(text.size());
-    if (!text.empty()) std::memcpy(at, text.data(), text.size());
-    size_ += text.size();
-}
-
 void LineBuffer::dropFront(std::size_t count) {
     if (count >= size_) {
         size_ = 0;
@@ -55,20 +46,21 @@ void LineBuffer::dropFront(std::size_t count) {
     size_ -= count;
 }
 
-void writeHex64(LineBuffer& out, std::uint64_t value) {
-    char* at = out.room(2 + HEX64_DIGITS);
+char* putHex64(char* at, std::uint64_t value) {
     at[0] = '0';
     at[1] = 'x';
-    for (std::size_t digit = 0; digit < HEX64_DIGITS; ++digit) {
-        at[2 + HEX64_DIGITS - 1 - digit] = HEX_DIGITS[(value >> (4 * digit)) & 0xF];
+    for (std::size_t digit = 0; digit < detail::HEX64_DIGITS; ++digit) {
+        at[2 + detail::HEX64_DIGITS - 1 - digit] = detail::HEX_DIGITS[(value >> (4 * digit)) & 0xF];
     }
-    out.commit(at + 2 + HEX64_DIGITS);
+    return at + 2 + detail::HEX64_DIGITS;
 }
 
-void writeInt(LineBuffer& out, std::int32_t value) {
-    char* at = out.room(NUMBER_ROOM);
-    out.commit(std::to_chars(at, at + NUMBER_ROOM, value).ptr);
-}
+
+char* putLargeInt(char* at, std::int32_t value) { return std::to_chars(at, at + NUMBER_ROOM, value).ptr; }
+
+void writeHex64(LineBuffer& out, std::uint64_t value) { out.commit(putHex64(out.room(NUMBER_ROOM), value)); }
+
+void writeInt(LineBuffer& out, std::int32_t value) { out.commit(putInt(out.room(NUMBER_ROOM), value)); }
 
 void writeUnsigned(LineBuffer& out, std::uint64_t value) {
     char* at = out.room(NUMBER_ROOM);
@@ -78,6 +70,22 @@ void writeUnsigned(LineBuffer& out, std::uint64_t value) {
 void writeFloat(LineBuffer& out, float value) {
     char* at = out.room(NUMBER_ROOM);
     out.commit(std::to_chars(at, at + NUMBER_ROOM, value).ptr);
+}
+
+char* FloatTexts::put(char* at, float value) {
+    constexpr std::uint32_t SLOT_HASH_FACTOR = 0x9E3779B1u;
+    static_assert(TEXT_CHARS <= NUMBER_ROOM);
+    if (!slots_) slots_ = std::make_unique<Slot[]>(std::size_t{1} << SLOT_BITS);
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    Slot& slot = slots_[(bits * SLOT_HASH_FACTOR) >> (32 - SLOT_BITS)];
+    if (slot.size == 0 || slot.bits != bits) {
+        const auto written = std::to_chars(slot.text, slot.text + TEXT_CHARS, value);
+        if (written.ec != std::errc()) return std::to_chars(at, at + NUMBER_ROOM, value).ptr;
+        slot.bits = bits;
+        slot.size = static_cast<std::uint8_t>(written.ptr - slot.text);
+    }
+    std::memcpy(at, slot.text, TEXT_CHARS);
+    return at + slot.size;
 }
 
 void writeText(LineBuffer& out, const char* text) {
@@ -102,8 +110,8 @@ void writeText(LineBuffer& out, const char* text) {
             char* escape = out.room(4);
             escape[0] = '\\';
             escape[1] = 'x';
-            escape[2] = HEX_DIGITS[byte >> 4];
-            escape[3] = HEX_DIGITS[byte & 0xF];
+            escape[2] = detail::HEX_DIGITS[byte >> 4];
+            escape[3] = detail::HEX_DIGITS[byte & 0xF];
             out.commit(escape + 4);
         }
     }
@@ -111,13 +119,14 @@ void writeText(LineBuffer& out, const char* text) {
 }
 
 void writeNative(LineBuffer& out, std::uint64_t hash, bool names) {
-    const native::Signature* signature = names ? native::findNative(hash) : nullptr;
-    if (signature != nullptr) {
-        out.append(signature->name);
+    if (const auto row = nativeRow(hash)) {
+        out.commit(putNative(out.room(NATIVE_ROOM), *row, names));
     } else {
         writeHex64(out, hash);
     }
 }
+
+
 
 // ---- Reading --------------------------------------------------------------
 
@@ -254,7 +263,7 @@ std::optional<float> readFloat(std::string_view word) {
 std::optional<double> readNumber(std::string_view word) {
     if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X')) {
         const std::string_view digits = word.substr(2);
-        if (digits.size() > HEX64_DIGITS) return std::nullopt;
+        if (digits.size() > detail::HEX64_DIGITS) return std::nullopt;
         std::uint64_t value = 0;
         for (char c : digits) {
             const int digit = hexDigitValue(c);
@@ -270,7 +279,7 @@ std::optional<double> readNumber(std::string_view word) {
 }
 
 std::optional<std::uint64_t> readHex64(std::string_view word) {
-    if (word.size() != 2 + HEX64_DIGITS || word[0] != '0' || word[1] != 'x') return std::nullopt;
+    if (word.size() != 2 + detail::HEX64_DIGITS || word[0] != '0' || word[1] != 'x') return std::nullopt;
     std::uint64_t value = 0;
     for (char c : word.substr(2)) {
         const int digit = hexDigitValue(c);

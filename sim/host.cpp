@@ -17,8 +17,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <deque>
+#include <memory>
+#include <span>
 #include <utility>
 
 namespace sim {
@@ -54,6 +57,12 @@ struct Host {
     // Complete lines not yet written out, then the line being written.
     codec::LineBuffer pending;
     std::size_t lineStart = 0;
+    // The frame number that begins each line, written once per frame.
+    char framePrefix[codec::NUMBER_ROOM] = {};
+    std::size_t framePrefixSize = 0;  // 0 until written
+    std::uint64_t framePrefixOf = 0;
+    bool recordLines = true;  // the lines are kept one by one: no output, or snapshots
+    codec::FloatTexts floatTexts;
     std::string writeError;  // the first failed write; nothing is written after it
     std::vector<std::string> recorded;
 
@@ -62,7 +71,10 @@ struct Host {
     std::uint64_t nextOrder = 0;
 
     std::uint64_t callHash = 0;
-    std::vector<std::uint64_t> callArguments;
+    // The call's arguments, in storage that only grows.
+    std::unique_ptr<std::uint64_t[]> callSlots;
+    std::size_t callCount = 0;
+    std::size_t callCapacity = 0;
     std::uint64_t resultArea[RESULT_SLOTS] = {};
 
     ScriptFunction script = nullptr;
@@ -78,9 +90,27 @@ struct Host {
     std::vector<std::string> frameLines;
 };
 
-Host& host() {
+// Made on first use, so that it is there for any static initialiser; every
+// native call asks for it several times, so the check is one pointer.
+Host* theHost = nullptr;
+
+[[gnu::noinline]] void makeHost() {
     static Host instance;
-    return instance;
+    theHost = &instance;
+}
+
+Host& host() {
+    if (theHost == nullptr) [[unlikely]] makeHost();
+    return *theHost;
+}
+
+[[gnu::noinline]] void growCallSlots(Host& h) {
+    constexpr std::size_t FIRST_SLOTS = 16;
+    const std::size_t capacity = h.callCapacity == 0 ? FIRST_SLOTS : 2 * h.callCapacity;
+    std::unique_ptr<std::uint64_t[]> slots(new std::uint64_t[capacity]);
+    std::copy_n(h.callSlots.get(), h.callCount, slots.get());
+    h.callSlots = std::move(slots);
+    h.callCapacity = capacity;
 }
 
 bool matches(const ArgPattern& pattern, std::uint64_t slot) {
@@ -99,7 +129,7 @@ bool matches(const ArgPattern& pattern, std::uint64_t slot) {
     return false;
 }
 
-const Answer* findAnswer(std::uint64_t hash, const std::vector<std::uint64_t>& arguments) {
+const Answer* findAnswer(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
     const Answer* best = nullptr;
     for (const Answer& answer : host().answers) {
         if (answer.hash != hash || answer.arguments.size() != arguments.size()) continue;
@@ -239,24 +269,33 @@ void writePendingLines() {
 
 codec::LineBuffer& beginTraceLine() {
     Host& h = host();
+    if (h.framePrefixSize == 0 || h.framePrefixOf != h.frame) {
+        char* end = std::to_chars(h.framePrefix, h.framePrefix + sizeof h.framePrefix - 1, h.frame).ptr;
+        *end++ = ' ';
+        h.framePrefixSize = static_cast<std::size_t>(end - h.framePrefix);
+        h.framePrefixOf = h.frame;
+    }
     h.lineStart = h.pending.size();
-    codec::writeUnsigned(h.pending, h.frame);
-    h.pending.push(' ');
+    char* at = h.pending.room(sizeof h.framePrefix);
+    std::memcpy(at, h.framePrefix, sizeof h.framePrefix);
+    h.pending.commit(at + h.framePrefixSize);
     return h.pending;
 }
 
 void endTraceLine() {
     Host& h = host();
-    const std::string_view line = h.pending.view().substr(h.lineStart);
-    if (!h.snapshotDirectory.empty()) h.frameLines.emplace_back(line);
-    if (h.output == nullptr) {
-        h.recorded.emplace_back(line);
-        h.pending.truncate(h.lineStart);
-        return;
+    if (h.recordLines) [[unlikely]] {
+        const std::string_view line = h.pending.view().substr(h.lineStart);
+        if (!h.snapshotDirectory.empty()) h.frameLines.emplace_back(line);
+        if (h.output == nullptr) {
+            h.recorded.emplace_back(line);
+            h.pending.truncate(h.lineStart);
+            return;
+        }
     }
     h.pending.push('\n');
     h.lineStart = h.pending.size();
-    if (h.pending.size() >= TRACE_BLOCK_BYTES) writePendingLines();
+    if (h.lineStart >= TRACE_BLOCK_BYTES) writePendingLines();
 }
 
 void emitTrace(std::string_view event) {
@@ -341,6 +380,7 @@ std::vector<std::string> takeTrace() { return std::exchange(host().recorded, {})
 void setTraceOutput(std::FILE* output) {
     Host& h = host();
     h.output = output;
+    h.recordLines = output == nullptr || !h.snapshotDirectory.empty();
     h.pending.clear();
     h.lineStart = 0;
     h.writeError.clear();
@@ -418,7 +458,11 @@ std::string defaultPluginPath() { return loader::executableFolder() + loader::pl
 
 void installGuards() { guard::install(); }
 
-void setSnapshotDirectory(const std::string& directory) { host().snapshotDirectory = directory; }
+void setSnapshotDirectory(const std::string& directory) {
+    Host& h = host();
+    h.snapshotDirectory = directory;
+    h.recordLines = h.output == nullptr || !h.snapshotDirectory.empty();
+}
 void setSnapshotHooks(SnapshotHooks hooks) { host().snapshotHooks = std::move(hooks); }
 
 }  // namespace sim
@@ -464,17 +508,22 @@ void scriptWait(DWORD) { sim::fiber::yield(); }
 void nativeInit(std::uint64_t hash) {
     sim::Host& h = host();
     h.callHash = hash;
-    h.callArguments.clear();
+    h.callCount = 0;
 }
 
-void nativePush64(std::uint64_t value) { host().callArguments.push_back(value); }
+void nativePush64(std::uint64_t value) {
+    sim::Host& h = host();
+    if (h.callCount == h.callCapacity) [[unlikely]] sim::growCallSlots(h);
+    h.callSlots[h.callCount++] = value;
+}
 
 std::uint64_t* nativeCall() {
     sim::Host& h = host();
-    sim::writeNativeCall(sim::beginTraceLine(), h.callHash, h.callArguments, h.names);
+    const std::span<const std::uint64_t> arguments(h.callSlots.get(), h.callCount);
+    sim::writeNativeCall(sim::beginTraceLine(), h.callHash, arguments, h.names, h.floatTexts);
     sim::endTraceLine();
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
-    if (const sim::Answer* answer = sim::findAnswer(h.callHash, h.callArguments)) {
+    if (const sim::Answer* answer = sim::findAnswer(h.callHash, arguments)) {
         sim::writeResult(*answer, h.resultArea);
     }
     return h.resultArea;

@@ -8,27 +8,40 @@
 namespace sim {
 
 void writeNativeCall(codec::LineBuffer& line, std::uint64_t hash,
-                     std::span<const std::uint64_t> arguments, bool names) {
-    const NativeInfo* info = findNative(hash);
-    codec::writeNative(line, hash, names);
-    const char* types = info == nullptr ? "" : info->arguments;
-    for (const std::uint64_t slot : arguments) {
-        line.push(' ');
+                     std::span<const std::uint64_t> arguments, bool names,
+                     codec::FloatTexts& floats) {
+    constexpr std::size_t ARGUMENT_ROOM = 1 + codec::NUMBER_ROOM;
+    // Everything but texts is written straight into room made for all of it.
+    char* at = line.room(codec::NATIVE_ROOM + ARGUMENT_ROOM * arguments.size());
+    const auto row = codec::nativeRow(hash);
+    const char* types = "";
+    if (row) {
+        at = codec::putNative(at, *row, names);
+        types = nativeTable()[*row].arguments;
+    } else {
+        at = codec::putHex64(at, hash);
+    }
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::uint64_t slot = arguments[index];
         const auto low = static_cast<std::uint32_t>(slot);
+        *at++ = ' ';
         // Arguments beyond what the table knows print raw, so that a wrong
         // count stands out.
         const char type = *types;
         if (type != '\0') ++types;
         if (type == ARG_INT) {
-            codec::writeInt(line, static_cast<std::int32_t>(low));
+            at = codec::putInt(at, static_cast<std::int32_t>(low));
         } else if (type == ARG_FLOAT) {
-            codec::writeFloat(line, std::bit_cast<float>(low));
+            at = floats.put(at, std::bit_cast<float>(low));
         } else if (type == ARG_TEXT) {
+            line.commit(at);
             codec::writeText(line, reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot)));
+            at = line.room(ARGUMENT_ROOM * (arguments.size() - index - 1));
         } else {
-            codec::writeHex64(line, slot);
+            at = codec::putHex64(at, slot);
         }
     }
+    line.commit(at);
 }
 
 }  // namespace sim

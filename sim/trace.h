@@ -9,8 +9,10 @@
 namespace sim {
 
 // The native and its arguments, decoded by the table of natives; with
-// `names` the native's name stands in place of its hash.
+// `names` the native's name stands in place of its hash. Floats go through
+// the writer's cache of float texts.
 void writeNativeCall(codec::LineBuffer& line, std::uint64_t hash,
-                     std::span<const std::uint64_t> arguments, bool names);
+                     std::span<const std::uint64_t> arguments, bool names,
+                     codec::FloatTexts& floats);
 
 }  // namespace sim
