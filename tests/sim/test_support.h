@@ -74,14 +74,16 @@ private:
 };
 
 // Writes `session` to FOLDER/test.session and runs korvandel-sim on it with
-// the test plug-in and the extra arguments.
+// the test plug-in and the extra arguments, its standard output redirected
+// by `output`.
 inline RunResult runSession(const ScratchFolder& folder, const std::string& session,
                             std::vector<std::string> extra = {},
-                            const std::string& plugin = SIM_TEST_PLUGIN) {
+                            const std::string& plugin = SIM_TEST_PLUGIN,
+                            const std::string& output = ">run.out") {
     writeFile(folder / "test.session", session);
     std::vector<std::string> arguments = {"test.session", "--plugin", plugin};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return runProgram(folder.path(), KORVANDEL_SIM, arguments);
+    return runProgram(folder.path(), KORVANDEL_SIM, arguments, output);
 }
 
 }  // namespace simtest
