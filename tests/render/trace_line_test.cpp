@@ -38,6 +38,17 @@ TEST(TraceLine, DecodesEveryKindOfArgument)
     EXPECT_EQ(call->args[7].number, 4294967295.0);
 }
 
+TEST(TraceLine, ReadsANativesNameAsItsHash)
+{
+    const auto byName = parseNativeCall("3 DRAW_RECT 0.16 0.1765 0.22 0.035 255 255 255 200 0");
+    const auto byHash = parseNativeCall("3 0x3A618A217E5154F0 0.16 0.1765 0.22 0.035 255 255 255 200 0");
+    ASSERT_TRUE(byName.has_value());
+    ASSERT_TRUE(byHash.has_value());
+    EXPECT_EQ(byName->hash, byHash->hash);
+    EXPECT_EQ(byName->args.size(), byHash->args.size());
+    EXPECT_FALSE(parseNativeCall("3 DRAW_RECTANGLE 0.16").has_value());
+}
+
 TEST(TraceLine, RefusesWhatIsNoNativeCall)
 {
     const std::vector<std::string> lines = {
