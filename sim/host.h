@@ -146,7 +146,7 @@ struct ParsedSession {
     std::deque<KeyMessage> keyMessages;
     std::deque<Answer> answers;
     std::deque<Pattern> patterns;
-    std::deque<const char*> fileNames;
+    std::deque<std::string_view> fileNames;  // whole, though a word may hold a NUL byte
     TextStore texts;
 };
 

@@ -261,7 +261,7 @@ std::string parseCommand(const Tokens& tokens, Command& command, ParsedSession& 
                    quote(tokens[1]);
         }
         command.value = nextRow(session.fileNames.size());
-        session.fileNames.push_back(session.texts.add(file));
+        session.fileNames.emplace_back(session.texts.add(file), file.size());
         return {};
     }
     return "unknown command " + quote(head);
