@@ -1,5 +1,7 @@
 // Reading trace lines back, and what a frame's calls leave on the screen:
 // composed texts, the next-text style, messages and their lifetimes.
+#include "host/native_list.h"
+#include "sim/codec.h"
 #include "sim/render/render.h"
 #include "sim/render/trace_line.h"
 
@@ -40,11 +42,16 @@ TEST(TraceLine, DecodesEveryKindOfArgument)
 
 TEST(TraceLine, ReadsANativesNameAsItsHash)
 {
-    const auto byName = parseNativeCall("3 DRAW_RECT 0.16 0.1765 0.22 0.035 255 255 255 200 0");
-    const auto byHash = parseNativeCall("3 0x3A618A217E5154F0 0.16 0.1765 0.22 0.035 255 255 255 200 0");
+    const std::uint64_t hash = native::signature(native::Id::DRAW_RECT).hash;
+    sim::codec::LineBuffer hashText;
+    sim::codec::writeHex64(hashText, hash);
+    const std::string arguments = " 0.16 0.1765 0.22 0.035 255 255 255 200 0";
+    const auto byName = parseNativeCall("3 DRAW_RECT" + arguments);
+    const auto byHash = parseNativeCall("3 " + std::string(hashText.view()) + arguments);
     ASSERT_TRUE(byName.has_value());
     ASSERT_TRUE(byHash.has_value());
-    EXPECT_EQ(byName->hash, byHash->hash);
+    EXPECT_EQ(byName->hash, hash);
+    EXPECT_EQ(byHash->hash, hash);
     EXPECT_EQ(byName->args.size(), byHash->args.size());
     EXPECT_FALSE(parseNativeCall("3 DRAW_RECTANGLE 0.16").has_value());
 }

@@ -153,8 +153,8 @@ TEST(Codec, HashesRoundTripAsSixteenHexadecimalDigits) {
     codec::LineBuffer line;
     codec::writeHex64(line, 0xABCULL);
     EXPECT_EQ(line.view(), "0x0000000000000ABC");
-    for (const char* word : {"0x3A618A217E5154F", "0x3A618A217E5154F00", "3A618A217E5154F0",
-                             "0x3A618A217E5154FG"}) {
+    for (const char* word : {"0x123456789ABCDEF", "0x0123456789ABCDEF0", "0123456789ABCDEF",
+                             "0x0123456789ABCDEG"}) {
         EXPECT_EQ(codec::readHex64(word), std::nullopt) << word;
     }
 }
