@@ -42,20 +42,23 @@ int fuzzSession(const std::uint8_t* data, std::size_t size) {
                 break;
             case Kind::Answer:
             case Kind::Pulse: {
-                const sim::NativeInfo* native = sim::findNative(command.hash);
+                const sim::AnswerCommand answer = session.answer(command);
+                const sim::NativeInfo* native = sim::findNative(answer.hash);
                 fuzzCheck(native != nullptr, "an answer is for a known native");
-                fuzzCheck(command.arguments.size() == std::strlen(native->arguments),
+                fuzzCheck(answer.arguments.size() == std::strlen(native->arguments),
                           "an answer has one pattern per argument");
-                fuzzCheck(command.result.type == native->result &&
+                fuzzCheck(answer.result.type == native->result &&
                               native->result != sim::ResultType::None,
                           "an answer's result has the native's result type");
                 break;
             }
-            case Kind::Snapshot:
-                fuzzCheck(command.fileName.size() > 4 && command.fileName.ends_with(".png") &&
-                              command.fileName.find_first_of("/\\") == std::string::npos,
+            case Kind::Snapshot: {
+                const std::string_view file = session.fileName(command);
+                fuzzCheck(file.size() > 4 && file.ends_with(".png") &&
+                              file.find_first_of("/\\") == std::string_view::npos,
                           "a snapshot names a .png file without a folder");
                 break;
+            }
             case Kind::Wait:
             case Kind::Clock:
             case Kind::Reload:

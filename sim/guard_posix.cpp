@@ -1,7 +1,7 @@
 // Crash reporting and the watchdog on POSIX: signal handlers on a stack of
 // their own (the script's stack may be the one that overflowed) and alarm().
-// The handlers write with write(2) and end with _exit; the one stdio call is
-// the last flush of the trace, so that the failed frame's lines are kept.
+// The handlers write with write(2) and end with _exit; the trace lines not
+// yet written out go first, so that the failed frame's lines are kept.
 #include "guard.h"
 
 #include "host.h"
@@ -29,13 +29,21 @@ alignas(16) char handlerStack[HANDLER_STACK_BYTES];
 unsigned armedSeconds = 0;
 bool installed = false;
 
-void writeText(const char* text) {
-    std::size_t left = std::strlen(text);
+void writeAll(int descriptor, const char* text, std::size_t left) {
     while (left > 0) {
-        const ssize_t written = write(STDERR_FILENO, text, left);
+        const ssize_t written = write(descriptor, text, left);
         if (written <= 0) return;
         text += written;
         left -= static_cast<std::size_t>(written);
+    }
+}
+
+void writeText(const char* text) { writeAll(STDERR_FILENO, text, std::strlen(text)); }
+
+void writePendingTrace() {
+    const sim::PendingTrace pending = sim::pendingTrace();
+    if (pending.output != nullptr) {
+        writeAll(fileno(pending.output), pending.lines.data(), pending.lines.size());
     }
 }
 
@@ -57,7 +65,7 @@ void onFatalSignal(int number) {
     for (const SignalName& known : FATAL_SIGNALS) {
         if (known.number == number) name = known.name;
     }
-    sim::flushTrace();
+    writePendingTrace();
     writeText("korvandel-sim: the plug-in crashed with ");
     writeText(name);
     writeWhere();
@@ -65,7 +73,7 @@ void onFatalSignal(int number) {
 }
 
 void onAlarm(int) {
-    sim::flushTrace();
+    writePendingTrace();
     writeText("korvandel-sim: the plug-in did not come back within ");
     writeNumber(armedSeconds);
     writeText(" s");

@@ -8,10 +8,12 @@
 
 #include "host.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <io.h>
 #include <windows.h>
 
 namespace sim::guard {
@@ -49,6 +51,7 @@ constexpr ULONGLONG DISARMED = 0;
 std::atomic<ULONGLONG> deadline{DISARMED};
 std::atomic<unsigned> armedSeconds{0};
 bool installed = false;
+HANDLE hostThread = nullptr;
 
 void writeText(const char* text) {
     const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
@@ -56,6 +59,23 @@ void writeText(const char* text) {
     while (left > 0) {
         DWORD written = 0;
         if (!WriteFile(error, text, left, &written, nullptr) || written == 0) return;
+        text += written;
+        left -= written;
+    }
+}
+
+// Straight to the stream's handle: the host may have stopped inside the C
+// runtime, holding its locks.
+void writePendingTrace() {
+    const sim::PendingTrace pending = sim::pendingTrace();
+    if (pending.output == nullptr) return;
+    const auto output = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(pending.output)));
+    const char* text = pending.lines.data();
+    std::size_t left = pending.lines.size();
+    while (left > 0) {
+        DWORD written = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(left, 1u << 30));
+        if (!WriteFile(output, text, chunk, &written, nullptr) || written == 0) return;
         text += written;
         left -= written;
     }
@@ -83,14 +103,14 @@ LONG WINAPI onException(EXCEPTION_POINTERS* exception) {
         if (known.code == code) name = known.name;
     }
     if (name == nullptr) return EXCEPTION_CONTINUE_SEARCH;
-    sim::flushTrace();
+    writePendingTrace();
     writeText("korvandel-host: the plug-in crashed with ");
     writeText(name);
     endRun(sim::EXIT_CRASHED);
 }
 
 void onAbort(int) {
-    sim::flushTrace();
+    writePendingTrace();
     writeText("korvandel-host: the plug-in crashed with SIGABRT");
     endRun(sim::EXIT_CRASHED);
 }
@@ -102,7 +122,9 @@ DWORD WINAPI watch(void*) {
         Sleep(WATCH_INTERVAL_MS);
         const ULONGLONG due = deadline.load();
         if (due == DISARMED || GetTickCount64() < due) continue;
-        sim::flushTrace();
+        // The host's thread stops first, so that the trace it writes holds still.
+        SuspendThread(hostThread);
+        writePendingTrace();
         writeText("korvandel-host: the plug-in did not come back within ");
         writeNumber(armedSeconds.load());
         writeText(" s");
@@ -114,6 +136,8 @@ DWORD WINAPI watch(void*) {
 
 void install() {
     if (installed) return;
+    DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &hostThread, 0,
+                    FALSE, DUPLICATE_SAME_ACCESS);
     AddVectoredExceptionHandler(1, onException);
     std::signal(SIGABRT, onAbort);
     const HANDLE watcher = CreateThread(nullptr, 0, watch, nullptr, 0, nullptr);

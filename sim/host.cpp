@@ -21,8 +21,12 @@
 #include "trace.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <deque>
+#include <memory>
+#include <span>
 #include <utility>
 
 namespace sim {
@@ -33,6 +37,8 @@ constexpr std::size_t COORDINATE_AXES = 3;
 constexpr DWORD DLL_PROCESS_DETACH_REASON = 0;
 constexpr DWORD DLL_PROCESS_ATTACH_REASON = 1;
 constexpr const char* IDLE = "in the host";
+// Trace lines collect in one block, written out once it holds this much.
+constexpr std::size_t TRACE_BLOCK_BYTES = 256u << 10;
 
 using DllEntry = BOOL (*)(HINSTANCE, DWORD, LPVOID);
 
@@ -53,6 +59,16 @@ struct Host {
 
     std::FILE* output = nullptr;
     bool names = false;
+    // Complete lines not yet written out, then the line being written.
+    codec::LineBuffer pending;
+    std::size_t lineStart = 0;
+    // The frame number that begins each line, written once per frame.
+    char framePrefix[codec::NUMBER_ROOM] = {};
+    std::size_t framePrefixSize = 0;  // 0 until written
+    std::uint64_t framePrefixOf = 0;
+    bool recordLines = true;  // the lines are kept one by one: no output, or snapshots
+    codec::FloatTexts floatTexts;
+    std::string writeError;  // the first failed write; nothing is written after it
     std::vector<std::string> recorded;
 
     std::vector<Answer> answers;
@@ -60,7 +76,10 @@ struct Host {
     std::uint64_t nextOrder = 0;
 
     std::uint64_t callHash = 0;
-    std::vector<std::uint64_t> callArguments;
+    // The call's arguments, in storage that only grows.
+    std::unique_ptr<std::uint64_t[]> callSlots;
+    std::size_t callCount = 0;
+    std::size_t callCapacity = 0;
     std::uint64_t resultArea[RESULT_SLOTS] = {};
 
     ScriptFunction script = nullptr;
@@ -76,9 +95,27 @@ struct Host {
     std::vector<std::string> frameLines;
 };
 
-Host& host() {
+// Made on first use, so that it is there for any static initialiser; every
+// native call asks for it several times, so the check is one pointer.
+Host* theHost = nullptr;
+
+[[gnu::noinline]] void makeHost() {
     static Host instance;
-    return instance;
+    theHost = &instance;
+}
+
+Host& host() {
+    if (theHost == nullptr) [[unlikely]] makeHost();
+    return *theHost;
+}
+
+[[gnu::noinline]] void growCallSlots(Host& h) {
+    constexpr std::size_t FIRST_SLOTS = 16;
+    const std::size_t capacity = h.callCapacity == 0 ? FIRST_SLOTS : 2 * h.callCapacity;
+    std::unique_ptr<std::uint64_t[]> slots(new std::uint64_t[capacity]);
+    std::copy_n(h.callSlots.get(), h.callCount, slots.get());
+    h.callSlots = std::move(slots);
+    h.callCapacity = capacity;
 }
 
 bool matches(const ArgPattern& pattern, std::uint64_t slot) {
@@ -97,7 +134,7 @@ bool matches(const ArgPattern& pattern, std::uint64_t slot) {
     return false;
 }
 
-const Answer* findAnswer(std::uint64_t hash, const std::vector<std::uint64_t>& arguments) {
+const Answer* findAnswer(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
     const Answer* best = nullptr;
     for (const Answer& answer : host().answers) {
         if (answer.hash != hash || answer.arguments.size() != arguments.size()) continue;
@@ -132,14 +169,14 @@ void writeResult(const Answer& answer, std::uint64_t* area) {
     }
 }
 
-void addAnswer(const Command& command, bool pulse) {
+void addAnswer(AnswerCommand command, bool pulse) {
     Host& h = host();
     Answer answer;
     answer.hash = command.hash;
-    answer.arguments = command.arguments;
-    answer.result = command.result;
-    if (command.result.text) {
-        answer.text = h.keptTexts.emplace_back(*command.result.text).c_str();
+    answer.arguments = std::move(command.arguments);
+    answer.result = std::move(command.result);
+    if (answer.result.text) {
+        answer.text = h.keptTexts.emplace_back(*answer.result.text).c_str();
     }
     answer.pulse = pulse;
     answer.specificity = static_cast<int>(
@@ -191,24 +228,24 @@ void runFrames(std::uint32_t count) {
             }
         }
         std::erase_if(h.answers, [](const Answer& answer) { return answer.pulse; });
-        flushTrace();
         if (!h.snapshotDirectory.empty() && h.snapshotHooks.frameEnded) {
             h.snapshotHooks.frameEnded(h.frameLines, h.clock);
         }
     }
 }
 
-void deliverKey(const Command& command) {
+void deliverKey(const KeyMessage& message) {
     const std::vector<KeyboardHandler> handlers = host().handlers;
     for (KeyboardHandler handler : handlers) {
         callPlugin("in the keyboard handler", [&] {
-            handler(command.key, command.repeats, command.scanCode, command.isExtended,
-                    command.isWithAlt, command.wasDownBefore, command.isUpNow);
+            handler(message.key, message.repeats, message.scanCode, message.isExtended,
+                    message.isWithAlt, message.wasDownBefore, message.isUpNow);
         });
     }
 }
 
 bool pluginIsCalling() { return host().activity != IDLE; }
+
 
 std::string countText(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " argument" : " arguments");
@@ -222,13 +259,13 @@ bool goesAs32Bits(native::Kind kind) {
 // What a real hook would read wrongly in a call, or an empty text: a native
 // the game does not have, another number of arguments than the game reads,
 // or an integer, boolean or handle with anything in its high half.
-std::string callFault(std::uint64_t hash, const std::vector<std::uint64_t>& arguments) {
+std::string callFault(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
     const native::Signature* signature = native::findNative(hash);
     if (signature == nullptr) {
-        return formatHex64(hash) + " is no native of the game (" + countText(arguments.size()) +
+        return codec::hex64Text(hash) + " is no native of the game (" + countText(arguments.size()) +
                " pushed)";
     }
-    const std::string named = std::string(signature->name) + " (" + formatHex64(hash) + ")";
+    const std::string named = std::string(signature->name) + " (" + codec::hex64Text(hash) + ")";
     if (arguments.size() != signature->parameterCount) {
         return named + " got " + countText(arguments.size()) + ", the game reads " +
                std::to_string(signature->parameterCount);
@@ -238,7 +275,7 @@ std::string callFault(std::uint64_t hash, const std::vector<std::uint64_t>& argu
         if (goesAs32Bits(parameter.kind) && (arguments[index] >> 32) != 0) {
             return named + " argument " + std::to_string(index + 1) + " (" +
                    std::string(parameter.type) + " " + std::string(parameter.name) + ") is " +
-                   formatHex64(arguments[index]) +
+                   codec::hex64Text(arguments[index]) +
                    "; an integer, boolean or handle goes with its high 32 bits zero";
         }
     }
@@ -250,29 +287,71 @@ std::string callFault(std::uint64_t hash, const std::vector<std::uint64_t>& argu
                                         host().activity + ": " + fault);
 }
 
-void takeSnapshot(const Command& command, std::string& error) {
+void takeSnapshot(std::string_view fileName, std::string& error) {
     const Host& h = host();
     if (h.snapshotDirectory.empty() || !h.snapshotHooks.draw) return;
-    error = h.snapshotHooks.draw(h.snapshotDirectory + "/" + command.fileName, h.clock);
+    error = h.snapshotHooks.draw(h.snapshotDirectory + "/" + std::string(fileName), h.clock);
+}
+
+void noteWriteError() {
+    Host& h = host();
+    if (h.writeError.empty()) h.writeError = std::string("cannot write the trace: ") + std::strerror(errno);
+}
+
+// Writes out the complete lines; a line being written stays.
+void writePendingLines() {
+    Host& h = host();
+    if (h.output == nullptr || h.lineStart == 0) return;
+    if (h.writeError.empty()) {
+        errno = 0;
+        if (std::fwrite(h.pending.view().data(), 1, h.lineStart, h.output) != h.lineStart ||
+            std::fflush(h.output) != 0) {
+            noteWriteError();
+        }
+    }
+    h.pending.dropFront(h.lineStart);
+    h.lineStart = 0;
 }
 
 }  // namespace
 
-void emitTrace(std::string_view event) {
+codec::LineBuffer& beginTraceLine() {
     Host& h = host();
-    std::string line = std::to_string(h.frame);
-    line += ' ';
-    line += event;
-    if (!h.snapshotDirectory.empty()) h.frameLines.push_back(line);
-    if (h.output != nullptr) {
-        line += '\n';
-        std::fwrite(line.data(), 1, line.size(), h.output);
-    } else {
-        h.recorded.push_back(std::move(line));
+    if (h.framePrefixSize == 0 || h.framePrefixOf != h.frame) {
+        char* end = std::to_chars(h.framePrefix, h.framePrefix + sizeof h.framePrefix - 1, h.frame).ptr;
+        *end++ = ' ';
+        h.framePrefixSize = static_cast<std::size_t>(end - h.framePrefix);
+        h.framePrefixOf = h.frame;
     }
+    h.lineStart = h.pending.size();
+    char* at = h.pending.room(sizeof h.framePrefix);
+    std::memcpy(at, h.framePrefix, sizeof h.framePrefix);
+    h.pending.commit(at + h.framePrefixSize);
+    return h.pending;
 }
 
-std::string execute(const Command& command) {
+void endTraceLine() {
+    Host& h = host();
+    if (h.recordLines) [[unlikely]] {
+        const std::string_view line = h.pending.view().substr(h.lineStart);
+        if (!h.snapshotDirectory.empty()) h.frameLines.emplace_back(line);
+        if (h.output == nullptr) {
+            h.recorded.emplace_back(line);
+            h.pending.truncate(h.lineStart);
+            return;
+        }
+    }
+    h.pending.push('\n');
+    h.lineStart = h.pending.size();
+    if (h.lineStart >= TRACE_BLOCK_BYTES) writePendingLines();
+}
+
+void emitTrace(std::string_view event) {
+    beginTraceLine().append(event);
+    endTraceLine();
+}
+
+std::string execute(const ParsedSession& session, const Command& command) {
     using Kind = Command::Kind;
     Host& h = host();
     std::string error;
@@ -288,11 +367,11 @@ std::string execute(const Command& command) {
             break;
         case Kind::Key:
         case Kind::KeyMessage:
-            deliverKey(command);
+            deliverKey(session.keyMessage(command));
             break;
         case Kind::Answer:
         case Kind::Pulse:
-            addAnswer(command, command.kind == Kind::Pulse);
+            addAnswer(session.answer(command), command.kind == Kind::Pulse);
             break;
         case Kind::Reload: {
             const std::string path = h.libraryPath;
@@ -304,17 +383,17 @@ std::string execute(const Command& command) {
             error = unload();
             break;
         case Kind::Snapshot:
-            takeSnapshot(command, error);
+            takeSnapshot(session.fileName(command), error);
             break;
     }
-    flushTrace();
+    if (error.empty()) error = h.writeError;
     return error;
 }
 
 std::string runLine(std::string_view line) {
-    const ParsedLine parsed = parseLine(line, 1);
-    if (!parsed.error.empty()) return parsed.error;
-    return parsed.command ? execute(*parsed.command) : std::string();
+    ParsedSession session;
+    if (std::string error = SessionReader(session).readLine(line, 1); !error.empty()) return error;
+    return session.commands.empty() ? std::string() : execute(session, session.commands.front());
 }
 
 std::string reset() {
@@ -346,11 +425,32 @@ const char* currentActivity() { return host().activity; }
 
 std::vector<std::string> takeTrace() { return std::exchange(host().recorded, {}); }
 
-void setTraceOutput(std::FILE* output) { host().output = output; }
+void setTraceOutput(std::FILE* output) {
+    Host& h = host();
+    h.output = output;
+    h.recordLines = output == nullptr || !h.snapshotDirectory.empty();
+    h.pending.clear();
+    h.lineStart = 0;
+    h.writeError.clear();
+}
+
 void setTraceNames(bool names) { host().names = names; }
 
-void flushTrace() {
-    if (host().output != nullptr) std::fflush(host().output);
+void flushTrace() { writePendingLines(); }
+
+PendingTrace pendingTrace() {
+    const Host& h = host();
+    if (h.output == nullptr || !h.writeError.empty()) return {};
+    return {h.pending.view().substr(0, h.lineStart), h.output};
+}
+
+std::string closeTrace() {
+    Host& h = host();
+    flushTrace();
+    errno = 0;
+    if (h.output != nullptr && std::fclose(h.output) != 0) noteWriteError();
+    h.output = nullptr;
+    return h.writeError;
 }
 
 std::string load(const std::string& path) {
@@ -377,7 +477,6 @@ std::string load(const std::string& path) {
         });
     }
     if (h.script != nullptr) startScript();
-    flushTrace();
     return {};
 }
 
@@ -398,7 +497,6 @@ std::string unload() {
     callPlugin("freeing the plug-in", [&] { error = loader::close(h.library, h.libraryPath); });
     h.library = nullptr;
     h.entry = nullptr;
-    flushTrace();
     return error;
 }
 
@@ -408,7 +506,11 @@ std::string defaultPluginPath() { return loader::executableFolder() + loader::pl
 
 void installGuards() { guard::install(); }
 
-void setSnapshotDirectory(const std::string& directory) { host().snapshotDirectory = directory; }
+void setSnapshotDirectory(const std::string& directory) {
+    Host& h = host();
+    h.snapshotDirectory = directory;
+    h.recordLines = h.output == nullptr || !h.snapshotDirectory.empty();
+}
 void setSnapshotHooks(SnapshotHooks hooks) { host().snapshotHooks = std::move(hooks); }
 
 }  // namespace sim
@@ -462,22 +564,29 @@ void scriptWait(DWORD milliseconds) {
 void nativeInit(std::uint64_t hash) {
     sim::Host& h = host();
     h.callHash = hash;
-    h.callArguments.clear();
+    h.callCount = 0;
 }
 
-void nativePush64(std::uint64_t value) { host().callArguments.push_back(value); }
+void nativePush64(std::uint64_t value) {
+    sim::Host& h = host();
+    if (h.callCount == h.callCapacity) [[unlikely]] sim::growCallSlots(h);
+    h.callSlots[h.callCount++] = value;
+}
 
 std::uint64_t* nativeCall() {
     sim::Host& h = host();
+    const std::span<const std::uint64_t> arguments(h.callSlots.get(), h.callCount);
     if (sim::pluginIsCalling()) {
-        if (const std::string fault = sim::callFault(h.callHash, h.callArguments); !fault.empty()) {
-            sim::refuse(fault + "\n  the call: " +
-                        sim::formatNativeCall(h.callHash, h.callArguments));
+        if (const std::string fault = sim::callFault(h.callHash, arguments); !fault.empty()) {
+            sim::codec::LineBuffer call;
+            sim::writeNativeCall(call, h.callHash, arguments, false, h.floatTexts);
+            sim::refuse(fault + "\n  the call: " + std::string(call.view()));
         }
     }
-    emitTrace(sim::formatNativeCall(h.callHash, h.callArguments, h.names));
+    sim::writeNativeCall(sim::beginTraceLine(), h.callHash, arguments, h.names, h.floatTexts);
+    sim::endTraceLine();
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
-    if (const sim::Answer* answer = sim::findAnswer(h.callHash, h.callArguments)) {
+    if (const sim::Answer* answer = sim::findAnswer(h.callHash, arguments)) {
         sim::writeResult(*answer, h.resultArea);
     }
     return h.resultArea;

@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -57,7 +59,7 @@ const NativeInfo* findNativeNamed(std::string_view name);
 // One argument of an answer: any value, a 32-bit pattern (integer or float),
 // a text or the null address.
 struct ArgPattern {
-    enum class Kind { Any, Bits, Text, Null };
+    enum class Kind : std::uint8_t { Any, Bits, Text, Null };
     Kind kind = Kind::Any;
     std::uint32_t bits = 0;
     std::string text;
@@ -73,12 +75,8 @@ struct AnswerResult {
     std::optional<std::string> text;            // Text; none for null
 };
 
-struct Command {
-    enum class Kind { Frame, Wait, Clock, Key, KeyMessage, Answer, Pulse, Reload, Unload, Snapshot };
-    Kind kind = Kind::Frame;
-    int line = 0;
-    std::uint32_t value = 0;  // Frame: count; Wait: milliseconds; Clock: time
-    // Key, KeyMessage: the handler's seven arguments.
+// The keyboard handler's seven arguments.
+struct KeyMessage {
     std::uint32_t key = 0;
     std::uint16_t repeats = 0;
     std::uint8_t scanCode = 0;
@@ -86,12 +84,28 @@ struct Command {
     int isWithAlt = 0;
     int wasDownBefore = 0;
     int isUpNow = 0;
-    // Answer, Pulse.
+};
+
+// An answer or a pulse.
+struct AnswerCommand {
     std::uint64_t hash = 0;
     std::vector<ArgPattern> arguments;
     AnswerResult result;
-    // Snapshot.
-    std::string fileName;
+};
+
+// One command in 12 bytes, so that a long session stays small: what a
+// command needs beyond one number is a row of one of the session's tables,
+// which ParsedSession reads out.
+struct Command {
+    enum class Kind : std::uint8_t {
+        Frame, Wait, Clock, Key, KeyMessage, Answer, Pulse, Reload, Unload, Snapshot
+    };
+    int line = 0;
+    // Frame: count; Wait: milliseconds; Clock: time; Key: the key code;
+    // KeyMessage, Answer, Pulse, Snapshot: the row of its table.
+    std::uint32_t value = 0;
+    Kind kind = Kind::Frame;
+    bool up = false;  // Key: a release
 };
 
 struct SessionError {
@@ -99,16 +113,51 @@ struct SessionError {
     std::string message;
 };
 
+// Texts, each kept NUL-terminated, in blocks that never move.
+class TextStore {
+public:
+    const char* add(std::string_view text);
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 struct ParsedSession {
-    std::vector<Command> commands;
+    std::deque<Command> commands;
     std::optional<SessionError> error;  // set when a line is malformed; commands then is empty
+
+    KeyMessage keyMessage(const Command& command) const;  // Key, KeyMessage
+    AnswerCommand answer(const Command& command) const;   // Answer, Pulse
+    std::string_view fileName(const Command& command) const;  // Snapshot
+
+    // The tables, in rows of a few bytes each.
+    struct Pattern {
+        const char* text = nullptr;  // Text
+        std::uint32_t bits = 0;      // Bits
+        ArgPattern::Kind kind = ArgPattern::Kind::Any;
+    };
+    struct Answer {
+        std::uint64_t hash = 0;
+        std::uint32_t firstPattern = 0;
+        std::uint8_t patternCount = 0;
+        ResultType type = ResultType::None;
+        std::uint32_t bits[3] = {};  // Int and Float: the first; Coordinate: x, y and z
+        const char* text = nullptr;  // Text; nullptr for null
+    };
+    std::deque<KeyMessage> keyMessages;
+    std::deque<Answer> answers;
+    std::deque<Pattern> patterns;
+    std::deque<std::string_view> fileNames;  // whole, though a word may hold a NUL byte
+    TextStore texts;
 };
 
 // Reads and checks a whole session; lines are numbered from 1.
 ParsedSession parseSession(std::string_view text);
 
-// Carries out one command. Returns what went wrong, or an empty text.
-std::string execute(const Command& command);
+// Carries out one command of `session`. Returns what went wrong, or an empty text.
+std::string execute(const ParsedSession& session, const Command& command);
 
 // Parses one session line and carries it out. Returns what is wrong with the
 // line or what went wrong running it, or an empty text.
@@ -137,10 +186,25 @@ const char* currentActivity();
 // With a trace output set, lines go there instead and nothing is recorded.
 std::vector<std::string> takeTrace();
 void setTraceOutput(std::FILE* output);  // nullptr: record for takeTrace
-// With names on, a call into the game is traced by the native's name in
-// place of its hash. Off at start; a reset leaves it as it is.
+// With names on, a native's name stands in a trace line in place of its hash.
 void setTraceNames(bool names);
+
+// Lines go out to the trace output in large blocks. flushTrace writes out
+// every complete line and flushes the output; closeTrace does that and
+// closes it. After a failed write nothing more is written, and execute and
+// closeTrace return what failed.
 void flushTrace();
+std::string closeTrace();
+
+// For the crash and hang handlers, which may have stopped the host anywhere:
+// the complete trace lines not yet written out and the stream they go to
+// (nullptr for none). Every earlier line has gone out, the stream flushed,
+// so the handlers write these with the system's own write call.
+struct PendingTrace {
+    std::string_view lines;
+    std::FILE* output = nullptr;
+};
+PendingTrace pendingTrace();
 
 // ---- The plug-in ----------------------------------------------------------
 

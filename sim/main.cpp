@@ -221,14 +221,16 @@ int main(int argc, char** argv) {
         failRun(sim::EXIT_RUN_FAILED, error);
     }
     for (const sim::Command& command : session.commands) {
-        if (const std::string error = sim::execute(command); !error.empty()) {
+        if (const std::string error = sim::execute(session, command); !error.empty()) {
             failRun(sim::EXIT_RUN_FAILED,
                     options->session + ":" + std::to_string(command.line) + ": " + error);
         }
     }
     // A session without unload ends with the system still loaded, as the
     // game's process ends: no detach, no library destructors.
-    sim::flushTrace();
+    if (const std::string error = sim::closeTrace(); !error.empty()) {
+        failRun(sim::EXIT_RUN_FAILED, error);
+    }
     if (leaksFound()) failRun(sim::EXIT_LEAKED, "LeakSanitizer found leaks");
     std::_Exit(sim::EXIT_SESSION_RAN);
 }

@@ -1,11 +1,11 @@
 // The natives the system calls, with the types the host decodes their
 // arguments by and converts their answers to, all read from the system's
-// one table of natives.
+// one table of natives, row for row.
 #include "host.h"
 
+#include "codec.h"
 #include "host/native_list.h"
 
-#include <algorithm>
 #include <array>
 
 namespace sim {
@@ -59,10 +59,8 @@ const auto NATIVE_INFOS = [] {
 std::span<const NativeInfo> nativeTable() { return NATIVE_INFOS; }
 
 const NativeInfo* findNative(std::uint64_t hash) {
-    const auto found =
-        std::find_if(NATIVE_INFOS.begin(), NATIVE_INFOS.end(),
-                     [hash](const NativeInfo& info) { return info.hash == hash; });
-    return found == NATIVE_INFOS.end() ? nullptr : &*found;
+    const auto row = codec::nativeRow(hash);
+    return row ? &NATIVE_INFOS[*row] : nullptr;
 }
 
 const NativeInfo* findNativeNamed(std::string_view name) {

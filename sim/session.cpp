@@ -1,134 +1,36 @@
-// The session file: tokens, numbers, texts and the commands made of them.
+// The session file: its commands, the numbers and texts they take, and the
+// tables that hold what a command needs beyond one number.
 //
 // Every check happens here, so that a session that parses can only fail
 // while running through the plug-in, never through a bad command.
 #include "session.h"
 
+#include <algorithm>
 #include <bit>
-#include <charconv>
-#include <cmath>
 #include <cstring>
 #include <limits>
-#include <vector>
+#include <span>
 
 namespace sim {
 namespace {
 
-struct Token {
-    std::string text;
-    bool quoted = false;
-};
+using codec::Token;
+using Tokens = std::vector<Token>;
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-int hexDigitValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-// Splits a line into words and quoted texts; a # outside a text ends it.
-std::string tokenize(std::string_view line, std::vector<Token>& tokens) {
-    std::size_t at = 0;
-    while (at < line.size()) {
-        if (isBlank(line[at])) {
-            ++at;
-            continue;
-        }
-        if (line[at] == '#') {
-            break;
-        }
-        Token token;
-        if (line[at] == '"') {
-            token.quoted = true;
-            ++at;
-            bool closed = false;
-            while (at < line.size()) {
-                const char c = line[at++];
-                if (c == '"') {
-                    closed = true;
-                    break;
-                }
-                if (c != '\\') {
-                    token.text += c;
-                    continue;
-                }
-                if (at >= line.size()) {
-                    break;
-                }
-                const char escape = line[at++];
-                if (escape == '"' || escape == '\\') {
-                    token.text += escape;
-                } else if (escape == 'n') {
-                    token.text += '\n';
-                } else if (escape == 'x') {
-                    const int high = at < line.size() ? hexDigitValue(line[at]) : -1;
-                    const int low = at + 1 < line.size() ? hexDigitValue(line[at + 1]) : -1;
-                    if (high < 0 || low < 0) {
-                        return "\\x in a text needs exactly two hexadecimal digits";
-                    }
-                    if (high == 0 && low == 0) {
-                        return "a text cannot hold \\x00";
-                    }
-                    token.text += static_cast<char>(high * 16 + low);
-                    at += 2;
-                } else {
-                    return std::string("unknown escape \\") + escape + " in a text";
-                }
-            }
-            if (!closed) {
-                return "a text is not closed with \"";
-            }
-            if (at < line.size() && !isBlank(line[at]) && line[at] != '#') {
-                return "a text must be followed by a blank";
-            }
-        } else {
-            while (at < line.size() && !isBlank(line[at]) && line[at] != '#') {
-                if (line[at] == '"') {
-                    return "a quote inside a word";
-                }
-                token.text += line[at++];
-            }
-        }
-        tokens.push_back(std::move(token));
-    }
-    return {};
-}
+constexpr std::size_t TEXT_BLOCK_BYTES = 64u << 10;
 
 std::string quote(const Token& token) {
-    return token.quoted ? "a text" : "'" + token.text + "'";
+    if (token.quoted) return "a text";
+    std::string word = "'";
+    word.append(token.raw);
+    word += '\'';
+    return word;
 }
 
-// A decimal number with an optional minus sign, or 0x and hexadecimal digits.
-struct Integer {
-    bool negative = false;
-    std::uint64_t magnitude = 0;
-};
+bool isWord(const Token& token, std::string_view word) { return !token.quoted && token.raw == word; }
 
-std::optional<Integer> readInteger(const Token& token) {
-    if (token.quoted) {
-        return std::nullopt;
-    }
-    std::string_view text = token.text;
-    Integer value;
-    int base = 10;
-    if (text.starts_with("0x")) {
-        base = 16;
-        text.remove_prefix(2);
-    } else if (text.starts_with('-')) {
-        value.negative = true;
-        text.remove_prefix(1);
-    }
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    const auto [end, error] =
-        std::from_chars(text.data(), text.data() + text.size(), value.magnitude, base);
-    if (error != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
+std::optional<codec::Integer> readInteger(const Token& token) {
+    return token.quoted ? std::nullopt : codec::readInteger(token.raw);
 }
 
 // A count, a time or a code: 0 to 2^32-1.
@@ -141,56 +43,15 @@ std::optional<std::uint32_t> readUnsigned32(const Token& token) {
     return static_cast<std::uint32_t>(value->magnitude);
 }
 
-// An integer, handle or boolean, signed or unsigned: its 32-bit pattern.
 std::optional<std::uint32_t> readInt32Bits(const Token& token) {
-    const auto value = readInteger(token);
-    if (!value) {
-        return std::nullopt;
-    }
-    if (value->negative) {
-        if (value->magnitude > 0x80000000ULL) {
-            return std::nullopt;
-        }
-        return static_cast<std::uint32_t>(0 - value->magnitude);
-    }
-    if (value->magnitude > std::numeric_limits<std::uint32_t>::max()) {
-        return std::nullopt;
-    }
-    return static_cast<std::uint32_t>(value->magnitude);
+    return token.quoted ? std::nullopt : codec::readInt32Bits(token.raw);
 }
 
-// A float in decimal: optional minus, digits, optional fraction and exponent.
 std::optional<float> readFloat(const Token& token) {
-    if (token.quoted) {
-        return std::nullopt;
-    }
-    const std::string& text = token.text;
-    std::size_t at = text.starts_with('-') ? 1 : 0;
-    auto digits = [&] {
-        const std::size_t start = at;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-        return at > start;
-    };
-    if (!digits()) return std::nullopt;
-    if (at < text.size() && text[at] == '.') {
-        ++at;
-        if (!digits()) return std::nullopt;
-    }
-    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
-        ++at;
-        if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
-        if (!digits()) return std::nullopt;
-    }
-    if (at != text.size()) return std::nullopt;
-    float value = 0.0f;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return token.quoted ? std::nullopt : codec::readFloat(token.raw);
 }
 
-bool isNull(const Token& token) { return !token.quoted && token.text == "null"; }
+bool isNull(const Token& token) { return isWord(token, codec::NULL_WORD); }
 
 const char* typeName(char type) {
     switch (type) {
@@ -200,8 +61,10 @@ const char* typeName(char type) {
     }
 }
 
-std::string parseAnswer(const std::vector<Token>& tokens, Command& command) {
-    const std::string& name = tokens[0].text;
+std::uint32_t nextRow(std::size_t size) { return static_cast<std::uint32_t>(size); }
+
+std::string parseAnswer(const Tokens& tokens, Command& command, ParsedSession& session) {
+    const std::string name(tokens[0].raw);
     if (tokens.size() < 2) {
         return name + " needs a native's name or hash";
     }
@@ -215,16 +78,17 @@ std::string parseAnswer(const std::vector<Token>& tokens, Command& command) {
         return name + ": " + quote(tokens[1]) + " is not a hash";
     }
     const NativeInfo* native =
-        named ? findNativeNamed(tokens[1].text) : findNative(hash->magnitude);
+        named ? findNativeNamed(tokens[1].raw) : findNative(hash->magnitude);
     if (native == nullptr) {
-        return name + ": unknown native " + tokens[1].text;
+        return name + ": unknown native " + std::string(tokens[1].raw);
     }
-    command.hash = native->hash;
-    const std::string label =
-        name + " " + tokens[1].text + (named ? "" : " (" + std::string(native->name) + ")");
+    ParsedSession::Answer answer;
+    answer.hash = native->hash;
+    const std::string label = name + " " + std::string(tokens[1].raw) +
+                              (named ? "" : " (" + std::string(native->name) + ")");
 
     std::size_t equals = 2;
-    while (equals < tokens.size() && (tokens[equals].quoted || tokens[equals].text != "=")) {
+    while (equals < tokens.size() && !isWord(tokens[equals], "=")) {
         ++equals;
     }
     if (equals == tokens.size()) {
@@ -235,57 +99,55 @@ std::string parseAnswer(const std::vector<Token>& tokens, Command& command) {
         return label + " takes " + std::to_string(expected) + " arguments, got " +
                std::to_string(equals - 2);
     }
+    answer.firstPattern = nextRow(session.patterns.size());
+    answer.patternCount = static_cast<std::uint8_t>(expected);
     for (std::size_t index = 0; index < expected; ++index) {
         const Token& token = tokens[2 + index];
         const char type = native->arguments[index];
-        ArgPattern pattern;
-        if (!token.quoted && token.text == "*") {
+        ParsedSession::Pattern pattern;
+        const auto wrong = [&] {
+            return label + ": argument " + std::to_string(index + 1) + " must be " +
+                   typeName(type) + ", got " + quote(token);
+        };
+        if (isWord(token, "*")) {
             pattern.kind = ArgPattern::Kind::Any;
         } else if (type == ARG_INT) {
             const auto bits = readInt32Bits(token);
-            if (!bits) {
-                return label + ": argument " + std::to_string(index + 1) + " must be " +
-                       typeName(type) + ", got " + quote(token);
-            }
+            if (!bits) return wrong();
             pattern.kind = ArgPattern::Kind::Bits;
             pattern.bits = *bits;
         } else if (type == ARG_FLOAT) {
             const auto value = readFloat(token);
-            if (!value) {
-                return label + ": argument " + std::to_string(index + 1) + " must be " +
-                       typeName(type) + ", got " + quote(token);
-            }
+            if (!value) return wrong();
             pattern.kind = ArgPattern::Kind::Bits;
             pattern.bits = std::bit_cast<std::uint32_t>(*value);
         } else if (token.quoted) {
             pattern.kind = ArgPattern::Kind::Text;
-            pattern.text = token.text;
+            pattern.text = session.texts.add(codec::decodeText(token.raw));
         } else if (isNull(token)) {
             pattern.kind = ArgPattern::Kind::Null;
         } else {
-            return label + ": argument " + std::to_string(index + 1) + " must be " +
-                   typeName(type) + ", got " + quote(token);
+            return wrong();
         }
-        command.arguments.push_back(std::move(pattern));
+        session.patterns.push_back(pattern);
     }
 
-    const std::vector<Token> result(tokens.begin() + static_cast<std::ptrdiff_t>(equals) + 1,
-                                    tokens.end());
-    AnswerResult& out = command.result;
-    out.type = native->result;
+    const std::span<const Token> result(tokens.begin() + static_cast<std::ptrdiff_t>(equals) + 1,
+                                        tokens.end());
+    answer.type = native->result;
     switch (native->result) {
         case ResultType::None:
             return label + ": the native has no result to answer";
         case ResultType::Int: {
             const auto bits = result.size() == 1 ? readInt32Bits(result[0]) : std::nullopt;
             if (!bits) return label + ": the result must be one integer";
-            out.bits = *bits;
+            answer.bits[0] = *bits;
             break;
         }
         case ResultType::Float: {
             const auto value = result.size() == 1 ? readFloat(result[0]) : std::nullopt;
             if (!value) return label + ": the result must be one float";
-            out.bits = std::bit_cast<std::uint32_t>(*value);
+            answer.bits[0] = std::bit_cast<std::uint32_t>(*value);
             break;
         }
         case ResultType::Coordinate:
@@ -293,20 +155,22 @@ std::string parseAnswer(const std::vector<Token>& tokens, Command& command) {
             for (std::size_t axis = 0; axis < 3; ++axis) {
                 const auto value = readFloat(result[axis]);
                 if (!value) return label + ": the result must be three floats x y z";
-                out.coordinate[axis] = *value;
+                answer.bits[axis] = std::bit_cast<std::uint32_t>(*value);
             }
             break;
         case ResultType::Text:
             if (result.size() != 1 || (!result[0].quoted && !isNull(result[0]))) {
                 return label + ": the result must be one quoted text or null";
             }
-            if (result[0].quoted) out.text = result[0].text;
+            if (result[0].quoted) answer.text = session.texts.add(codec::decodeText(result[0].raw));
             break;
     }
+    command.value = nextRow(session.answers.size());
+    session.answers.push_back(answer);
     return {};
 }
 
-std::string parseKeyMessage(const std::vector<Token>& tokens, Command& command) {
+std::string parseKeyMessage(const Tokens& tokens, Command& command, ParsedSession& session) {
     if (tokens.size() != 8) {
         return "keymsg takes 7 numbers: VK REPEATS SCAN EXTENDED ALT WASDOWN ISUP";
     }
@@ -320,30 +184,33 @@ std::string parseKeyMessage(const std::vector<Token>& tokens, Command& command) 
     if (!scan || *scan > 0xFF) {
         return "keymsg: the scan code must be 0 to 255, got " + quote(tokens[3]);
     }
-    int* flags[] = {&command.isExtended, &command.isWithAlt, &command.wasDownBefore,
-                    &command.isUpNow};
+    KeyMessage message;
+    int* flags[] = {&message.isExtended, &message.isWithAlt, &message.wasDownBefore,
+                    &message.isUpNow};
     for (std::size_t index = 0; index < 4; ++index) {
         const auto bits = readInt32Bits(tokens[4 + index]);
         if (!bits) return "keymsg: " + quote(tokens[4 + index]) + " is not a 32-bit integer";
         *flags[index] = static_cast<int>(*bits);
     }
-    command.key = *key;
-    command.repeats = static_cast<std::uint16_t>(*repeats);
-    command.scanCode = static_cast<std::uint8_t>(*scan);
+    message.key = *key;
+    message.repeats = static_cast<std::uint16_t>(*repeats);
+    message.scanCode = static_cast<std::uint8_t>(*scan);
+    command.value = nextRow(session.keyMessages.size());
+    session.keyMessages.push_back(message);
     return {};
 }
 
-std::string parseCommand(const std::vector<Token>& tokens, Command& command) {
+std::string parseCommand(const Tokens& tokens, Command& command, ParsedSession& session) {
     using Kind = Command::Kind;
     const Token& head = tokens[0];
     if (head.quoted) {
         return "a line must begin with a command, not a text";
     }
-    const std::string& name = head.text;
+    const std::string_view name = head.raw;
     const std::size_t arguments = tokens.size() - 1;
     auto takesNone = [&](Kind kind) -> std::string {
         command.kind = kind;
-        return arguments == 0 ? std::string() : name + " takes no arguments";
+        return arguments == 0 ? std::string() : std::string(name) + " takes no arguments";
     };
 
     if (name == "frame") {
@@ -361,9 +228,10 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& command) {
     }
     if (name == "wait" || name == "clock") {
         command.kind = name == "wait" ? Kind::Wait : Kind::Clock;
-        if (arguments != 1) return name + " takes one number";
+        const std::string label(name);
+        if (arguments != 1) return label + " takes one number";
         const auto value = readUnsigned32(tokens[1]);
-        if (!value) return name + ": the time must be 0 to 4294967295, got " + quote(tokens[1]);
+        if (!value) return label + ": the time must be 0 to 4294967295, got " + quote(tokens[1]);
         command.value = *value;
         return {};
     }
@@ -372,35 +240,35 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& command) {
         if (arguments != 2) return "key takes a key code and down or up";
         const auto key = readUnsigned32(tokens[1]);
         if (!key) return "key: the key code must be 0 to 4294967295, got " + quote(tokens[1]);
-        const bool down = !tokens[2].quoted && tokens[2].text == "down";
-        const bool up = !tokens[2].quoted && tokens[2].text == "up";
+        const bool down = isWord(tokens[2], "down");
+        const bool up = isWord(tokens[2], "up");
         if (!down && !up) return "key: expected down or up, got " + quote(tokens[2]);
-        command.key = *key;
-        command.repeats = 1;
-        command.wasDownBefore = up ? 1 : 0;
-        command.isUpNow = up ? 1 : 0;
+        command.value = *key;
+        command.up = up;
         return {};
     }
     if (name == "keymsg") {
         command.kind = Kind::KeyMessage;
-        return parseKeyMessage(tokens, command);
+        return parseKeyMessage(tokens, command, session);
     }
     if (name == "answer" || name == "pulse") {
         command.kind = name == "answer" ? Kind::Answer : Kind::Pulse;
-        return parseAnswer(tokens, command);
+        return parseAnswer(tokens, command, session);
     }
     if (name == "reload") return takesNone(Kind::Reload);
     if (name == "unload") return takesNone(Kind::Unload);
     if (name == "snapshot") {
         command.kind = Kind::Snapshot;
         if (arguments != 1) return "snapshot takes one file name";
-        const std::string& file = tokens[1].text;
+        const std::string file =
+            tokens[1].quoted ? codec::decodeText(tokens[1].raw) : std::string(tokens[1].raw);
         if (file.size() <= 4 || !file.ends_with(".png") ||
             file.find_first_of("/\\") != std::string::npos) {
             return "snapshot: expected a file name ending in .png without a folder, got " +
                    quote(tokens[1]);
         }
-        command.fileName = file;
+        command.value = nextRow(session.fileNames.size());
+        session.fileNames.emplace_back(session.texts.add(file), file.size());
         return {};
     }
     return "unknown command " + quote(head);
@@ -408,24 +276,68 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& command) {
 
 }  // namespace
 
-ParsedLine parseLine(std::string_view line, int number) {
-    ParsedLine parsed;
-    std::vector<Token> tokens;
-    parsed.error = tokenize(line, tokens);
-    if (!parsed.error.empty() || tokens.empty()) {
-        return parsed;
+const char* TextStore::add(std::string_view text) {
+    const std::size_t size = text.size() + 1;
+    if (capacity_ - used_ < size) {
+        capacity_ = std::max(size, TEXT_BLOCK_BYTES);
+        blocks_.push_back(std::make_unique<char[]>(capacity_));
+        used_ = 0;
     }
+    char* copy = blocks_.back().get() + used_;
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    used_ += size;
+    return copy;
+}
+
+KeyMessage ParsedSession::keyMessage(const Command& command) const {
+    if (command.kind == Command::Kind::KeyMessage) return keyMessages[command.value];
+    KeyMessage message;
+    message.key = command.value;
+    message.repeats = 1;
+    message.wasDownBefore = command.up ? 1 : 0;
+    message.isUpNow = command.up ? 1 : 0;
+    return message;
+}
+
+AnswerCommand ParsedSession::answer(const Command& command) const {
+    const Answer& row = answers[command.value];
+    AnswerCommand answer;
+    answer.hash = row.hash;
+    for (std::size_t index = 0; index < row.patternCount; ++index) {
+        const Pattern& pattern = patterns[row.firstPattern + index];
+        answer.arguments.push_back(
+            {pattern.kind, pattern.bits, pattern.text == nullptr ? std::string() : pattern.text});
+    }
+    answer.result.type = row.type;
+    answer.result.bits = row.bits[0];
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        answer.result.coordinate[axis] = std::bit_cast<float>(row.bits[axis]);
+    }
+    if (row.text != nullptr) answer.result.text = row.text;
+    return answer;
+}
+
+std::string_view ParsedSession::fileName(const Command& command) const {
+    return fileNames[command.value];
+}
+
+std::string SessionReader::readLine(std::string_view line, int number) {
+    tokens_.clear();
+    codec::Tokenizer splitter(line, true);
+    for (Token token; splitter.next(token);) tokens_.push_back(token);
+    if (!splitter.error().empty()) return splitter.error();
+    if (tokens_.empty()) return {};
     Command command;
     command.line = number;
-    parsed.error = parseCommand(tokens, command);
-    if (parsed.error.empty()) {
-        parsed.command = std::move(command);
-    }
-    return parsed;
+    std::string error = parseCommand(tokens_, command, session_);
+    if (error.empty()) session_.commands.push_back(command);
+    return error;
 }
 
 ParsedSession parseSession(std::string_view text) {
     ParsedSession session;
+    SessionReader reader(session);
     int number = 0;
     int unloadLine = 0;
     while (!text.empty() || number == 0) {
@@ -433,21 +345,18 @@ ParsedSession parseSession(std::string_view text) {
         const std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++number;
-        ParsedLine parsed = parseLine(line, number);
-        if (parsed.error.empty() && parsed.command && unloadLine != 0) {
-            parsed.error = "only comments may follow unload (line " + std::to_string(unloadLine) + ")";
+        const std::size_t before = session.commands.size();
+        std::string error = reader.readLine(line, number);
+        const bool added = session.commands.size() > before;
+        if (error.empty() && added && unloadLine != 0) {
+            error = "only comments may follow unload (line " + std::to_string(unloadLine) + ")";
         }
-        if (!parsed.error.empty()) {
-            session.commands.clear();
-            session.error = SessionError{number, std::move(parsed.error)};
-            return session;
+        if (!error.empty()) {
+            ParsedSession failed;
+            failed.error = SessionError{number, std::move(error)};
+            return failed;
         }
-        if (parsed.command) {
-            if (parsed.command->kind == Command::Kind::Unload) {
-                unloadLine = number;
-            }
-            session.commands.push_back(std::move(*parsed.command));
-        }
+        if (added && session.commands.back().kind == Command::Kind::Unload) unloadLine = number;
     }
     return session;
 }

@@ -1,19 +1,26 @@
-// Reading one session line into a command.
+// Reading session lines into a session's commands and tables.
 #pragma once
 
+#include "codec.h"
 #include "host.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sim {
 
-struct ParsedLine {
-    std::optional<Command> command;  // none for a blank or comment line
-    std::string error;               // what is wrong with the line, if anything
-};
+class SessionReader {
+public:
+    explicit SessionReader(ParsedSession& session) : session_(session) {}
 
-ParsedLine parseLine(std::string_view line, int number);
+    // Reads line `number`: its command, if it has one, goes into the
+    // session. Returns what is wrong with the line, or an empty text.
+    std::string readLine(std::string_view line, int number);
+
+private:
+    ParsedSession& session_;
+    std::vector<codec::Token> tokens_;  // reused from line to line
+};
 
 }  // namespace sim

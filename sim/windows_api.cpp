@@ -4,7 +4,8 @@
 #include "host.h"
 #include "host/platform.h"
 #include "ini.h"
-#include "trace.h"
+
+#include <initializer_list>
 
 namespace {
 
@@ -17,20 +18,36 @@ DWORD GetTickCount() { return sim::tickClock(); }
 
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
     const UINT result = sim::readProfileInt(section, key, defaultValue, fileName);
-    sim::emitTrace("GetPrivateProfileIntA " + sim::formatText(section) + " " +
-                   sim::formatText(key) + " " + std::to_string(defaultValue) + " " +
-                   sim::formatText(fileName) + " = " + std::to_string(result));
+    sim::codec::LineBuffer& line = sim::beginTraceLine();
+    line.append("GetPrivateProfileIntA ");
+    sim::codec::writeText(line, section);
+    line.push(' ');
+    sim::codec::writeText(line, key);
+    line.push(' ');
+    sim::codec::writeInt(line, defaultValue);
+    line.push(' ');
+    sim::codec::writeText(line, fileName);
+    line.append(" = ");
+    sim::codec::writeUnsigned(line, result);
+    sim::endTraceLine();
     return result;
 }
 
 HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters,
                         LPCSTR directory, int showCommand) {
-    const std::string shownWindow =
-        window == nullptr ? std::string("null")
-                          : sim::formatHex64(reinterpret_cast<std::uintptr_t>(window));
-    sim::emitTrace("ShellExecuteA " + shownWindow + " " + sim::formatText(verb) + " " +
-                   sim::formatText(file) + " " +
-                   sim::formatText(parameters) + " " +
-                   sim::formatText(directory) + " " + std::to_string(showCommand));
+    sim::codec::LineBuffer& line = sim::beginTraceLine();
+    line.append("ShellExecuteA ");
+    if (window == nullptr) {
+        line.append(sim::codec::NULL_WORD);
+    } else {
+        sim::codec::writeHex64(line, reinterpret_cast<std::uintptr_t>(window));
+    }
+    for (LPCSTR text : {verb, file, parameters, directory}) {
+        line.push(' ');
+        sim::codec::writeText(line, text);
+    }
+    line.push(' ');
+    sim::codec::writeInt(line, showCommand);
+    sim::endTraceLine();
     return reinterpret_cast<HINSTANCE>(SHELL_EXECUTE_DONE);
 }

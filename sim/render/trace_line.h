@@ -1,6 +1,6 @@
 // Decodes one line of the stand-in host's trace that records a call into
-// the game: its frame number, the native's hash (written as the hash or as the
-// native's name) and the arguments as written.
+// the game: its frame number, the native's hash (written as the hash or as
+// the native's name) and the arguments as written.
 #pragma once
 
 #include <cstdint>

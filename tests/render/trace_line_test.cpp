@@ -1,8 +1,9 @@
 // Reading trace lines back, and what a frame's calls leave on the screen:
 // composed texts, the next-text style, messages and their lifetimes.
+#include "host/native_list.h"
+#include "sim/codec.h"
 #include "sim/render/render.h"
 #include "sim/render/trace_line.h"
-#include "host/native_list.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ TEST(TraceLine, ReadsANativeByItsHashOrByItsName)
             EXPECT_EQ(call->args.size(), 1u) << name;
         }
     }
+    EXPECT_FALSE(parseNativeCall("3 DRAW_RECTANGLE 0.16").has_value());
 }
 
 TEST(TraceLine, RefusesWhatIsNoNativeCall)

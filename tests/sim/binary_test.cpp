@@ -52,6 +52,31 @@ TEST(KorvandelSim, WritesTheTraceToAFileWhenAsked) {
     EXPECT_EQ(splitLines(readFile(folder / "out.trace")), joined({loadLines(0, 0), passLines(pass(1, 1))}));
 }
 
+// A trace that cannot be written fails the run, whether the write that
+// fails is a block in the middle of the run (2000 frames fill several) or
+// the last one.
+TEST(KorvandelSim, ATraceThatCannotBeWrittenFailsTheRun) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* output;
+    };
+    const Case cases[] = {
+        {{"--trace", "/dev/full"}, ">run.out"},
+        {{}, ">/dev/full"},
+        {{}, ">&-"},
+    };
+    for (const char* session : {"frame\n", "frame 2000\nframe\n"}) {
+        for (const Case& c : cases) {
+            const ScratchFolder folder;
+            const simtest::RunResult run =
+                runSession(folder, session, c.arguments, SIM_TEST_PLUGIN, c.output);
+            EXPECT_EQ(run.exitCode, sim::EXIT_RUN_FAILED) << c.output << ": " << run.err;
+            EXPECT_NE(run.err.find("cannot write the trace"), std::string::npos)
+                << c.output << ": " << run.err;
+        }
+    }
+}
+
 TEST(KorvandelSim, AMalformedLineExitsWith2NamingFileAndLineAndRunsNothing) {
     const std::pair<const char*, int> cases[] = {
         {"fram\n", 1},

@@ -61,12 +61,14 @@ struct RunResult {
     std::string err;
 };
 
-// Runs `program arguments...` in `folder`, its output and errors caught.
+// Runs `program arguments...` in `folder`, its output and errors caught;
+// `output` is the shell's redirection of its standard output.
 inline RunResult runProgram(const fs::path& folder, const std::string& program,
-                            const std::vector<std::string>& arguments) {
+                            const std::vector<std::string>& arguments,
+                            const std::string& output = ">run.out") {
     std::string command = "cd '" + folder.string() + "' && '" + program + "'";
     for (const std::string& argument : arguments) command += " '" + argument + "'";
-    command += " >run.out 2>run.err </dev/null";
+    command += " " + output + " 2>run.err </dev/null";
     const int status = std::system(command.c_str());
     RunResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

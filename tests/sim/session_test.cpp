@@ -10,11 +10,30 @@ using Kind = sim::Command::Kind;
 using native::Id;
 using PatternKind = sim::ArgPattern::Kind;
 
-sim::Command parseOne(const std::string& line) {
+// One line's command with what its kind reads from the session's tables.
+struct Parsed {
+    sim::Command command;
+    sim::KeyMessage key;
+    sim::AnswerCommand answer;
+    std::string fileName;
+};
+
+Parsed parseOne(const std::string& line) {
     const sim::ParsedSession session = sim::parseSession(line);
     EXPECT_FALSE(session.error) << line << ": " << session.error->message;
     EXPECT_EQ(session.commands.size(), 1u) << line;
-    return session.commands.empty() ? sim::Command{} : session.commands.front();
+    Parsed parsed;
+    if (session.commands.empty()) return parsed;
+    parsed.command = session.commands.front();
+    switch (parsed.command.kind) {
+        case Kind::Key:
+        case Kind::KeyMessage: parsed.key = session.keyMessage(parsed.command); break;
+        case Kind::Answer:
+        case Kind::Pulse: parsed.answer = session.answer(parsed.command); break;
+        case Kind::Snapshot: parsed.fileName = session.fileName(parsed.command); break;
+        default: break;
+    }
+    return parsed;
 }
 
 sim::ArgPattern bits(std::uint32_t value) { return {PatternKind::Bits, value, {}}; }
@@ -43,7 +62,7 @@ TEST(SessionParse, ReadsTheSimpleCommands) {
         {"frame 2\r", Kind::Frame, 2},
     };
     for (const Case& c : cases) {
-        const sim::Command command = parseOne(c.line);
+        const sim::Command command = parseOne(c.line).command;
         EXPECT_EQ(command.kind, c.kind) << c.line;
         EXPECT_EQ(command.value, c.value) << c.line;
     }
@@ -65,8 +84,9 @@ TEST(SessionParse, ReadsKeyMessagesIntoTheHandlersArguments) {
         {"keymsg 300 65535 255 -1 2 0 0", Kind::KeyMessage, 300, 65535, 255, -1, 2, 0, 0},
     };
     for (const Case& c : cases) {
-        const sim::Command command = parseOne(c.line);
-        EXPECT_EQ(command.kind, c.kind) << c.line;
+        const Parsed parsed = parseOne(c.line);
+        const sim::KeyMessage& command = parsed.key;
+        EXPECT_EQ(parsed.command.kind, c.kind) << c.line;
         EXPECT_EQ(command.key, c.key) << c.line;
         EXPECT_EQ(command.repeats, c.repeats) << c.line;
         EXPECT_EQ(command.scanCode, c.scanCode) << c.line;
@@ -110,36 +130,37 @@ TEST(SessionParse, ConvertsAnswerArgumentsByTheNativesTypes) {
         {"answer " + pauseMenu + " = 0", Kind::Answer, Id::IS_PAUSE_MENU_ACTIVE, {}},
     };
     for (const Case& c : cases) {
-        const sim::Command command = parseOne(c.line);
-        EXPECT_EQ(command.kind, c.kind) << c.line;
+        const Parsed parsed = parseOne(c.line);
+        const sim::AnswerCommand& command = parsed.answer;
+        EXPECT_EQ(parsed.command.kind, c.kind) << c.line;
         EXPECT_EQ(command.hash, native::signature(c.native).hash) << c.line;
         EXPECT_EQ(command.arguments, c.arguments) << c.line;
     }
 }
 
 TEST(SessionParse, ConvertsResultsToTheNativesResultType) {
-    const sim::Command integer = parseOne("answer PLAYER_PED_ID = -2");
+    const sim::AnswerCommand integer = parseOne("answer PLAYER_PED_ID = -2").answer;
     EXPECT_EQ(integer.result.type, sim::ResultType::Int);
     EXPECT_EQ(integer.result.bits, 0xFFFFFFFEu);
 
-    const sim::Command heading = parseOne("answer GET_ENTITY_HEADING * = -90.5");
+    const sim::AnswerCommand heading = parseOne("answer GET_ENTITY_HEADING * = -90.5").answer;
     EXPECT_EQ(heading.result.type, sim::ResultType::Float);
     EXPECT_EQ(heading.result.bits, std::bit_cast<std::uint32_t>(-90.5f));
 
-    const sim::Command wholeFloat = parseOne("answer GET_ENTITY_HEADING * = 3e2");
+    const sim::AnswerCommand wholeFloat = parseOne("answer GET_ENTITY_HEADING * = 3e2").answer;
     EXPECT_EQ(wholeFloat.result.bits, std::bit_cast<std::uint32_t>(300.0f));
 
-    const sim::Command position = parseOne("answer GET_ENTITY_COORDS * 1 = 1.5 -2 0.1");
+    const sim::AnswerCommand position = parseOne("answer GET_ENTITY_COORDS * 1 = 1.5 -2 0.1").answer;
     EXPECT_EQ(position.result.type, sim::ResultType::Coordinate);
     EXPECT_EQ(position.result.coordinate[0], 1.5f);
     EXPECT_EQ(position.result.coordinate[1], -2.0f);
     EXPECT_EQ(position.result.coordinate[2], 0.1f);
 
-    const sim::Command version = parseOne("answer GET_ONLINE_VERSION = \"1.0\\n2\"");
+    const sim::AnswerCommand version = parseOne("answer GET_ONLINE_VERSION = \"1.0\\n2\"").answer;
     EXPECT_EQ(version.result.type, sim::ResultType::Text);
     EXPECT_EQ(version.result.text, "1.0\n2");
 
-    const sim::Command none = parseOne("answer GET_ONLINE_VERSION = null");
+    const sim::AnswerCommand none = parseOne("answer GET_ONLINE_VERSION = null").answer;
     EXPECT_EQ(none.result.type, sim::ResultType::Text);
     EXPECT_FALSE(none.result.text);
 }

@@ -2,6 +2,7 @@
 // a host fixture, scratch folders and runs of korvandel-sim.
 #pragma once
 
+#include "codec.h"
 #include "host.h"
 #include "host/native_list.h"
 #include "host/platform.h"
@@ -40,7 +41,7 @@ inline const std::uint64_t* callNative(native::Id id,
 }
 
 // A native's hash as sessions and traces write it.
-inline std::string hashText(native::Id id) { return sim::formatHex64(native::signature(id).hash); }
+inline std::string hashText(native::Id id) { return sim::codec::hex64Text(native::signature(id).hash); }
 
 inline std::uint64_t textSlot(const char* text) { return reinterpret_cast<std::uintptr_t>(text); }
 
@@ -86,14 +87,16 @@ private:
 };
 
 // Writes `session` to FOLDER/test.session and runs korvandel-sim on it with
-// the test plug-in and the extra arguments.
+// the test plug-in and the extra arguments, its standard output redirected
+// by `output`.
 inline RunResult runSession(const ScratchFolder& folder, const std::string& session,
                             std::vector<std::string> extra = {},
-                            const std::string& plugin = SIM_TEST_PLUGIN) {
+                            const std::string& plugin = SIM_TEST_PLUGIN,
+                            const std::string& output = ">run.out") {
     writeFile(folder / "test.session", session);
     std::vector<std::string> arguments = {"test.session", "--plugin", plugin};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return runProgram(folder.path(), KORVANDEL_SIM, arguments);
+    return runProgram(folder.path(), KORVANDEL_SIM, arguments, output);
 }
 
 }  // namespace simtest

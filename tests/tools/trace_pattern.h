@@ -6,29 +6,24 @@
 // itself. Quoted text, escapes included, counts as one token.
 #pragma once
 
-#include <algorithm>
+#include "sim/codec.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+// The line's tokens as written, split by the stand-in host's codec. What
+// follows a malformed token counts as one token, so that it can only match
+// a pattern that holds the same text.
 inline std::vector<std::string> tokenize(const std::string& line) {
     std::vector<std::string> tokens;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t') {
-            ++i;
-            continue;
-        }
-        std::size_t start = i;
-        if (line[i] == '"') {
-            ++i;
-            while (i < line.size() && line[i] != '"') i += line[i] == '\\' ? 2 : 1;
-            ++i;
-        } else {
-            while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        }
-        tokens.push_back(line.substr(start, std::min(i, line.size()) - start));
+    sim::codec::Tokenizer splitter(line, false);
+    for (sim::codec::Token token; splitter.next(token);) tokens.emplace_back(token.raw);
+    if (!splitter.error().empty()) {
+        std::string_view rest = splitter.rest();
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+        tokens.emplace_back(rest);
     }
     return tokens;
 }

@@ -47,10 +47,12 @@ std::vector<std::string> loadLines(int frame) {
 }
 
 // Writes `session` to FOLDER/test.session and runs korvandel-host.exe on it
-// under Wine, in FOLDER, with the test plug-in and the extra arguments.
+// under Wine, in FOLDER, with the test plug-in and the extra arguments, its
+// standard output redirected by `output`.
 RunResult runSession(const ScratchFolder& folder, const std::string& session,
                      const std::vector<std::string>& extra = {},
-                     const std::string& plugin = TEST_PLUGIN_DLL) {
+                     const std::string& plugin = TEST_PLUGIN_DLL,
+                     const std::string& output = ">run.out") {
     if (std::getenv("WINEPREFIX") == nullptr) {
         ADD_FAILURE() << "WINEPREFIX is not set; Wine would make its prefix in the home";
         return {};
@@ -58,7 +60,7 @@ RunResult runSession(const ScratchFolder& folder, const std::string& session,
     writeFile(folder / "test.session", session);
     std::vector<std::string> arguments = {KORVANDEL_HOST_EXE, "test.session", "--plugin", plugin};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return simtest::runProgram(folder.path(), "wine", arguments);
+    return simtest::runProgram(folder.path(), "wine", arguments, output);
 }
 
 TEST(KorvandelHost, RunsAWholeSessionAsTheLinuxHostDoesByHashOrWithNamesByName) {
@@ -110,6 +112,29 @@ TEST(KorvandelHost, WritesTheTraceToAFileWhenAsked) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(splitLines(readFile(folder / "out.trace")),
               joined({loadLines(0), passLines(pass(1, 1))}));
+}
+
+// Wine hands the program its standard output as the Unix descriptor it
+// got, so /dev/full and a closed descriptor fail its writes as on Linux.
+TEST(KorvandelHost, ATraceThatCannotBeWrittenFailsTheRun) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char* output;
+    };
+    const Case cases[] = {
+        {{"--trace", "/dev/full"}, ">run.out"},
+        {{}, ">/dev/full"},
+        {{}, ">&-"},
+    };
+    for (const char* session : {"frame\n", "frame 2000\nframe\n"}) {
+        for (const Case& c : cases) {
+            const ScratchFolder folder;
+            const RunResult run = runSession(folder, session, c.arguments, TEST_PLUGIN_DLL, c.output);
+            EXPECT_EQ(run.exitCode, EXIT_RUN_FAILED) << c.output << ": " << run.err;
+            EXPECT_NE(run.err.find("cannot write the trace"), std::string::npos)
+                << c.output << ": " << run.err;
+        }
+    }
 }
 
 TEST(KorvandelHost, AMalformedSessionExitsWith2AndRunsNothing) {

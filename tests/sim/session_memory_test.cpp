@@ -1,0 +1,69 @@
+// How much memory korvandel-sim takes for a long session: the peak resident
+// size of a run on a 20 MB session of the shortest command lines, over that
+// of a run on an empty session, is at most 4 times the file's size.
+#include "host.h"
+#include "scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using simtest::ScratchFolder;
+
+constexpr std::size_t SESSION_BYTES = 20u << 20;
+constexpr std::size_t MOST_BYTES_PER_SESSION_BYTE = 4;
+
+// The peak resident size of one run of korvandel-sim on `session`, in bytes.
+long peakBytes(const std::string& session, int& exitCode) {
+    const pid_t child = fork();
+    if (child == 0) {
+        const int nowhere = open("/dev/null", O_WRONLY);
+        dup2(nowhere, STDOUT_FILENO);
+        execl(KORVANDEL_SIM, KORVANDEL_SIM, session.c_str(), "--plugin", SIM_TEST_PLUGIN,
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return usage.ru_maxrss * 1024L;
+}
+
+TEST(SessionMemory, ALongSessionTakesAtMostFourTimesItsSize) {
+#if defined(KORVANDEL_SANITIZED)
+    GTEST_SKIP() << "the sanitizers' own memory would be measured";
+#endif
+    const ScratchFolder folder;
+    const std::string empty = (folder / "empty.session").string();
+    const std::string longSession = (folder / "long.session").string();
+    simtest::writeFile(empty, "# nothing to do\n");
+    {
+        // Written line by line, so that this process stays as small as for
+        // the empty run: a child starts with its parent's size.
+        std::ofstream file(longSession, std::ios::binary);
+        constexpr std::string_view LINE = "wait 1\n";
+        for (std::size_t written = 0; written + LINE.size() <= SESSION_BYTES; written += LINE.size()) {
+            file << LINE;
+        }
+    }
+    int exitCode = -1;
+    const long base = peakBytes(empty, exitCode);
+    ASSERT_EQ(exitCode, sim::EXIT_SESSION_RAN);
+    const long peak = peakBytes(longSession, exitCode);
+    ASSERT_EQ(exitCode, sim::EXIT_SESSION_RAN);
+    const auto size = static_cast<long>(std::filesystem::file_size(longSession));
+    EXPECT_LE(peak - base, static_cast<long>(MOST_BYTES_PER_SESSION_BYTE) * size)
+        << "peak " << peak / 1024 << " KiB, empty session " << base / 1024 << " KiB, file "
+        << size / 1024 << " KiB: " << static_cast<double>(peak - base) / static_cast<double>(size)
+        << " times its size";
+}
+
+}  // namespace
