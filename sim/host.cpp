@@ -12,6 +12,7 @@
 #include "guard.h"
 #include "host/platform.h"
 #include "loader.h"
+#include "model.h"
 #include "session.h"
 #include "trace.h"
 
@@ -67,6 +68,7 @@ struct Host {
 
     std::string snapshotDirectory;
     SnapshotHooks snapshotHooks;
+    FrameObserver frameObserver;
     std::vector<std::string> frameLines;
 };
 
@@ -184,11 +186,13 @@ void runFrames(std::uint32_t count) {
                 startScript();
             }
         }
-        std::erase_if(h.answers, [](const Answer& answer) { return answer.pulse; });
-        flushTrace();
+        // The frame is seen with the answers it ran with, pulses included.
         if (!h.snapshotDirectory.empty() && h.snapshotHooks.frameEnded) {
             h.snapshotHooks.frameEnded(h.frameLines, h.clock);
         }
+        if (h.frameObserver) h.frameObserver(h.frameLines, h.clock);
+        std::erase_if(h.answers, [](const Answer& answer) { return answer.pulse; });
+        flushTrace();
     }
 }
 
@@ -215,7 +219,7 @@ void emitTrace(std::string_view event) {
     std::string line = std::to_string(h.frame);
     line += ' ';
     line += event;
-    if (!h.snapshotDirectory.empty()) h.frameLines.push_back(line);
+    if (!h.snapshotDirectory.empty() || h.frameObserver) h.frameLines.push_back(line);
     if (h.output != nullptr) {
         line += '\n';
         std::fwrite(line.data(), 1, line.size(), h.output);
@@ -258,6 +262,9 @@ std::string execute(const Command& command) {
         case Kind::Snapshot:
             takeSnapshot(command, error);
             break;
+        case Kind::Model:
+            model::setEnabled(command.value != 0);
+            break;
     }
     flushTrace();
     return error;
@@ -286,9 +293,19 @@ std::string reset() {
     fiber::destroy();
     h.handlers.clear();
     h.frameLines.clear();
+    model::reset();
 
     if (wasLoaded && error.empty()) error = load(path);
     return error;
+}
+
+std::optional<std::uint32_t> answeredBits(std::uint64_t hash,
+                                          std::span<const std::uint64_t> arguments) {
+    const Answer* answer = findAnswer(hash, {arguments.begin(), arguments.end()});
+    if (answer == nullptr) return std::nullopt;
+    std::uint64_t area[RESULT_SLOTS] = {};
+    writeResult(*answer, area);
+    return static_cast<std::uint32_t>(area[0]);
 }
 
 std::uint32_t tickClock() { return host().clock; }
@@ -361,6 +378,7 @@ void installGuards() { guard::install(); }
 
 void setSnapshotDirectory(const std::string& directory) { host().snapshotDirectory = directory; }
 void setSnapshotHooks(SnapshotHooks hooks) { host().snapshotHooks = std::move(hooks); }
+void setFrameObserver(FrameObserver observer) { host().frameObserver = std::move(observer); }
 
 }  // namespace sim
 
@@ -414,8 +432,8 @@ std::uint64_t* nativeCall() {
     sim::Host& h = host();
     emitTrace(sim::formatNativeCall(h.callHash, h.callArguments));
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
-    if (const sim::Answer* answer = sim::findAnswer(h.callHash, h.callArguments)) {
-        sim::writeResult(*answer, h.resultArea);
-    }
+    const sim::Answer* answer = sim::findAnswer(h.callHash, h.callArguments);
+    if (answer != nullptr) sim::writeResult(*answer, h.resultArea);
+    sim::model::onCall(h.callHash, h.callArguments, answer == nullptr ? h.resultArea : nullptr);
     return h.resultArea;
 }

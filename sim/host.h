@@ -71,10 +71,10 @@ struct AnswerResult {
 };
 
 struct Command {
-    enum class Kind { Frame, Wait, Clock, Key, KeyMessage, Answer, Pulse, Reload, Unload, Snapshot };
+    enum class Kind { Frame, Wait, Clock, Key, KeyMessage, Answer, Pulse, Reload, Unload, Snapshot, Model };
     Kind kind = Kind::Frame;
     int line = 0;
-    std::uint32_t value = 0;  // Frame: count; Wait: milliseconds; Clock: time
+    std::uint32_t value = 0;  // Frame: count; Wait: milliseconds; Clock: time; Model: on
     // Key, KeyMessage: the handler's seven arguments.
     std::uint32_t key = 0;
     std::uint16_t repeats = 0;
@@ -118,6 +118,12 @@ std::string runLine(std::string_view line);
 // loaded again, so that its state too starts afresh. Returns what went
 // wrong, or an empty text.
 std::string reset();
+
+// The low 32 bits of what the session's answers give a call of the native
+// with these arguments now, pulses included; none when no answer matches.
+// Nothing is called or traced.
+std::optional<std::uint32_t> answeredBits(std::uint64_t hash,
+                                          std::span<const std::uint64_t> arguments);
 
 // The tick clock that GetTickCount reads.
 std::uint32_t tickClock();
@@ -172,5 +178,11 @@ struct SnapshotHooks {
 
 void setSnapshotDirectory(const std::string& directory);
 void setSnapshotHooks(SnapshotHooks hooks);
+
+// Sees every frame's trace lines as the frame ends, whatever the snapshot
+// directory: the live window draws each frame from them.
+using FrameObserver =
+    std::function<void(const std::vector<std::string>& frameLines, std::uint32_t tickNow)>;
+void setFrameObserver(FrameObserver observer);
 
 }  // namespace sim

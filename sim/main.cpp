@@ -1,10 +1,15 @@
 // korvandel-sim: runs the system from a session file and writes its trace.
 //
-//   korvandel-sim SESSION [--trace FILE] [--snapshots DIR] [--size WxH] [--plugin PATH]
+//   korvandel-sim SESSION [--trace FILE] [--snapshots DIR] [--size WxH] [--plugin PATH] [--model]
+//   korvandel-sim --window [--size WxH] [--trace FILE] [--record FILE] [--plugin PATH] [--no-model]
 #include "host.h"
 
 #ifdef KORVANDEL_SIM_SNAPSHOTS
+#include "game_status.h"
 #include "render/render.h"
+#endif
+#ifdef KORVANDEL_SIM_WINDOW
+#include "window_sdl.h"
 #endif
 
 #include <cstdio>
@@ -19,7 +24,8 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: korvandel-sim SESSION [--trace FILE] [--snapshots DIR] [--size WxH] [--plugin PATH]";
+    "usage: korvandel-sim SESSION [--trace FILE] [--snapshots DIR] [--size WxH] [--plugin PATH] [--model]\n"
+    "       korvandel-sim --window [--size WxH] [--trace FILE] [--record FILE] [--plugin PATH] [--no-model]";
 
 constexpr int DEFAULT_PICTURE_WIDTH = 1280;
 constexpr int DEFAULT_PICTURE_HEIGHT = 720;
@@ -30,6 +36,10 @@ struct Options {
     std::optional<std::string> snapshots;
     std::optional<std::string> plugin;
     std::optional<std::string> size;
+    std::optional<std::string> record;
+    bool window = false;
+    std::optional<bool> model;  // none: on in the window, off for a session
+    bool modelGiven = false;
     int width = DEFAULT_PICTURE_WIDTH;
     int height = DEFAULT_PICTURE_HEIGHT;
 };
@@ -56,8 +66,14 @@ std::optional<Options> readOptions(int argc, char** argv) {
                                              : argument == "--snapshots" ? &options.snapshots
                                              : argument == "--plugin"    ? &options.plugin
                                              : argument == "--size"      ? &options.size
+                                             : argument == "--record"    ? &options.record
                                                                          : nullptr;
-        if (target != nullptr) {
+        if (argument == "--window" || argument == "--model" || argument == "--no-model") {
+            bool& seen = argument == "--window" ? options.window : options.modelGiven;
+            if (seen) return std::nullopt;
+            seen = true;
+            if (argument != "--window") options.model = argument == "--model";
+        } else if (target != nullptr) {
             if (index + 1 >= argc || target->has_value()) return std::nullopt;
             *target = argv[++index];
         } else if (argument.starts_with("--") || haveSession) {
@@ -67,7 +83,10 @@ std::optional<Options> readOptions(int argc, char** argv) {
             haveSession = true;
         }
     }
-    if (!haveSession) return std::nullopt;
+    if (haveSession == options.window) return std::nullopt;
+    if (options.window ? options.snapshots.has_value() : options.record.has_value()) {
+        return std::nullopt;
+    }
     if (options.size && !readSize(*options.size, options.width, options.height)) {
         return std::nullopt;
     }
@@ -88,6 +107,7 @@ void installSnapshots(const Options& options) {
     sim::setSnapshotHooks({
         [](const std::vector<std::string>& lines, std::uint32_t tickNow) {
             sim::render::feedFrame(screen, lines, tickNow);
+            screen.game = sim::gameStatus();
         },
         [width, height](const std::string& path, std::uint32_t tickNow) {
             std::string error;
@@ -111,6 +131,18 @@ int main(int argc, char** argv) {
     if (!options) {
         std::cerr << USAGE << '\n';
         return sim::EXIT_MALFORMED;
+    }
+    const std::string plugin = options->plugin.value_or(sim::defaultPluginPath());
+    if (options->window) {
+#ifdef KORVANDEL_SIM_WINDOW
+        sim::installGuards();
+        const int exitCode = sim::window::run({options->width, options->height, options->trace,
+                                               options->record, plugin, options->model.value_or(true)});
+        std::_Exit(exitCode);
+#else
+        std::cerr << "korvandel-sim: this build has no window\n";
+        return sim::EXIT_MALFORMED;
+#endif
     }
 
     std::ifstream file(options->session, std::ios::binary);
@@ -138,10 +170,10 @@ int main(int argc, char** argv) {
     installSnapshots(*options);
     sim::installGuards();
 
-    const std::string plugin = options->plugin.value_or(sim::defaultPluginPath());
     if (const std::string error = sim::load(plugin); !error.empty()) {
         failRun(sim::EXIT_RUN_FAILED, error);
     }
+    if (options->model.value_or(false)) sim::runLine("model on");
     for (const sim::Command& command : session.commands) {
         if (const std::string error = sim::execute(command); !error.empty()) {
             failRun(sim::EXIT_RUN_FAILED,

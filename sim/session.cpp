@@ -382,6 +382,14 @@ std::string parseCommand(const std::vector<Token>& tokens, Command& command) {
         command.kind = name == "answer" ? Kind::Answer : Kind::Pulse;
         return parseAnswer(tokens, command);
     }
+    if (name == "model") {
+        command.kind = Kind::Model;
+        const bool on = arguments == 1 && !tokens[1].quoted && tokens[1].text == "on";
+        const bool off = arguments == 1 && !tokens[1].quoted && tokens[1].text == "off";
+        if (!on && !off) return "model takes on or off";
+        command.value = on ? 1 : 0;
+        return {};
+    }
     if (name == "reload") return takesNone(Kind::Reload);
     if (name == "unload") return takesNone(Kind::Unload);
     if (name == "snapshot") {
