@@ -45,7 +45,15 @@ constexpr std::array CONTROLLER_BUTTONS = std::to_array<ControllerButton>({
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-void requestStop(int) { stopRequested = 1; }
+// The run ends at the next frame; a second signal ends it at once, should
+// the run be stuck.
+void requestStop(int signal) {
+    if (stopRequested) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    stopRequested = 1;
+}
 
 std::string hashOf(native::Id id) {
     char text[24];
@@ -247,6 +255,9 @@ int run(const Options& options, const FrameHook& hook) {
     if (!session.open(options.record)) return fail("cannot write the recording " + *options.record);
 
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window shows the renderer's pixels as they are: the platform's
+    // own framebuffer, no GPU between.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         return fail(std::string("cannot open a window: ") + SDL_GetError());
     }
@@ -263,7 +274,8 @@ int run(const Options& options, const FrameHook& hook) {
     });
     if (const std::string error = load(options.plugin); !error.empty()) return fail(error);
 
-    session.note("Recorded by korvandel-sim --window; replay it with korvandel-sim FILE.");
+    session.note("Recorded by korvandel-sim --window. Replay it with korvandel-sim FILE, beside");
+    session.note("the same ./Korvandel.ini as the live run (or none), to the same trace.");
     bool ok = !options.model || session.perform("model on", "the game model answers");
     const Uint64 start = SDL_GetTicks64();
     const double period = 1000.0 / refreshRate(live.window);
