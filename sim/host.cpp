@@ -17,6 +17,7 @@
 #include "host/native_list.h"
 #include "host/platform.h"
 #include "loader.h"
+#include "model.h"
 #include "session.h"
 #include "trace.h"
 
@@ -66,7 +67,7 @@ struct Host {
     char framePrefix[codec::NUMBER_ROOM] = {};
     std::size_t framePrefixSize = 0;  // 0 until written
     std::uint64_t framePrefixOf = 0;
-    bool recordLines = true;  // the lines are kept one by one: no output, or snapshots
+    bool recordLines = true;  // the lines are kept one by one: see keepsLines
     codec::FloatTexts floatTexts;
     std::string writeError;  // the first failed write; nothing is written after it
     std::vector<std::string> recorded;
@@ -92,6 +93,7 @@ struct Host {
 
     std::string snapshotDirectory;
     SnapshotHooks snapshotHooks;
+    FrameObserver frameObserver;
     std::vector<std::string> frameLines;
 };
 
@@ -107,6 +109,13 @@ Host* theHost = nullptr;
 Host& host() {
     if (theHost == nullptr) [[unlikely]] makeHost();
     return *theHost;
+}
+
+// Lines are kept one by one, besides going out in blocks, when there is no
+// output to take them or a frame's lines are drawn: by snapshots or the
+// live window.
+bool keepsLines(const Host& h) {
+    return h.output == nullptr || !h.snapshotDirectory.empty() || static_cast<bool>(h.frameObserver);
 }
 
 [[gnu::noinline]] void growCallSlots(Host& h) {
@@ -227,10 +236,12 @@ void runFrames(std::uint32_t count) {
                 startScript();
             }
         }
-        std::erase_if(h.answers, [](const Answer& answer) { return answer.pulse; });
+        // The frame is seen with the answers it ran with, pulses included.
         if (!h.snapshotDirectory.empty() && h.snapshotHooks.frameEnded) {
             h.snapshotHooks.frameEnded(h.frameLines, h.clock);
         }
+        if (h.frameObserver) h.frameObserver(h.frameLines, h.clock);
+        std::erase_if(h.answers, [](const Answer& answer) { return answer.pulse; });
     }
 }
 
@@ -334,7 +345,7 @@ void endTraceLine() {
     Host& h = host();
     if (h.recordLines) [[unlikely]] {
         const std::string_view line = h.pending.view().substr(h.lineStart);
-        if (!h.snapshotDirectory.empty()) h.frameLines.emplace_back(line);
+        if (!h.snapshotDirectory.empty() || h.frameObserver) h.frameLines.emplace_back(line);
         if (h.output == nullptr) {
             h.recorded.emplace_back(line);
             h.pending.truncate(h.lineStart);
@@ -385,6 +396,9 @@ std::string execute(const ParsedSession& session, const Command& command) {
         case Kind::Snapshot:
             takeSnapshot(session.fileName(command), error);
             break;
+        case Kind::Model:
+            model::setEnabled(command.value != 0);
+            break;
     }
     if (error.empty()) error = h.writeError;
     return error;
@@ -413,9 +427,19 @@ std::string reset() {
     fiber::destroy();
     h.handlers.clear();
     h.frameLines.clear();
+    model::reset();
 
     if (wasLoaded && error.empty()) error = load(path);
     return error;
+}
+
+std::optional<std::uint32_t> answeredBits(std::uint64_t hash,
+                                          std::span<const std::uint64_t> arguments) {
+    const Answer* answer = findAnswer(hash, {arguments.begin(), arguments.end()});
+    if (answer == nullptr) return std::nullopt;
+    std::uint64_t area[RESULT_SLOTS] = {};
+    writeResult(*answer, area);
+    return static_cast<std::uint32_t>(area[0]);
 }
 
 std::uint32_t tickClock() { return host().clock; }
@@ -428,7 +452,7 @@ std::vector<std::string> takeTrace() { return std::exchange(host().recorded, {})
 void setTraceOutput(std::FILE* output) {
     Host& h = host();
     h.output = output;
-    h.recordLines = output == nullptr || !h.snapshotDirectory.empty();
+    h.recordLines = keepsLines(h);
     h.pending.clear();
     h.lineStart = 0;
     h.writeError.clear();
@@ -509,9 +533,14 @@ void installGuards() { guard::install(); }
 void setSnapshotDirectory(const std::string& directory) {
     Host& h = host();
     h.snapshotDirectory = directory;
-    h.recordLines = h.output == nullptr || !h.snapshotDirectory.empty();
+    h.recordLines = keepsLines(h);
 }
 void setSnapshotHooks(SnapshotHooks hooks) { host().snapshotHooks = std::move(hooks); }
+void setFrameObserver(FrameObserver observer) {
+    Host& h = host();
+    h.frameObserver = std::move(observer);
+    h.recordLines = keepsLines(h);
+}
 
 }  // namespace sim
 
@@ -586,8 +615,8 @@ std::uint64_t* nativeCall() {
     sim::writeNativeCall(sim::beginTraceLine(), h.callHash, arguments, h.names, h.floatTexts);
     sim::endTraceLine();
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
-    if (const sim::Answer* answer = sim::findAnswer(h.callHash, arguments)) {
-        sim::writeResult(*answer, h.resultArea);
-    }
+    const sim::Answer* answer = sim::findAnswer(h.callHash, arguments);
+    if (answer != nullptr) sim::writeResult(*answer, h.resultArea);
+    sim::model::onCall(h.callHash, arguments, answer == nullptr ? h.resultArea : nullptr);
     return h.resultArea;
 }

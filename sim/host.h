@@ -98,10 +98,10 @@ struct AnswerCommand {
 // which ParsedSession reads out.
 struct Command {
     enum class Kind : std::uint8_t {
-        Frame, Wait, Clock, Key, KeyMessage, Answer, Pulse, Reload, Unload, Snapshot
+        Frame, Wait, Clock, Key, KeyMessage, Answer, Pulse, Reload, Unload, Snapshot, Model
     };
     int line = 0;
-    // Frame: count; Wait: milliseconds; Clock: time; Key: the key code;
+    // Frame: count; Wait: milliseconds; Clock: time; Key: the key code; Model: on;
     // KeyMessage, Answer, Pulse, Snapshot: the row of its table.
     std::uint32_t value = 0;
     Kind kind = Kind::Frame;
@@ -170,6 +170,12 @@ std::string runLine(std::string_view line);
 // loaded again, so that its state too starts afresh. Returns what went
 // wrong, or an empty text.
 std::string reset();
+
+// The low 32 bits of what the session's answers give a call of the native
+// with these arguments now, pulses included; none when no answer matches.
+// Nothing is called or traced.
+std::optional<std::uint32_t> answeredBits(std::uint64_t hash,
+                                          std::span<const std::uint64_t> arguments);
 
 // The tick clock that GetTickCount reads.
 std::uint32_t tickClock();
@@ -242,5 +248,11 @@ struct SnapshotHooks {
 
 void setSnapshotDirectory(const std::string& directory);
 void setSnapshotHooks(SnapshotHooks hooks);
+
+// Sees every frame's trace lines as the frame ends, whatever the snapshot
+// directory: the live window draws each frame from them.
+using FrameObserver =
+    std::function<void(const std::vector<std::string>& frameLines, std::uint32_t tickNow)>;
+void setFrameObserver(FrameObserver observer);
 
 }  // namespace sim

@@ -1,12 +1,17 @@
 // korvandel-sim: runs the system from a session file and writes its trace.
 //
-//   korvandel-sim SESSION [--trace FILE] [--names] [--snapshots DIR] [--size WxH] [--plugin PATH]
+//   korvandel-sim SESSION [--trace FILE] [--names] [--snapshots DIR] [--size WxH] [--plugin PATH] [--model]
+//   korvandel-sim --window [--size WxH] [--trace FILE] [--names] [--record FILE] [--plugin PATH] [--no-model]
 //   korvandel-sim --help
 #include "host.h"
 #include "sanitizer.h"
 
 #ifdef KORVANDEL_SIM_SNAPSHOTS
+#include "game_status.h"
 #include "render/render.h"
+#endif
+#ifdef KORVANDEL_SIM_WINDOW
+#include "window_sdl.h"
 #endif
 
 #ifdef KORVANDEL_ASAN
@@ -26,7 +31,9 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: korvandel-sim SESSION [--trace FILE] [--names] [--snapshots DIR] [--size WxH] "
-    "[--plugin PATH]\n"
+    "[--plugin PATH] [--model]\n"
+    "       korvandel-sim --window [--size WxH] [--trace FILE] [--names] [--record FILE] "
+    "[--plugin PATH] [--no-model]\n"
     "       korvandel-sim --help";
 
 constexpr int DEFAULT_PICTURE_WIDTH = 1280;
@@ -58,6 +65,11 @@ void printHelp() {
               << "  --size WxH       the pictures' size (default " << DEFAULT_PICTURE_WIDTH << 'x'
               << DEFAULT_PICTURE_HEIGHT << ")\n"
               << "  --plugin PATH    the system's library (default: the one beside this program)\n"
+              << "  --model          answer the game's side with the small game model (a session\n"
+              << "                   may also say `model on`); its own answers still win\n"
+              << "  --window         play the menu live in a window, with the game model on\n"
+              << "  --no-model       the window without the game model\n"
+              << "  --record FILE    with --window: write what the run received as a session\n"
               << "\nexit codes:\n";
     for (const ExitCode& exit : exitCodes) {
         std::cout << "  " << exit.code << "  " << exit.meaning << '\n';
@@ -72,6 +84,10 @@ struct Options {
     std::optional<std::string> size;
     bool names = false;
     bool help = false;
+    std::optional<std::string> record;
+    bool window = false;
+    std::optional<bool> model;  // none: on in the window, off for a session
+    bool modelGiven = false;
     int width = DEFAULT_PICTURE_WIDTH;
     int height = DEFAULT_PICTURE_HEIGHT;
 };
@@ -98,8 +114,14 @@ std::optional<Options> readOptions(int argc, char** argv) {
                                              : argument == "--snapshots" ? &options.snapshots
                                              : argument == "--plugin"    ? &options.plugin
                                              : argument == "--size"      ? &options.size
+                                             : argument == "--record"    ? &options.record
                                                                          : nullptr;
-        if (target != nullptr) {
+        if (argument == "--window" || argument == "--model" || argument == "--no-model") {
+            bool& seen = argument == "--window" ? options.window : options.modelGiven;
+            if (seen) return std::nullopt;
+            seen = true;
+            if (argument != "--window") options.model = argument == "--model";
+        } else if (target != nullptr) {
             if (index + 1 >= argc || target->has_value()) return std::nullopt;
             *target = argv[++index];
         } else if (argument == "--names") {
@@ -114,7 +136,10 @@ std::optional<Options> readOptions(int argc, char** argv) {
         }
     }
     if (options.help) return options;
-    if (!haveSession) return std::nullopt;
+    if (haveSession == options.window) return std::nullopt;
+    if (options.window ? options.snapshots.has_value() : options.record.has_value()) {
+        return std::nullopt;
+    }
     if (options.size && !readSize(*options.size, options.width, options.height)) {
         return std::nullopt;
     }
@@ -135,6 +160,7 @@ void installSnapshots(const Options& options) {
     sim::setSnapshotHooks({
         [](const std::vector<std::string>& lines, std::uint32_t tickNow) {
             sim::render::feedFrame(screen, lines, tickNow);
+            screen.game = sim::gameStatus();
         },
         [width, height](const std::string& path, std::uint32_t tickNow) {
             std::string error;
@@ -189,6 +215,19 @@ int main(int argc, char** argv) {
         printHelp();
         return sim::EXIT_SESSION_RAN;
     }
+    const std::string plugin = options->plugin.value_or(sim::defaultPluginPath());
+    if (options->window) {
+#ifdef KORVANDEL_SIM_WINDOW
+        sim::setTraceNames(options->names);
+        sim::installGuards();
+        const int exitCode = sim::window::run({options->width, options->height, options->trace,
+                                               options->record, plugin, options->model.value_or(true)});
+        std::_Exit(exitCode);
+#else
+        std::cerr << "korvandel-sim: this build has no window\n";
+        return sim::EXIT_MALFORMED;
+#endif
+    }
 
     std::string text;
     if (const std::string error = readWholeFile(options->session, text); !error.empty()) {
@@ -216,10 +255,10 @@ int main(int argc, char** argv) {
     installSnapshots(*options);
     sim::installGuards();
 
-    const std::string plugin = options->plugin.value_or(sim::defaultPluginPath());
     if (const std::string error = sim::load(plugin); !error.empty()) {
         failRun(sim::EXIT_RUN_FAILED, error);
     }
+    if (options->model.value_or(false)) sim::runLine("model on");
     for (const sim::Command& command : session.commands) {
         if (const std::string error = sim::execute(session, command); !error.empty()) {
             failRun(sim::EXIT_RUN_FAILED,

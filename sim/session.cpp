@@ -255,6 +255,14 @@ std::string parseCommand(const Tokens& tokens, Command& command, ParsedSession& 
         command.kind = name == "answer" ? Kind::Answer : Kind::Pulse;
         return parseAnswer(tokens, command, session);
     }
+    if (name == "model") {
+        command.kind = Kind::Model;
+        const bool on = arguments == 1 && isWord(tokens[1], "on");
+        const bool off = arguments == 1 && isWord(tokens[1], "off");
+        if (!on && !off) return "model takes on or off";
+        command.value = on ? 1 : 0;
+        return {};
+    }
     if (name == "reload") return takesNone(Kind::Reload);
     if (name == "unload") return takesNone(Kind::Unload);
     if (name == "snapshot") {

@@ -14,7 +14,11 @@ namespace {
 constexpr int COLUMNS = 3;
 constexpr int TILE_WIDTH = 426;
 constexpr int TILE_HEIGHT = 240;
-constexpr int CAPTION_HEIGHT = 22;
+constexpr int CAPTION_HEIGHT = 30;
+// Large enough to read when the sheet is shown scaled down to a screen's
+// width; hinted and greyscale-smoothed so that small letters stay crisp.
+constexpr double LABEL_PIXELS = 19;
+constexpr double LABEL_BASELINE = 7;  // above the tile
 constexpr int GAP = 8;
 
 }  // namespace
@@ -33,15 +37,21 @@ int main(int argc, char** argv) {
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.12, 0.12, 0.12);
     cairo_paint(cr);
-    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, 14);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, LABEL_PIXELS);
+    cairo_font_options_t* crisp = cairo_font_options_create();
+    cairo_font_options_set_antialias(crisp, CAIRO_ANTIALIAS_GRAY);
+    cairo_font_options_set_hint_style(crisp, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_hint_metrics(crisp, CAIRO_HINT_METRICS_ON);
+    cairo_set_font_options(cr, crisp);
+    cairo_font_options_destroy(crisp);
 
     int failures = 0;
     for (int i = 0; i < count; ++i) {
         const double x = GAP + (i % COLUMNS) * (TILE_WIDTH + GAP);
         const double y = GAP + (i / COLUMNS) * cellHeight;
-        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
-        cairo_move_to(cr, x, y + CAPTION_HEIGHT - 6);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_move_to(cr, x + 2, y + CAPTION_HEIGHT - LABEL_BASELINE);
         cairo_show_text(cr, std::filesystem::path(pictures[i]).filename().c_str());
 
         cairo_surface_t* picture = cairo_image_surface_create_from_png(pictures[i].c_str());

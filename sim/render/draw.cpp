@@ -27,6 +27,16 @@ constexpr double NOTE_BOTTOM = 0.8;          // of the height: bottom of the new
 constexpr double NOTE_PADDING = 0.008;       // of the height
 constexpr double NOTE_GAP = 0.008;           // of the height
 const Colour NOTE_BACKGROUND{0, 0, 0, 190};
+constexpr float CAPTION_SCALE = 0.26f;
+constexpr double CAPTION_RIGHT = 0.988;      // of the width
+constexpr double CAPTION_BOTTOM = 0.985;     // of the height
+constexpr double CAPTION_PADDING = 0.006;    // of the height
+const Colour CAPTION_BACKGROUND{0, 0, 0, 150};
+const Colour CAPTION_TEXT{235, 235, 235, 255};
+const Colour PAUSE_DIM{0, 0, 0, 140};
+constexpr float PAUSE_SCALE = 0.7f;
+constexpr double PAUSE_TOP = 0.44;           // of the height
+const char* const PAUSE_TEXT = "Pause menu";
 const Colour MESSAGE_TEXT{255, 255, 255, 255};
 
 void backdrop(cairo_t* cr, int w, int h)
@@ -150,22 +160,55 @@ void notifications(cairo_t* cr, const std::vector<const Message*>& newestFirst, 
     }
 }
 
+void caption(cairo_t* cr, const std::string& text, int w, int h)
+{
+    const double pixels = fontPixels(CAPTION_SCALE, h);
+    const double padding = CAPTION_PADDING * h;
+    const double textW = textWidth(cr, text, 0, pixels);
+    const double textH = textHeight(cr, text, 0, pixels, HUGE_VAL);
+    const double right = CAPTION_RIGHT * w;
+    const double bottom = CAPTION_BOTTOM * h;
+    cairo_rectangle(cr, right - textW - 2 * padding, bottom - textH - 2 * padding, textW + 2 * padding,
+                    textH + 2 * padding);
+    setSourceColour(cr, CAPTION_BACKGROUND);
+    cairo_fill(cr);
+    TextPlacement place;
+    place.x = right - padding - textW;
+    place.top = bottom - padding - textH;
+    place.maxWidth = HUGE_VAL;
+    drawText(cr, text, 0, pixels, CAPTION_TEXT, place);
+}
+
+void pauseMenu(cairo_t* cr, int w, int h)
+{
+    cairo_rectangle(cr, 0, 0, w, h);
+    setSourceColour(cr, PAUSE_DIM);
+    cairo_fill(cr);
+    TextPlacement place;
+    place.x = 0.5 * w;
+    place.top = PAUSE_TOP * h;
+    place.maxWidth = w;
+    place.centred = true;
+    place.outlined = true;
+    drawText(cr, PAUSE_TEXT, 0, fontPixels(PAUSE_SCALE, h), MESSAGE_TEXT, place);
+}
+
 bool fail(std::string* error, const std::string& why)
 {
     if (error != nullptr) *error = why;
     return false;
 }
 
-}  // namespace
-
-bool drawPng(const Screen& screen, std::uint32_t tickNow, const std::string& path, int width, int height,
-             std::string* error)
+bool checkSize(int width, int height, std::string* error)
 {
     if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE)
         return fail(error, "picture size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
-    if (!loadFonts(error)) return false;
+    return true;
+}
 
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+// Draws the whole screen into the surface; Cairo's status afterwards.
+cairo_status_t paint(cairo_surface_t* surface, const Screen& screen, std::uint32_t tickNow, int width, int height)
+{
     cairo_t* cr = cairo_create(surface);
     backdrop(cr, width, height);
     for (const DrawCall& call : screen.calls) {
@@ -180,15 +223,42 @@ bool drawPng(const Screen& screen, std::uint32_t tickNow, const std::string& pat
     for (auto it = screen.notifications.rbegin(); it != screen.notifications.rend(); ++it)
         if (isShowing(*it, tickNow)) newestFirst.push_back(&*it);
     notifications(cr, newestFirst, width, height);
+    if (screen.game.pauseMenu) pauseMenu(cr, width, height);
+    if (screen.game.caption) caption(cr, *screen.game.caption, width, height);
 
     const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return drawn;
+}
+
+}  // namespace
+
+bool drawPng(const Screen& screen, std::uint32_t tickNow, const std::string& path, int width, int height,
+             std::string* error)
+{
+    if (!checkSize(width, height, error) || !loadFonts(error)) return false;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    const cairo_status_t drawn = paint(surface, screen, tickNow, width, height);
     const cairo_status_t written =
         drawn == CAIRO_STATUS_SUCCESS ? cairo_surface_write_to_png(surface, path.c_str()) : drawn;
     cairo_surface_destroy(surface);
     if (drawn != CAIRO_STATUS_SUCCESS) return fail(error, std::string("drawing failed: ") + cairo_status_to_string(drawn));
     if (written != CAIRO_STATUS_SUCCESS)
         return fail(error, "cannot write " + path + ": " + cairo_status_to_string(written));
+    return true;
+}
+
+bool drawPixels(const Screen& screen, std::uint32_t tickNow, unsigned char* pixels, int width, int height,
+                int stride, std::string* error)
+{
+    if (!checkSize(width, height, error) || !loadFonts(error)) return false;
+    if (stride < cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width))
+        return fail(error, "a row of " + std::to_string(stride) + " bytes is too short");
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
+    const cairo_status_t drawn = paint(surface, screen, tickNow, width, height);
+    cairo_surface_destroy(surface);
+    if (drawn != CAIRO_STATUS_SUCCESS) return fail(error, std::string("drawing failed: ") + cairo_status_to_string(drawn));
     return true;
 }
 

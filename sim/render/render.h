@@ -32,6 +32,10 @@
 //   the art. A sprite without art (another dictionary or name) is a flat box
 //   in its colour, crossed, so that it stands out. Dictionary loading is not
 //   modelled: a sprite is drawn whether or not it was requested.
+// - What the game shows of itself, when the host knows it (GameStatus): a
+//   small caption at the lower right with what the player's character is
+//   doing, and, while the pause menu is shown, the world dimmed under a
+//   "Pause menu" notice. Both are drawn last.
 #pragma once
 
 #include <cstddef>
@@ -86,10 +90,16 @@ struct Message {
     std::uint32_t durationMs = 0;
 };
 
+struct GameStatus {
+    std::optional<std::string> caption;  // none: no caption
+    bool pauseMenu = false;
+};
+
 struct Screen {
     std::vector<DrawCall> calls;        // the last frame's, in drawing order
     std::optional<Message> subtitle;
     std::vector<Message> notifications; // oldest first
+    GameStatus game;
 };
 
 // True while the message's time has not run out; unsigned 32-bit arithmetic,
@@ -106,5 +116,12 @@ void feedFrame(Screen& screen, const std::vector<std::string>& traceLinesOfOneFr
 // could not be made or written, or a font is missing.
 bool drawPng(const Screen& screen, std::uint32_t tickNow, const std::string& path,
              int width = 1280, int height = 720, std::string* error = nullptr);
+
+// The same picture drawn into memory: `pixels` holds `height` rows of
+// `stride` bytes, each pixel 32 bits with the blue byte first in memory and
+// the fourth unused (Cairo's RGB24 on a little-endian machine). A PNG and
+// these pixels of one screen are the same picture.
+bool drawPixels(const Screen& screen, std::uint32_t tickNow, unsigned char* pixels, int width,
+                int height, int stride, std::string* error = nullptr);
 
 }  // namespace sim::render

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <strings.h>
 #include <vector>
@@ -202,6 +203,14 @@ double textHeight(cairo_t* cr, const std::string& text, int font, double pixels,
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     return fe.height * static_cast<double>(layout(cr, text, Colour{}, maxWidth).size());
+}
+
+double textWidth(cairo_t* cr, const std::string& text, int font, double pixels)
+{
+    useFont(cr, font, pixels);
+    double widest = 0.0;
+    for (const Line& line : layout(cr, text, Colour{}, HUGE_VAL)) widest = std::max(widest, line.width);
+    return widest;
 }
 
 void drawText(cairo_t* cr, const std::string& text, int font, double pixels, Colour colour,

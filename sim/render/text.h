@@ -30,6 +30,9 @@ struct TextPlacement {
 // Pixel height of all lines that the text takes when wrapped at maxWidth.
 double textHeight(cairo_t* cr, const std::string& text, int font, double pixels, double maxWidth);
 
+// Pixel width of the text's widest line, unwrapped.
+double textWidth(cairo_t* cr, const std::string& text, int font, double pixels);
+
 void drawText(cairo_t* cr, const std::string& text, int font, double pixels, Colour colour,
               const TextPlacement& place);
 

@@ -139,4 +139,33 @@ TEST_F(SessionPictures, TheSubtitleGoesAfter3000MsOfTickClock) {
     EXPECT_EQ(gone.count(subtitle, bright), 0);
 }
 
+TEST_F(SessionPictures, TheGameModelsCaptionSaysWhatTheCharacterDoes) {
+    // At the lower right: "idle" fits its right end, a scenario's name
+    // reaches left, and " (entry animation)" further still.
+    const Area rightEnd = {0.94, 0.955, 0.985, 0.98};
+    const Area name = {0.80, 0.955, 0.93, 0.98};
+    const Area entryAnimation = {0.64, 0.955, 0.75, 0.98};
+
+    run("frame\nsnapshot without.png\n");
+    EXPECT_EQ(picture("without.png").count(rightEnd, lit), 0) << "no caption without the model";
+
+    run(std::string("model on\nframe\nsnapshot idle.png\n") + OPEN_MAIN_PAGE +
+        "key 98 up\nframe\nkey 98 up\nframe\nkey 98 up\nframe\n"  // down to "Human"
+        "key 101 up\nframe\nframe\n"                                // enter it
+        "key 101 up\nframe\nsnapshot playing.png\n"                 // play row 1
+        "key 96 up\nframe\nframe\n"                                 // back on "Human"
+        "key 104 up\nframe\nkey 104 up\nframe\nkey 104 up\nframe\n"  // up to "Play enter anim"
+        "key 101 up\nframe\n"                                       // on
+        "key 98 up\nframe\nkey 98 up\nframe\nkey 98 up\nframe\n"
+        "key 101 up\nframe\nframe\nkey 101 up\nframe\nsnapshot entry.png\n");
+    const Picture idle = picture("idle.png");
+    const Picture playing = picture("playing.png");
+    const Picture entry = picture("entry.png");
+    EXPECT_GT(idle.count(rightEnd, lit), 0);
+    EXPECT_EQ(idle.count(name, lit), 0);
+    EXPECT_GT(playing.count(name, lit), playing.enough(name) / 4);
+    EXPECT_EQ(playing.count(entryAnimation, lit), 0);
+    EXPECT_GT(entry.count(entryAnimation, lit), entry.enough(entryAnimation) / 4);
+}
+
 }  // namespace

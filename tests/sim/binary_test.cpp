@@ -130,7 +130,11 @@ TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {
 
     simtest::writeFile(folder / "ok.session", "frame\n");
     const std::vector<std::vector<std::string>> wrong = {
-        {}, {"ok.session", "--trace"}, {"ok.session", "--colour", "x"}, {"ok.session", "two"}};
+        {}, {"ok.session", "--trace"}, {"ok.session", "--colour", "x"}, {"ok.session", "two"},
+        // The window runs no session, and takes no snapshots; only it records.
+        {"ok.session", "--window"}, {"--window", "--snapshots", "pictures"},
+        {"ok.session", "--record", "r.session"}, {"--window", "--window"},
+        {"ok.session", "--model", "--no-model"}, {"ok.session", "--model", "--model"}};
     for (const auto& arguments : wrong) {
         const simtest::RunResult run = simtest::runProgram(folder.path(), KORVANDEL_SIM, arguments);
         EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);

@@ -60,6 +60,8 @@ TEST(SessionParse, ReadsTheSimpleCommands) {
         {"  frame\t2   # two frames", Kind::Frame, 2},
         {"frame 2#no blank needed before a comment", Kind::Frame, 2},
         {"frame 2\r", Kind::Frame, 2},
+        {"model on", Kind::Model, 1},
+        {"model off  # the game model", Kind::Model, 0},
     };
     for (const Case& c : cases) {
         const sim::Command command = parseOne(c.line).command;
@@ -237,6 +239,10 @@ TEST(SessionParse, RejectsMalformedLines) {
         {"snapshot .png", "ending in .png"},
         {"snapshot ../menu.png", "without a folder"},
         {"snapshot a b.png", "one file name"},
+        {"model", "model takes on or off"},
+        {"model yes", "model takes on or off"},
+        {"model \"on\"", "model takes on or off"},
+        {"model on off", "model takes on or off"},
     };
     for (const Case& c : cases) {
         const sim::ParsedSession session = sim::parseSession(c.line);

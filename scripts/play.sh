@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Plays the menu by hand: builds the system and the stand-in host, prints
+# the controls and opens the live window, with the small game behind it.
+# Extra arguments go to korvandel-sim (--size WxH, --record FILE, ...).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build -j "$(nproc)" --target korvandel-sim Korvandel
+
+cat <<'CONTROLS'
+Korvandel, live. Keys are the default bindings:
+  F8                 open the menu (hold it for a moment)
+  numeric keypad 8/2 up / down
+  numeric keypad 5   select
+  numeric keypad 0   back; closes the menu on the main page
+  numeric keypad 4/6 move the menu (on Settings > Menu Position)
+  Escape             the game's pause menu, on and off (it closes the menu)
+A game controller: RB and D-pad down pressed together open the menu;
+D-pad up/down move, A selects, B goes back, D-pad left/right move the menu.
+The caption at the lower right shows what the character is doing.
+Close the window (or Ctrl+C here) to end.
+CONTROLS
+
+exec build/src/korvandel-sim --window "$@"

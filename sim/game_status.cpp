@@ -1,0 +1,17 @@
+#include "game_status.h"
+
+#include "host.h"
+#include "host/native_list.h"
+#include "model.h"
+
+namespace sim {
+
+render::GameStatus gameStatus() {
+    render::GameStatus status;
+    if (model::enabled()) status.caption = model::caption();
+    const auto pause = answeredBits(native::signature(native::Id::IS_PAUSE_MENU_ACTIVE).hash, {});
+    status.pauseMenu = pause.value_or(0) != 0;
+    return status;
+}
+
+}  // namespace sim

@@ -1,0 +1,314 @@
+// The live window with SDL2: real time, keyboard, game controllers, the
+// pause menu, drawing, and the recording of it all as a session.
+#include "window_sdl.h"
+
+#include "game_status.h"
+#include "host.h"
+#include "host/native_list.h"
+#include "keymap.h"
+#include "menu/controls.h"
+#include "render/render.h"
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace sim::window {
+namespace {
+
+constexpr const char* TITLE = "Korvandel";
+constexpr int FALLBACK_REFRESH_RATE = 60;
+constexpr int MIN_SIDE = 16;
+
+// The game's controls that a controller's buttons drive.
+struct ControllerButton {
+    SDL_GameControllerButton button;
+    int control;
+    const char* name;
+};
+
+constexpr std::array CONTROLLER_BUTTONS = std::to_array<ControllerButton>({
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, 187, "D-pad down"},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, 188, "D-pad up"},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, 189, "D-pad left"},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 190, "D-pad right"},
+    {SDL_CONTROLLER_BUTTON_A, 201, "A"},
+    {SDL_CONTROLLER_BUTTON_B, 202, "B"},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 206, "RB"},
+});
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+// The run ends at the next frame; a second signal ends it at once, should
+// the run be stuck.
+void requestStop(int signal) {
+    if (stopRequested) {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+    }
+    stopRequested = 1;
+}
+
+std::string hashOf(native::Id id) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%016llX",
+                  static_cast<unsigned long long>(native::signature(id).hash));
+    return text;
+}
+
+// Every input is carried out as a session line and written down as one.
+class Session {
+public:
+    bool open(const std::optional<std::string>& path) {
+        if (!path) return true;
+        file_.open(*path, std::ios::binary | std::ios::trunc);
+        return static_cast<bool>(file_);
+    }
+
+    void note(const std::string& comment) {
+        if (file_.is_open()) file_ << "# " << comment << '\n';
+    }
+
+    // False, with the message written, when the line could not be run.
+    bool perform(const std::string& line, const std::string& comment = {}) {
+        if (file_.is_open()) {
+            file_ << line;
+            if (!comment.empty()) file_ << "  # " << comment;
+            file_ << '\n';
+        }
+        if (const std::string error = runLine(line); !error.empty()) {
+            std::cerr << "korvandel-sim: " << line << ": " << error << '\n';
+            return false;
+        }
+        return true;
+    }
+
+    bool close() {
+        if (!file_.is_open()) return true;
+        file_.close();
+        return static_cast<bool>(file_);
+    }
+
+private:
+    std::ofstream file_;
+};
+
+struct Live {
+    SDL_Window* window = nullptr;
+    SDL_Surface* canvas = nullptr;  // the frame as the renderer draws it
+    std::vector<SDL_GameController*> controllers;
+    std::array<bool, CONTROLLER_BUTTONS.size()> wasDown{};
+    bool pauseMenu = false;
+    bool closed = false;
+    render::Screen screen;
+};
+
+std::string keyMessage(const keymap::WindowsKey& key, const SDL_KeyboardEvent& event) {
+    const bool up = event.type == SDL_KEYUP;
+    const bool alt = (event.keysym.mod & KMOD_ALT) != 0;
+    // Windows reports a release as "was down", and so every repeated press.
+    const bool wasDown = up || event.repeat != 0;
+    return "keymsg " + std::to_string(key.virtualKey) + " 1 " + std::to_string(key.scanCode) + " " +
+           (key.extended ? "1 " : "0 ") + (alt ? "1 " : "0 ") + (wasDown ? "1 " : "0 ") +
+           (up ? "1" : "0");
+}
+
+bool readKey(Live& live, Session& session, const SDL_KeyboardEvent& event) {
+    const keymap::WindowsKey* key = keymap::find(event.keysym.scancode);
+    if (key == nullptr) return true;
+    const std::string name = SDL_GetScancodeName(event.keysym.scancode);
+    const char* what = event.type == SDL_KEYUP ? " released" : event.repeat ? " repeated" : " pressed";
+    if (!session.perform(keyMessage(*key, event), name + what)) return false;
+    if (event.keysym.scancode == SDL_SCANCODE_ESCAPE && event.type == SDL_KEYDOWN && !event.repeat) {
+        live.pauseMenu = !live.pauseMenu;
+        return session.perform(
+            "answer " + hashOf(native::Id::IS_PAUSE_MENU_ACTIVE) + " = " + (live.pauseMenu ? "1" : "0"),
+            live.pauseMenu ? "the pause menu is shown" : "the pause menu is gone");
+    }
+    return true;
+}
+
+void addController(Live& live, int deviceIndex) {
+    if (SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex)) {
+        live.controllers.push_back(controller);
+    }
+}
+
+void removeController(Live& live, SDL_JoystickID id) {
+    std::erase_if(live.controllers, [id](SDL_GameController* controller) {
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) != id) return false;
+        SDL_GameControllerClose(controller);
+        return true;
+    });
+}
+
+bool readEvents(Live& live, Session& session) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                live.closed = true;
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (!readKey(live, session, event.key)) return false;
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                addController(live, event.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                removeController(live, event.cdevice.which);
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+// The game answers its control tests for this frame only.
+bool readControllers(Live& live, Session& session) {
+    const std::string group = std::to_string(MENU_CONTROL_GROUP);
+    for (std::size_t index = 0; index < CONTROLLER_BUTTONS.size(); ++index) {
+        const ControllerButton& row = CONTROLLER_BUTTONS[index];
+        bool down = false;
+        for (SDL_GameController* controller : live.controllers) {
+            down = down || SDL_GameControllerGetButton(controller, row.button) != 0;
+        }
+        const std::string control = " " + group + " " + std::to_string(row.control) + " = 1";
+        const std::string name = row.name;
+        bool ok = true;
+        if (down && !live.wasDown[index]) {
+            ok = ok && session.perform("pulse " + hashOf(native::Id::IS_CONTROL_JUST_PRESSED) + control,
+                                       name + " pressed");
+        }
+        if (down) {
+            ok = ok && session.perform("pulse " + hashOf(native::Id::IS_CONTROL_PRESSED) + control,
+                                       name + " held");
+        }
+        if (!down && live.wasDown[index]) {
+            ok = ok && session.perform("pulse " + hashOf(native::Id::IS_CONTROL_JUST_RELEASED) + control,
+                                       name + " released");
+        }
+        if (!ok) return false;
+        live.wasDown[index] = down;
+    }
+    return true;
+}
+
+bool draw(Live& live) {
+    SDL_Surface* target = SDL_GetWindowSurface(live.window);
+    if (target == nullptr) return false;
+    const int width = std::max(target->w, MIN_SIDE);
+    const int height = std::max(target->h, MIN_SIDE);
+    if (live.canvas == nullptr || live.canvas->w != width || live.canvas->h != height) {
+        SDL_FreeSurface(live.canvas);
+        live.canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+        if (live.canvas == nullptr) return false;
+    }
+    live.screen.game = gameStatus();
+    std::string error;
+    SDL_LockSurface(live.canvas);
+    const bool drawn = render::drawPixels(live.screen, tickClock(),
+                                          static_cast<unsigned char*>(live.canvas->pixels), width,
+                                          height, live.canvas->pitch, &error);
+    SDL_UnlockSurface(live.canvas);
+    if (!drawn) {
+        std::cerr << "korvandel-sim: " << error << '\n';
+        return false;
+    }
+    return SDL_BlitSurface(live.canvas, nullptr, target, nullptr) == 0 &&
+           SDL_UpdateWindowSurface(live.window) == 0;
+}
+
+int refreshRate(SDL_Window* window) {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0) {
+        return FALLBACK_REFRESH_RATE;
+    }
+    return mode.refresh_rate;
+}
+
+double milliseconds() {
+    return 1000.0 * static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+int fail(const std::string& message) {
+    std::cerr << "korvandel-sim: " << message << '\n';
+    return EXIT_RUN_FAILED;
+}
+
+}  // namespace
+
+int run(const Options& options, const FrameHook& hook) {
+    std::FILE* trace = std::fopen(options.trace ? options.trace->c_str() : "/dev/null", "wb");
+    if (trace == nullptr) return fail("cannot write the trace file " + options.trace.value_or(""));
+    Session session;
+    if (!session.open(options.record)) return fail("cannot write the recording " + *options.record);
+
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // The window shows the renderer's pixels as they are: the platform's
+    // own framebuffer, no GPU between.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        return fail(std::string("cannot open a window: ") + SDL_GetError());
+    }
+    Live live;
+    live.window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                   options.width, options.height, SDL_WINDOW_RESIZABLE);
+    if (live.window == nullptr) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+
+    setTraceOutput(trace);
+    setFrameObserver([&live](const std::vector<std::string>& lines, std::uint32_t tickNow) {
+        render::feedFrame(live.screen, lines, tickNow);
+    });
+    if (const std::string error = load(options.plugin); !error.empty()) return fail(error);
+
+    session.note("Recorded by korvandel-sim --window. Replay it with korvandel-sim FILE, beside");
+    session.note("the same ./Korvandel.ini as the live run (or none), to the same trace.");
+    bool ok = !options.model || session.perform("model on", "the game model answers");
+    const Uint64 start = SDL_GetTicks64();
+    const double period = 1000.0 / refreshRate(live.window);
+    double due = milliseconds();
+    while (ok && !stopRequested && !live.closed) {
+        if (hook && !hook(currentFrame() + 1)) break;
+        const auto now = static_cast<std::uint32_t>(START_CLOCK + (SDL_GetTicks64() - start));
+        if (now != tickClock()) ok = session.perform("wait " + std::to_string(now - tickClock()));
+        ok = ok && readEvents(live, session);
+        if (!ok || live.closed) break;
+        ok = readControllers(live, session) && session.perform("frame") && draw(live);
+        // A live trace goes out every frame, so that it can be followed as the run plays.
+        flushTrace();
+        due += period;
+        const double after = milliseconds();
+        if (due > after) {
+            SDL_Delay(static_cast<Uint32>(due - after));
+        } else {
+            due = after;
+        }
+    }
+
+    const std::string traceError = closeTrace();
+    setTraceOutput(nullptr);
+    setFrameObserver({});
+    const bool recorded = session.close();
+    for (SDL_GameController* controller : live.controllers) SDL_GameControllerClose(controller);
+    SDL_FreeSurface(live.canvas);
+    SDL_DestroyWindow(live.window);
+    SDL_Quit();
+    if (!traceError.empty()) return fail(traceError);
+    if (!recorded) return fail("cannot write the recording " + *options.record);
+    return ok ? EXIT_SESSION_RAN : EXIT_RUN_FAILED;
+}
+
+}  // namespace sim::window

@@ -1,0 +1,197 @@
+// The live window under X, driven as a player drives it: keys typed with
+// xdotool, pictures of the window sampled where the menu's parts are, and
+// the recording of the run replayed to the same trace.
+#include "live.h"
+
+#include "host/native_list.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace {
+
+using live::Folder;
+using live::Window;
+
+std::string hashText(native::Id id) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%016llX",
+                  static_cast<unsigned long long>(native::signature(id).hash));
+    return text;
+}
+
+std::string sound(const char* name) {
+    return hashText(native::Id::PLAY_SOUND_FRONTEND) + " -1 \"" + name + "\"";
+}
+
+std::string drawnText(const char* text) {
+    return hashText(native::Id::ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME) + " \"" + text + "\"";
+}
+
+// The caption at the lower right: "idle" fits its right end; a scenario's
+// name reaches far to the left.
+const Area CAPTION_RIGHT_END = {0.94, 0.955, 0.985, 0.98};
+const Area CAPTION_LONG_PART = {0.80, 0.955, 0.93, 0.98};
+const Area SUBTITLE = {0.25, 0.86, 0.75, 0.98};
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(live::useTestDisplay()) << "no X display for the window"; }
+};
+
+// F8 held until the menu has opened, as a player holds a key for longer
+// than a frame; the frame it opened in.
+std::uint64_t openMenu(const Window& window) {
+    EXPECT_TRUE(window.type("keydown F8"));
+    const std::uint64_t opened = window.waitForLine(sound("SELECT"));
+    EXPECT_TRUE(window.type("keyup F8"));
+    EXPECT_NE(opened, 0u) << "F8 did not open the menu";
+    return opened;
+}
+
+// One key stroke, and the frame in which it made the menu say `heard`.
+std::uint64_t stroke(const Window& window, const std::string& key, const std::string& heard,
+                     std::uint64_t after) {
+    EXPECT_TRUE(window.type("key " + key));
+    const std::uint64_t frame = window.waitForLine(heard, after);
+    EXPECT_NE(frame, 0u) << key << " was not followed by " << heard;
+    return frame;
+}
+
+TEST_F(WindowTest, KeysOpenTheMenuMoveItAndPlayAScenario) {
+    Folder folder;
+    Window window(folder);
+    ASSERT_TRUE(window.waitUntilShown());
+
+    const Picture closed = window.screenshot(window.lastFrame(), "closed.png");
+    EXPECT_EQ(closed.width, 1280);
+    EXPECT_EQ(closed.height, 720);
+    EXPECT_GT(closed.count(CAPTION_RIGHT_END, lit), 0) << "the caption says idle";
+    EXPECT_EQ(closed.count(CAPTION_LONG_PART, lit), 0);
+    EXPECT_FALSE(blue(closed.at(0.16, 0.108))) << "no menu yet";
+
+    const std::uint64_t opened = openMenu(window);
+    ASSERT_NE(opened, 0u);
+    const Picture main = window.screenshot(opened + 1, "main.png");
+    // The banner spans x 0.05 to 0.27 and y 0.0555 to 0.1605.
+    EXPECT_TRUE(blue(main.at(0.06, 0.108))) << main.at(0.06, 0.108);
+    EXPECT_TRUE(blue(main.at(0.26, 0.07))) << main.at(0.26, 0.07);
+    EXPECT_FALSE(blue(main.at(0.16, 0.045))) << "nothing above the banner";
+    EXPECT_FALSE(blue(main.at(0.285, 0.108))) << "nothing right of the banner";
+    // The title, white over the banner.
+    const Area title = {0.09, 0.07, 0.23, 0.155};
+    EXPECT_GT(main.count(title, bright), main.enough(title));
+    // The highlight bar fills slot 1 (y 0.159 to 0.194).
+    EXPECT_TRUE(bright(main.at(0.052, 0.19))) << main.at(0.052, 0.19);
+    EXPECT_TRUE(bright(main.at(0.268, 0.162))) << main.at(0.268, 0.162);
+    EXPECT_FALSE(bright(main.at(0.268, 0.21))) << "slot 2 is not highlighted";
+
+    std::uint64_t at = opened;
+    const auto step = [&](const std::string& key, const std::string& heard) {
+        at = stroke(window, key, heard, at);
+        return at != 0;
+    };
+    ASSERT_TRUE(step("KP_Down", sound("NAV_UP_DOWN")));
+    const Picture second = window.screenshot(at, "second.png");
+    EXPECT_FALSE(bright(second.at(0.268, 0.18))) << "slot 1 is no longer highlighted";
+    EXPECT_TRUE(bright(second.at(0.268, 0.21))) << second.at(0.268, 0.21);
+
+    // Down to "Human", into it, and play its first row.
+    ASSERT_TRUE(step("KP_Down", sound("NAV_UP_DOWN")));
+    ASSERT_TRUE(step("KP_Down", sound("NAV_UP_DOWN")));
+    ASSERT_TRUE(step("KP_Begin", drawnText("Human")));
+    ASSERT_TRUE(step("KP_Begin", hashText(native::Id::TASK_START_SCENARIO_AT_POSITION) +
+                                     " 1 \"WORLD_HUMAN_AA_COFFEE\""));
+    const Picture playing = window.screenshot(at, "playing.png");
+    EXPECT_GT(playing.count(SUBTITLE, bright), playing.enough(SUBTITLE) / 4);
+    EXPECT_GT(playing.count(SUBTITLE, blue), 0) << "the scenario's name after ~b~ is blue";
+    EXPECT_GT(playing.count(CAPTION_LONG_PART, lit), playing.enough(CAPTION_LONG_PART) / 4)
+        << "the caption names the scenario";
+
+    EXPECT_EQ(window.stop(), 0);
+}
+
+TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
+    Folder folder;
+    const auto launched = std::chrono::steady_clock::now();
+    Window window(folder);
+    ASSERT_TRUE(window.waitUntilShown());
+    const auto shown = std::chrono::steady_clock::now();
+    std::uint64_t at = openMenu(window);
+    ASSERT_NE(at, 0u);
+    ASSERT_NE(at = stroke(window, "KP_Down", sound("NAV_UP_DOWN"), at), 0u);
+    ASSERT_NE(at = stroke(window, "KP_Up", sound("NAV_UP_DOWN"), at), 0u);
+    // Escape shows the pause menu, which closes the menu.
+    ASSERT_NE(at = stroke(window, "Escape", sound("QUIT"), at), 0u);
+    const Picture paused = window.screenshot(at, "paused.png");
+    EXPECT_TRUE(window.type("key KP_Home"));  // a key the menu does not use
+    ASSERT_TRUE(window.waitForFrame(window.lastFrame() + 3));
+    const auto stopping = std::chrono::steady_clock::now();
+    ASSERT_EQ(window.stop(), 0);
+    const auto stopped = std::chrono::steady_clock::now();
+
+    const std::vector<std::string> recording = live::readLines(folder / "record.session");
+    const auto has = [&](const std::string& line) {
+        return std::find(recording.begin(), recording.end(), line) != recording.end();
+    };
+    EXPECT_TRUE(has("model on  # the game model answers"));
+    EXPECT_TRUE(has("keymsg 119 1 66 0 0 0 0  # F8 pressed"));
+    EXPECT_TRUE(has("keymsg 119 1 66 0 0 1 1  # F8 released"));
+    EXPECT_TRUE(has("keymsg 27 1 1 0 0 0 0  # Escape pressed"));
+    EXPECT_TRUE(has("keymsg 103 1 71 0 0 1 1  # Keypad 7 released"));
+    EXPECT_TRUE(has("answer " + hashText(native::Id::IS_PAUSE_MENU_ACTIVE) +
+                    " = 1  # the pause menu is shown"));
+
+    // The tick clock follows the wall clock.
+    long waited = 0;
+    long frames = 0;
+    for (const std::string& line : recording) {
+        if (line.starts_with("wait ")) waited += std::stol(line.substr(5));
+        if (line == "frame") ++frames;
+    }
+    const auto ms = [](auto span) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(span).count();
+    };
+    EXPECT_GE(waited, ms(stopping - shown) - 100);
+    EXPECT_LE(waited, ms(stopped - launched) + 100);
+    // At most one frame per refresh of a 60 Hz display, give or take.
+    EXPECT_LE(frames, waited * 70 / 1000 + 5) << frames << " frames in " << waited << " ms";
+
+    // The last frames are all alike: the pause menu over the world.
+    std::ofstream(folder / "record.session", std::ios::app) << "snapshot paused.png\n";
+    ASSERT_TRUE(live::shell("cd " + live::quoted(folder.path().string()) + " && " KORVANDEL_SIM_PATH
+                            " record.session --plugin " KORVANDEL_PLUGIN_PATH
+                            " --trace replay.txt --snapshots replay --size 1280x720")
+                    .has_value());
+    const std::vector<std::string> liveTrace = window.trace();
+    const std::vector<std::string> replayed = live::readLines(folder / "replay.txt");
+    EXPECT_GT(liveTrace.size(), 100u);
+    EXPECT_TRUE(liveTrace == replayed) << "live " << liveTrace.size() << " lines, replayed "
+                                       << replayed.size();
+
+    const Picture drawn = readPicture((folder / "replay" / "paused.png").string());
+    // Right of the notifications, whose time may run out in between.
+    const Area beside = {0.3, 0.0, 1.0, 1.0};
+    EXPECT_TRUE(paused.sameAs(drawn, beside)) << "the window and the snapshot differ";
+    const Area pauseNotice = {0.35, 0.43, 0.65, 0.52};
+    EXPECT_GT(paused.count(pauseNotice, bright), paused.enough(pauseNotice) / 4);
+    EXPECT_TRUE(dark(paused.at(0.6, 0.3))) << "the world is dimmed" << paused.at(0.6, 0.3);
+}
+
+TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
+    Folder folder;
+    Window window(folder, {"--size", "960x540"});
+    ASSERT_TRUE(window.waitUntilShown());
+    ASSERT_TRUE(live::shell("xdotool windowsize --sync " + window.id() + " 640 360").has_value());
+    const std::uint64_t opened = openMenu(window);
+    const Picture small = window.screenshot(opened + 1, "small.png");
+    EXPECT_EQ(small.width, 640);
+    EXPECT_EQ(small.height, 360);
+    EXPECT_TRUE(blue(small.at(0.06, 0.108))) << small.at(0.06, 0.108);
+    EXPECT_TRUE(blue(small.at(0.26, 0.07))) << small.at(0.26, 0.07);
+    EXPECT_FALSE(blue(small.at(0.285, 0.108)));
+    EXPECT_TRUE(bright(small.at(0.268, 0.162))) << small.at(0.268, 0.162);
+    EXPECT_EQ(window.stop(), 0);
+}
+
+}  // namespace
