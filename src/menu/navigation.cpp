@@ -21,7 +21,9 @@ bool isControlJustPressed(int control) {
 }
 
 // A key release acts once: the record is cleared as soon as it is seen.
-bool consumeKeyRelease(DWORD key) {
+// Always inline: asked of four keys a frame, and mostly answered by the
+// empty record's test alone.
+[[gnu::always_inline]] inline bool consumeKeyRelease(DWORD key) {
     if (!isKeyJustUp(key)) return false;
     resetKeyState(key);
     return true;

@@ -7,6 +7,7 @@
 #include "menu/frame.h"
 #include "menu/state.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -66,6 +67,26 @@ inline int rowSlot(int row, int current) {
 
 inline bool isCurrentRow() { return menuState.optionCounter == menuState.currentOption; }
 
+// The y of the text in each window slot, 1 to 14, worked out at compile time
+// in the float operations the game's numbers come from.
+constexpr float rowTextY(int slot) { return static_cast<float>(slot) * ROW_HEIGHT + ROW_TEXT_Y; }
+inline constexpr auto ROW_TEXT_YS = [] {
+    std::array<float, MAX_VISIBLE_ROWS + 1> ys{};
+    for (int slot = 1; slot <= MAX_VISIBLE_ROWS; ++slot) ys[slot] = rowTextY(slot);
+    return ys;
+}();
+
+// Where an option's text goes and whether it is centred, as the menu's
+// alignment and position stand.
+struct OptionText {
+    float x;
+    bool centre;
+};
+inline OptionText optionText() {
+    if (menuState.centreOptions) return {menuState.menuX + MENU_CENTRE_X, true};
+    return {menuState.menuX + ROW_TEXT_X, false};
+}
+
 void noAction();
 
 // The highlighted row's text colour and, with select pressed, its action
@@ -75,7 +96,7 @@ void styleCurrentRow(RowAction action, std::int32_t target);
 // Lays out and draws the row just counted, in window slot `slot` (1 to 14).
 // No action changes rowY, so the text is drawn at the y just laid out.
 [[gnu::always_inline]] inline void drawOptionRow(const char* label, RowAction action, std::int32_t target, int slot) {
-    const float y = static_cast<float>(slot) * ROW_HEIGHT + ROW_TEXT_Y;
+    const float y = ROW_TEXT_YS[slot];
     menuState.rowY = y;
 
     applyBaseTextStyle();
@@ -83,12 +104,9 @@ void styleCurrentRow(RowAction action, std::int32_t target);
     setTextColour(menuStyle.optionTextColour);
     if (isCurrentRow()) styleCurrentRow(action, target);
 
-    float x = menuState.menuX + ROW_TEXT_X;
-    if (menuState.centreOptions) {
-        native::setTextCentre(1);
-        x = menuState.menuX + MENU_CENTRE_X;
-    }
-    drawText(label, x, y);
+    const OptionText text = optionText();
+    if (text.centre) native::setTextCentre(1);
+    drawText(label, text.x, y);
 }
 
 // Frame by frame for one row:
