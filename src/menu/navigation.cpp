@@ -29,7 +29,9 @@ bool isControlJustPressed(int control) {
     return true;
 }
 
-bool isActionRequested(int control, DWORD key) {
+// Always inline: asked three times a frame, and out of line each would cost
+// more in saving registers than the test itself.
+[[gnu::always_inline]] inline bool isActionRequested(int control, DWORD key) {
     return isControlJustPressed(control) || consumeKeyRelease(key);
 }
 
