@@ -17,14 +17,15 @@ constexpr int CLAIMED_MENU_CONTROLS[] = {203, 201, 202, 187, 188, 189, 190};
 
 }  // namespace
 
-// Unrolled: every call is made with its control as a constant, which costs
-// no more than the loop's own bookkeeping and register moves.
+// Unrolled in eights: most calls are made with their control as a constant,
+// while fully unrolled the lists would cost more in code to fetch than the
+// loop costs in instructions.
 void suppressGameControls() {
-#pragma GCC unroll 64
+#pragma GCC unroll 8
     for (int control : SUPPRESSED_GAME_CONTROLS) {
         native::disableControlAction(GAME_CONTROL_GROUP, control, 1);
     }
-#pragma GCC unroll 64
+#pragma GCC unroll 8
     for (int control : CLAIMED_MENU_CONTROLS) {
         native::claimMenuControl(MENU_CONTROL_GROUP, control);
     }

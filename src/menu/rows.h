@@ -196,16 +196,16 @@ void addOptions(const OptionRow (&rows)[N]) {
 }
 
 // A row that leads to page `target`. The pages' own links have their
-// labels made at compile time; any other label is made each frame, into one
-// buffer that pageLinkLabel fills and returns.
-inline void addPageLink(const LinkLabel& label, std::int32_t target) {
-    addOption(label.text, noAction, target);
-}
+// labels made at compile time (linkLabel) and stand in their tables of
+// options; any other label is made each frame, into one buffer that
+// pageLinkLabel fills and returns.
 void addPageLink(const char* label, std::int32_t target);
 const char* pageLinkLabel(const char* text);
+
 // The current row shows its plain box under the highlighted form. Drawn
 // only on a row in the window, whose y lies between 0.16 and 0.615.
-inline void drawToggleBox(int state) {
+// Always inline, as the row it belongs to.
+[[gnu::always_inline]] inline void drawToggleBox(int state) {
     ensureMenuTextures();
     if (state != 0 && state != 1) return;
     const float x = menuState.menuX + ROW_VALUE_X;
@@ -235,7 +235,8 @@ void requestPositionMove(bool& increaseRequested, bool& decreaseRequested);
 
 // The request flags are the caller's; this only ever sets them. Right wins
 // over left, and a frame in which the row is activated adjusts nothing.
-inline void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested) {
+// Always inline: the settings page is its one caller.
+[[gnu::always_inline]] inline void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested) {
     menuState.optionPressed = false;
     // In the window, the row's y lies between 0.16 and 0.615.
     if (addOption("Menu Position", noAction, NO_LINK) != 0) {
