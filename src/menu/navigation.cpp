@@ -21,13 +21,17 @@ bool isControlJustPressed(int control) {
 }
 
 // A key release acts once: the record is cleared as soon as it is seen.
-bool consumeKeyRelease(DWORD key) {
+// Always inline: asked of four keys a frame, and mostly answered by the
+// empty record's test alone.
+[[gnu::always_inline]] inline bool consumeKeyRelease(DWORD key) {
     if (!isKeyJustUp(key)) return false;
     resetKeyState(key);
     return true;
 }
 
-bool isActionRequested(int control, DWORD key) {
+// Always inline: asked three times a frame, and out of line each would cost
+// more in saving registers than the test itself.
+[[gnu::always_inline]] inline bool isActionRequested(int control, DWORD key) {
     return isControlJustPressed(control) || consumeKeyRelease(key);
 }
 

@@ -32,6 +32,10 @@ void styleCurrentRow(RowAction action, std::int32_t target) {
     }
 }
 
+void addOptions(const OptionRow* rows, std::size_t count) {
+    addOptionRun(rows, count, [](const OptionRow& row) { return row; });
+}
+
 void addPageLink(const char* label, std::int32_t target) {
     addOption(pageLinkLabel(label), noAction, target);
 }

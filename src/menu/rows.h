@@ -7,6 +7,7 @@
 #include "menu/frame.h"
 #include "menu/state.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -66,6 +67,26 @@ inline int rowSlot(int row, int current) {
 
 inline bool isCurrentRow() { return menuState.optionCounter == menuState.currentOption; }
 
+// The y of the text in each window slot, 1 to 14, worked out at compile time
+// in the float operations the game's numbers come from.
+constexpr float rowTextY(int slot) { return static_cast<float>(slot) * ROW_HEIGHT + ROW_TEXT_Y; }
+inline constexpr auto ROW_TEXT_YS = [] {
+    std::array<float, MAX_VISIBLE_ROWS + 1> ys{};
+    for (int slot = 1; slot <= MAX_VISIBLE_ROWS; ++slot) ys[slot] = rowTextY(slot);
+    return ys;
+}();
+
+// Where an option's text goes and whether it is centred, as the menu's
+// alignment and position stand.
+struct OptionText {
+    float x;
+    bool centre;
+};
+inline OptionText optionText() {
+    if (menuState.centreOptions) return {menuState.menuX + MENU_CENTRE_X, true};
+    return {menuState.menuX + ROW_TEXT_X, false};
+}
+
 void noAction();
 
 // The highlighted row's text colour and, with select pressed, its action
@@ -75,7 +96,7 @@ void styleCurrentRow(RowAction action, std::int32_t target);
 // Lays out and draws the row just counted, in window slot `slot` (1 to 14).
 // No action changes rowY, so the text is drawn at the y just laid out.
 [[gnu::always_inline]] inline void drawOptionRow(const char* label, RowAction action, std::int32_t target, int slot) {
-    const float y = static_cast<float>(slot) * ROW_HEIGHT + ROW_TEXT_Y;
+    const float y = ROW_TEXT_YS[slot];
     menuState.rowY = y;
 
     applyBaseTextStyle();
@@ -97,25 +118,94 @@ void styleCurrentRow(RowAction action, std::int32_t target);
 //   current              black text; with select pressed, the action runs
 //                        and a link sets pendingMenu, before the text is drawn
 // Always inline, so that a page's rows cost their calls into the game and
-// little more, whatever the optimisation level.
-[[gnu::always_inline]] inline void addOption(const char* label, RowAction action, std::int32_t target) {
+// little more, whatever the optimisation level. Gives the row's slot, 0
+// outside the window.
+[[gnu::always_inline]] inline int addOption(const char* label, RowAction action, std::int32_t target) {
     ++menuState.optionCounter;
-    menuState.rowY = 0.0f;
     const int slot = rowSlot(menuState.optionCounter, menuState.currentOption);
-    if (slot != 0) drawOptionRow(label, action, target, slot);
+    if (slot == 0) {
+        menuState.rowY = 0.0f;
+    } else {
+        drawOptionRow(label, action, target, slot);
+    }
+    return slot;
+}
+
+// A row of a page's table of plain options and links.
+struct OptionRow {
+    const char* label;
+    RowAction action;
+    std::int32_t target;
+};
+
+// Of the next `count` rows a page adds, the ones from index `first` up to,
+// not including, `last` lie in the visible window.
+struct RowRange {
+    std::size_t first;
+    std::size_t last;
+};
+RowRange visibleRows(std::size_t count);
+
+// Counts `count` rows that lie outside the window, as addOption would.
+void skipRows(std::size_t count);
+
+// Adds a row for each of `count` entries, as one addOption each would:
+// rowOf(entry) gives the row's label, action and link. The rows before and
+// after the window are counted in one step each, and the ones in it take
+// one slot after another, with the count, the current row and the text's
+// place held in locals: the only call that could read or change them is
+// the current row's, so the menu's state is brought up to date before it
+// and read again after it.
+template <typename Entry, typename RowOf>
+void addOptionRun(const Entry* entries, std::size_t count, RowOf rowOf) {
+    const RowRange visible = visibleRows(count);
+    skipRows(visible.first);
+    std::uint16_t row = menuState.optionCounter;
+    std::uint16_t current = menuState.currentOption;
+    OptionText text = optionText();
+    const float* y = &ROW_TEXT_YS[static_cast<std::size_t>(rowSlot(row + 1, current))];
+    const Entry* const end = entries + visible.last;
+    for (const Entry* entry = entries + visible.first; entry != end; ++entry, ++y) {
+        ++row;
+        applyBaseTextStyle();
+        native::setTextFont(FONT_BODY);
+        setTextColour(menuStyle.optionTextColour);
+        if (row == current) {
+            const OptionRow option = rowOf(*entry);
+            menuState.optionCounter = row;
+            menuState.rowY = *y;
+            styleCurrentRow(option.action, option.target);
+            current = menuState.currentOption;
+            text = optionText();
+        }
+        if (text.centre) native::setTextCentre(1);
+        drawText(rowOf(*entry).label, text.x, *y);
+    }
+    if (visible.last > visible.first) {
+        menuState.optionCounter = row;
+        menuState.rowY = y[-1];
+    }
+    skipRows(count - visible.last);
+}
+
+// A table of options, one row each in table order.
+void addOptions(const OptionRow* rows, std::size_t count);
+template <std::size_t N>
+void addOptions(const OptionRow (&rows)[N]) {
+    addOptions(rows, N);
 }
 
 // A row that leads to page `target`. The pages' own links have their
-// labels made at compile time; any other label is made each frame, into one
-// buffer that pageLinkLabel fills and returns.
-inline void addPageLink(const LinkLabel& label, std::int32_t target) {
-    addOption(label.text, noAction, target);
-}
+// labels made at compile time (linkLabel) and stand in their tables of
+// options; any other label is made each frame, into one buffer that
+// pageLinkLabel fills and returns.
 void addPageLink(const char* label, std::int32_t target);
 const char* pageLinkLabel(const char* text);
-// The current row shows its plain box under the highlighted form.
-inline void drawToggleBox(int state) {
-    if (menuState.rowY >= 0.7325f || menuState.rowY <= 0.1425f) return;
+
+// The current row shows its plain box under the highlighted form. Drawn
+// only on a row in the window, whose y lies between 0.16 and 0.615.
+// Always inline, as the row it belongs to.
+[[gnu::always_inline]] inline void drawToggleBox(int state) {
     ensureMenuTextures();
     if (state != 0 && state != 1) return;
     const float x = menuState.menuX + ROW_VALUE_X;
@@ -126,10 +216,10 @@ inline void drawToggleBox(int state) {
 
 [[gnu::always_inline]] inline bool addToggle(const char* label, bool& flag) {
     menuState.optionPressed = false;
-    addOption(label, noAction, NO_LINK);
+    const int slot = addOption(label, noAction, NO_LINK);
     const bool toggled = menuState.optionPressed;
     if (toggled) flag = !flag;
-    drawToggleBox(flag ? 1 : 0);
+    if (slot != 0) drawToggleBox(flag ? 1 : 0);
     return toggled;
 }
 
@@ -145,12 +235,11 @@ void requestPositionMove(bool& increaseRequested, bool& decreaseRequested);
 
 // The request flags are the caller's; this only ever sets them. Right wins
 // over left, and a frame in which the row is activated adjusts nothing.
-inline void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested) {
+// Always inline: the settings page is its one caller.
+[[gnu::always_inline]] inline void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested) {
     menuState.optionPressed = false;
-    addOption("Menu Position", noAction, NO_LINK);
-
-    const double rowY = menuState.rowY;
-    if (rowY > 0.1425 && rowY < 0.6325) {
+    // In the window, the row's y lies between 0.16 and 0.615.
+    if (addOption("Menu Position", noAction, NO_LINK) != 0) {
         native::setTextFont(FONT_BODY);
         setTextScale(0.3f, 0.3f);
         native::setTextCentre(1);
@@ -162,14 +251,3 @@ inline void addPositionItem(float value, bool& increaseRequested, bool& decrease
         requestPositionMove(increaseRequested, decreaseRequested);
     }
 }
-
-// Of the next `count` rows a page adds, the ones from index `first` up to,
-// not including, `last` lie in the visible window.
-struct RowRange {
-    std::size_t first;
-    std::size_t last;
-};
-RowRange visibleRows(std::size_t count);
-
-// Counts `count` rows that lie outside the window, as addOption would.
-void skipRows(std::size_t count);

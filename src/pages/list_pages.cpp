@@ -14,20 +14,12 @@ void playAnimalScenario() { playSelectedScenario(animalScenarios); }
 
 }  // namespace
 
-// Every entry counts as a row, but only the rows in the window are laid out
-// and drawn: the ones before and after it are counted in one step each, and
-// the ones in it take one slot after another.
+// Every entry counts as a row; row n plays entry n - 1.
 void drawListPage(const char* title, const ScenarioList& list, RowAction play) {
     addTitle(title);
-    const RowRange visible = visibleRows(list.length);
-    skipRows(visible.first);
-    int slot = rowSlot(menuState.optionCounter + 1, menuState.currentOption);
-    const ScenarioEntry* const end = list.entries + visible.last;
-    for (const ScenarioEntry* entry = list.entries + visible.first; entry != end; ++entry) {
-        ++menuState.optionCounter;
-        drawOptionRow(entry->label, play, NO_LINK, slot++);
-    }
-    skipRows(list.length - visible.last);
+    addOptionRun(list.entries, list.length, [play](const ScenarioEntry& entry) {
+        return OptionRow{entry.label, play, NO_LINK};
+    });
 }
 
 void drawAllPage() { drawListPage("All", allScenarios, playAllScenario); }

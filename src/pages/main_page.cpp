@@ -14,17 +14,21 @@ constexpr LinkLabel HUMAN_LINK = linkLabel("Human");
 constexpr LinkLabel ANIMAL_LINK = linkLabel("Animal");
 constexpr LinkLabel SETTINGS_LINK = linkLabel("Settings");
 
+constexpr OptionRow OPTIONS[] = {
+    {"Stop Scenario", stopScenario, NO_LINK},
+    {ALL_LINK.text, noAction, MENU_ALL},
+    {HUMAN_LINK.text, noAction, MENU_HUMAN},
+    {ANIMAL_LINK.text, noAction, MENU_ANIMAL},
+    {SETTINGS_LINK.text, noAction, MENU_SETTINGS},
+};
+
 }  // namespace
 
 void drawMainPage() {
     addTitle("Korvandel");
     const bool switchedOn = addToggle("Play enter anim", menuState.playEnterAnim) &&
                             menuState.playEnterAnim;
-    addOption("Stop Scenario", stopScenario, NO_LINK);
-    addPageLink(ALL_LINK, MENU_ALL);
-    addPageLink(HUMAN_LINK, MENU_HUMAN);
-    addPageLink(ANIMAL_LINK, MENU_ANIMAL);
-    addPageLink(SETTINGS_LINK, MENU_SETTINGS);
+    addOptions(OPTIONS);
 
     // Once per load, after the rows of the first frame the page is drawn.
     if (menuState.showWelcome) {
