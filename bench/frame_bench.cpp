@@ -86,7 +86,8 @@ void frameOverFloor(benchmark::State& state, const PageCase& page) {
         return;
     }
     openPage(page);
-    inTurns(state, [] { runFramePass(); }, floor->run);
+    inTurns(
+        state, [] { runFramePass(); }, floor->run);
     if (!stillOn(page)) state.SkipWithError("the frames left the page");
     state.counters[NATIVES] = static_cast<double>(floor->calls);
 }
@@ -140,7 +141,8 @@ public:
             if (median) medians_[name] = true;
             Result& result = results_[name];
             result.nanoseconds = run.GetAdjustedRealTime();
-            for (const auto& [counter, value] : run.counters) result.counters[counter] = value.value;
+            for (const auto& [counter, value] : run.counters)
+                result.counters[counter] = value.value;
         }
     }
 
@@ -148,15 +150,15 @@ public:
         ConsoleReporter::Finalize();
         std::FILE* out = stdout;
         std::fflush(out);
-        std::fprintf(out, "\n| frame | ns | floor (ns) | frame / floor | native calls |\n"
-                          "|---|---:|---:|---:|---:|\n");
+        std::fprintf(out,
+                     "\n| frame | ns | floor (ns) | frame / floor | native calls |\n"
+                     "|---|---:|---:|---:|---:|\n");
         for (const PageCase& page : PAGES) {
             const Result* turns = find(std::string("turns/") + page.name);
             if (turns == nullptr) continue;
             std::fprintf(out, "| %s | %.0f | %.0f | %.2f | %.0f |\n", page.name,
                          turns->counters.at(FIRST_NS), turns->counters.at(SECOND_NS),
-                         turns->counters.at(RATIO),
-                         turns->counters.at(NATIVES));
+                         turns->counters.at(RATIO), turns->counters.at(NATIVES));
         }
         if (const Result* key = find("keyboard/message")) {
             std::fprintf(out, "| keyboard handler, one message | %.1f | | | 0 |\n",

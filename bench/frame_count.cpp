@@ -128,8 +128,9 @@ std::map<std::string, double> readDumps(const std::filesystem::path& outputs) {
 }
 
 int report(const std::map<std::string, double>& totals, double maxRatio) {
-    std::printf("| page | instructions per frame | floor | frame / floor | native calls |\n"
-                "|---|---:|---:|---:|---:|\n");
+    std::printf(
+        "| page | instructions per frame | floor | frame / floor | native calls |\n"
+        "|---|---:|---:|---:|---:|\n");
     double worst = 0.0;
     const char* worstPage = "";
     for (const PageCase& page : PAGES) {

@@ -64,9 +64,10 @@ void reset() {
 
 Counts counts() {
     auto at = [](Counter counter) { return counters[counter].load(RELAXED); };
-    return {at(NATIVE_INIT),      at(NATIVE_PUSH),   at(NATIVE_CALL),      at(SCRIPT_REGISTER),
-            at(SCRIPT_UNREGISTER), at(HANDLER_REGISTER), at(HANDLER_UNREGISTER), at(SCRIPT_WAIT),
-            at(TICK_COUNT),       at(PROFILE_INT),   at(SHELL_EXECUTE)};
+    return {at(NATIVE_INIT),        at(NATIVE_PUSH),       at(NATIVE_CALL),
+            at(SCRIPT_REGISTER),    at(SCRIPT_UNREGISTER), at(HANDLER_REGISTER),
+            at(HANDLER_UNREGISTER), at(SCRIPT_WAIT),       at(TICK_COUNT),
+            at(PROFILE_INT),        at(SHELL_EXECUTE)};
 }
 
 void resetCounts() {

@@ -98,7 +98,9 @@ void answer(const nullhost::NativeCall& call, std::uint64_t* result) {
         case hashOf(Id::IS_CONTROL_JUST_RELEASED):
             result[0] = controlAnswer(answers.justReleased, call);
             break;
-        case hashOf(Id::IS_CONTROL_PRESSED): result[0] = controlAnswer(answers.pressed, call); break;
+        case hashOf(Id::IS_CONTROL_PRESSED):
+            result[0] = controlAnswer(answers.pressed, call);
+            break;
         case hashOf(Id::IS_PAUSE_MENU_ACTIVE): result[0] = answers.pauseMenu; break;
         case hashOf(Id::HAS_STREAMED_TEXTURE_DICT_LOADED): result[0] = answers.textureLoaded; break;
         case hashOf(Id::PLAYER_PED_ID): result[0] = answers.character; break;
@@ -218,8 +220,8 @@ void bindings(Input& input) {
 }
 
 bool isPage(MenuId menu) {
-    return menu == MENU_MAIN || menu == MENU_SETTINGS || menu == MENU_ALL ||
-           menu == MENU_HUMAN || menu == MENU_ANIMAL;
+    return menu == MENU_MAIN || menu == MENU_SETTINGS || menu == MENU_ALL || menu == MENU_HUMAN ||
+           menu == MENU_ANIMAL;
 }
 
 // On a failure the state comes first, for whoever replays the input.
@@ -255,7 +257,9 @@ void runCheckedFrame() {
     checkState();
     std::size_t closes = 0;
     for (std::size_t i = 0; i < calls; ++i) {
-        closes += nullhost::recordedCalls()[i].hash == hashOf(Id::ENABLE_ALL_CONTROL_ACTIONS) ? 1 : 0;  // every close makes it
+        closes += nullhost::recordedCalls()[i].hash == hashOf(Id::ENABLE_ALL_CONTROL_ACTIONS)
+                      ? 1
+                      : 0;  // every close makes it
     }
     expect(closes <= 1, "a frame closes the menu at most once");
 }

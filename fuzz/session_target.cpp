@@ -31,15 +31,10 @@ int fuzzSession(const std::uint8_t* data, std::size_t size) {
         previousLine = command.line;
         fuzzCheck(!unloaded, "nothing follows unload");
         switch (command.kind) {
-            case Kind::Unload:
-                unloaded = true;
-                break;
-            case Kind::Frame:
-                fuzzCheck(command.value >= 1, "a frame count is at least 1");
-                break;
+            case Kind::Unload: unloaded = true; break;
+            case Kind::Frame: fuzzCheck(command.value >= 1, "a frame count is at least 1"); break;
             case Kind::KeyMessage:
-            case Kind::Key:
-                break;
+            case Kind::Key: break;
             case Kind::Answer:
             case Kind::Pulse: {
                 const sim::AnswerCommand answer = session.answer(command);
@@ -47,9 +42,9 @@ int fuzzSession(const std::uint8_t* data, std::size_t size) {
                 fuzzCheck(native != nullptr, "an answer is for a known native");
                 fuzzCheck(answer.arguments.size() == std::strlen(native->arguments),
                           "an answer has one pattern per argument");
-                fuzzCheck(answer.result.type == native->result &&
-                              native->result != sim::ResultType::None,
-                          "an answer's result has the native's result type");
+                fuzzCheck(
+                    answer.result.type == native->result && native->result != sim::ResultType::None,
+                    "an answer's result has the native's result type");
                 break;
             }
             case Kind::Snapshot: {
@@ -59,13 +54,10 @@ int fuzzSession(const std::uint8_t* data, std::size_t size) {
                           "a snapshot names a .png file without a folder");
                 break;
             }
-            case Kind::Model:
-                fuzzCheck(command.value <= 1, "the game model is on or off");
-                break;
+            case Kind::Model: fuzzCheck(command.value <= 1, "the game model is on or off"); break;
             case Kind::Wait:
             case Kind::Clock:
-            case Kind::Reload:
-                break;
+            case Kind::Reload: break;
         }
     }
     return 0;

@@ -22,7 +22,9 @@ int hexDigitValue(char c) {
     return -1;
 }
 
-bool needsEscape(unsigned char byte) { return byte == '"' || byte == '\\' || byte < 0x20 || byte >= 0x7F; }
+bool needsEscape(unsigned char byte) {
+    return byte == '"' || byte == '\\' || byte < 0x20 || byte >= 0x7F;
+}
 
 }  // namespace
 
@@ -55,17 +57,22 @@ char* putHex64(char* at, std::uint64_t value) {
     return at + 2 + detail::HEX64_DIGITS;
 }
 
+char* putLargeInt(char* at, std::int32_t value) {
+    return std::to_chars(at, at + NUMBER_ROOM, value).ptr;
+}
 
-char* putLargeInt(char* at, std::int32_t value) { return std::to_chars(at, at + NUMBER_ROOM, value).ptr; }
-
-void writeHex64(LineBuffer& out, std::uint64_t value) { out.commit(putHex64(out.room(NUMBER_ROOM), value)); }
+void writeHex64(LineBuffer& out, std::uint64_t value) {
+    out.commit(putHex64(out.room(NUMBER_ROOM), value));
+}
 
 std::string hex64Text(std::uint64_t value) {
     char text[NUMBER_ROOM];
     return std::string(text, putHex64(text, value));
 }
 
-void writeInt(LineBuffer& out, std::int32_t value) { out.commit(putInt(out.room(NUMBER_ROOM), value)); }
+void writeInt(LineBuffer& out, std::int32_t value) {
+    out.commit(putInt(out.room(NUMBER_ROOM), value));
+}
 
 void writeUnsigned(LineBuffer& out, std::uint64_t value) {
     char* at = out.room(NUMBER_ROOM);
@@ -130,8 +137,6 @@ void writeNative(LineBuffer& out, std::uint64_t hash, bool names) {
         writeHex64(out, hash);
     }
 }
-
-
 
 // ---- Reading --------------------------------------------------------------
 
@@ -223,7 +228,8 @@ std::optional<Integer> readInteger(std::string_view word) {
         word.remove_prefix(1);
     }
     if (word.empty()) return std::nullopt;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value.magnitude, base);
+    const auto [end, error] =
+        std::from_chars(word.data(), word.data() + word.size(), value.magnitude, base);
     if (error != std::errc() || end != word.data() + word.size()) return std::nullopt;
     return value;
 }
@@ -279,12 +285,14 @@ std::optional<double> readNumber(std::string_view word) {
     }
     double value = 0.0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (word.empty() || error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+    if (word.empty() || error != std::errc() || end != word.data() + word.size())
+        return std::nullopt;
     return value;
 }
 
 std::optional<std::uint64_t> readHex64(std::string_view word) {
-    if (word.size() != 2 + detail::HEX64_DIGITS || word[0] != '0' || word[1] != 'x') return std::nullopt;
+    if (word.size() != 2 + detail::HEX64_DIGITS || word[0] != '0' || word[1] != 'x')
+        return std::nullopt;
     std::uint64_t value = 0;
     for (char c : word.substr(2)) {
         const int digit = hexDigitValue(c);

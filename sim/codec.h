@@ -83,7 +83,8 @@ public:
 
 private:
     static constexpr unsigned SLOT_BITS = 10;
-    static constexpr std::size_t TEXT_CHARS = 16;  // the longest float text to_chars writes, and more
+    static constexpr std::size_t TEXT_CHARS =
+        16;  // the longest float text to_chars writes, and more
 
     struct Slot {
         std::uint32_t bits = 0;

@@ -107,7 +107,8 @@ Host* theHost = nullptr;
 }
 
 Host& host() {
-    if (theHost == nullptr) [[unlikely]] makeHost();
+    if (theHost == nullptr) [[unlikely]]
+        makeHost();
     return *theHost;
 }
 
@@ -115,7 +116,8 @@ Host& host() {
 // output to take them or a frame's lines are drawn: by snapshots or the
 // live window.
 bool keepsLines(const Host& h) {
-    return h.output == nullptr || !h.snapshotDirectory.empty() || static_cast<bool>(h.frameObserver);
+    return h.output == nullptr || !h.snapshotDirectory.empty() ||
+           static_cast<bool>(h.frameObserver);
 }
 
 [[gnu::noinline]] void growCallSlots(Host& h) {
@@ -129,12 +131,9 @@ bool keepsLines(const Host& h) {
 
 bool matches(const ArgPattern& pattern, std::uint64_t slot) {
     switch (pattern.kind) {
-        case ArgPattern::Kind::Any:
-            return true;
-        case ArgPattern::Kind::Bits:
-            return static_cast<std::uint32_t>(slot) == pattern.bits;
-        case ArgPattern::Kind::Null:
-            return slot == 0;
+        case ArgPattern::Kind::Any: return true;
+        case ArgPattern::Kind::Bits: return static_cast<std::uint32_t>(slot) == pattern.bits;
+        case ArgPattern::Kind::Null: return slot == 0;
         case ArgPattern::Kind::Text:
             return slot != 0 &&
                    std::strcmp(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot)),
@@ -161,20 +160,15 @@ const Answer* findAnswer(std::uint64_t hash, std::span<const std::uint64_t> argu
 
 void writeResult(const Answer& answer, std::uint64_t* area) {
     switch (answer.result.type) {
-        case ResultType::None:
-            break;
+        case ResultType::None: break;
         case ResultType::Int:
-        case ResultType::Float:
-            area[0] = answer.result.bits;
-            break;
+        case ResultType::Float: area[0] = answer.result.bits; break;
         case ResultType::Coordinate:
             for (std::size_t axis = 0; axis < COORDINATE_AXES; ++axis) {
                 std::memcpy(&area[axis], &answer.result.coordinate[axis], sizeof(float));
             }
             break;
-        case ResultType::Text:
-            area[0] = reinterpret_cast<std::uintptr_t>(answer.text);
-            break;
+        case ResultType::Text: area[0] = reinterpret_cast<std::uintptr_t>(answer.text); break;
     }
 }
 
@@ -257,7 +251,6 @@ void deliverKey(const KeyMessage& message) {
 
 bool pluginIsCalling() { return host().activity != IDLE; }
 
-
 std::string countText(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " argument" : " arguments");
 }
@@ -273,8 +266,8 @@ bool goesAs32Bits(native::Kind kind) {
 std::string callFault(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
     const native::Signature* signature = native::findNative(hash);
     if (signature == nullptr) {
-        return codec::hex64Text(hash) + " is no native of the game (" + countText(arguments.size()) +
-               " pushed)";
+        return codec::hex64Text(hash) + " is no native of the game (" +
+               countText(arguments.size()) + " pushed)";
     }
     const std::string named = std::string(signature->name) + " (" + codec::hex64Text(hash) + ")";
     if (arguments.size() != signature->parameterCount) {
@@ -306,7 +299,8 @@ void takeSnapshot(std::string_view fileName, std::string& error) {
 
 void noteWriteError() {
     Host& h = host();
-    if (h.writeError.empty()) h.writeError = std::string("cannot write the trace: ") + std::strerror(errno);
+    if (h.writeError.empty())
+        h.writeError = std::string("cannot write the trace: ") + std::strerror(errno);
 }
 
 // Writes out the complete lines; a line being written stays.
@@ -329,7 +323,8 @@ void writePendingLines() {
 codec::LineBuffer& beginTraceLine() {
     Host& h = host();
     if (h.framePrefixSize == 0 || h.framePrefixOf != h.frame) {
-        char* end = std::to_chars(h.framePrefix, h.framePrefix + sizeof h.framePrefix - 1, h.frame).ptr;
+        char* end =
+            std::to_chars(h.framePrefix, h.framePrefix + sizeof h.framePrefix - 1, h.frame).ptr;
         *end++ = ' ';
         h.framePrefixSize = static_cast<std::size_t>(end - h.framePrefix);
         h.framePrefixOf = h.frame;
@@ -367,38 +362,22 @@ std::string execute(const ParsedSession& session, const Command& command) {
     Host& h = host();
     std::string error;
     switch (command.kind) {
-        case Kind::Frame:
-            runFrames(command.value);
-            break;
-        case Kind::Wait:
-            h.clock += command.value;
-            break;
-        case Kind::Clock:
-            h.clock = command.value;
-            break;
+        case Kind::Frame: runFrames(command.value); break;
+        case Kind::Wait: h.clock += command.value; break;
+        case Kind::Clock: h.clock = command.value; break;
         case Kind::Key:
-        case Kind::KeyMessage:
-            deliverKey(session.keyMessage(command));
-            break;
+        case Kind::KeyMessage: deliverKey(session.keyMessage(command)); break;
         case Kind::Answer:
-        case Kind::Pulse:
-            addAnswer(session.answer(command), command.kind == Kind::Pulse);
-            break;
+        case Kind::Pulse: addAnswer(session.answer(command), command.kind == Kind::Pulse); break;
         case Kind::Reload: {
             const std::string path = h.libraryPath;
             error = unload();
             if (error.empty()) error = load(path);
             break;
         }
-        case Kind::Unload:
-            error = unload();
-            break;
-        case Kind::Snapshot:
-            takeSnapshot(session.fileName(command), error);
-            break;
-        case Kind::Model:
-            model::setEnabled(command.value != 0);
-            break;
+        case Kind::Unload: error = unload(); break;
+        case Kind::Snapshot: takeSnapshot(session.fileName(command), error); break;
+        case Kind::Model: model::setEnabled(command.value != 0); break;
     }
     if (error.empty()) error = h.writeError;
     return error;
@@ -598,7 +577,8 @@ void nativeInit(std::uint64_t hash) {
 
 void nativePush64(std::uint64_t value) {
     sim::Host& h = host();
-    if (h.callCount == h.callCapacity) [[unlikely]] sim::growCallSlots(h);
+    if (h.callCount == h.callCapacity) [[unlikely]]
+        sim::growCallSlots(h);
     h.callSlots[h.callCount++] = value;
 }
 

@@ -31,7 +31,7 @@ inline constexpr int EXIT_MALFORMED = 2;   // bad arguments, unreadable or malfo
 inline constexpr int EXIT_CRASHED = 3;
 inline constexpr int EXIT_HUNG = 4;
 inline constexpr int EXIT_REFUSED = 5;  // the plug-in called something the game would read wrongly
-inline constexpr int EXIT_LEAKED = 6;  // sanitizer builds: LeakSanitizer found a leak at the end
+inline constexpr int EXIT_LEAKED = 6;   // sanitizer builds: LeakSanitizer found a leak at the end
 
 // ---- The table of natives -------------------------------------------------
 
@@ -70,9 +70,9 @@ struct ArgPattern {
 // An answer's result, already converted to the native's result type.
 struct AnswerResult {
     ResultType type = ResultType::None;
-    std::uint32_t bits = 0;                     // Int, Float
+    std::uint32_t bits = 0;                    // Int, Float
     float coordinate[3] = {0.0f, 0.0f, 0.0f};  // Coordinate
-    std::optional<std::string> text;            // Text; none for null
+    std::optional<std::string> text;           // Text; none for null
 };
 
 // The keyboard handler's seven arguments.
@@ -98,7 +98,17 @@ struct AnswerCommand {
 // which ParsedSession reads out.
 struct Command {
     enum class Kind : std::uint8_t {
-        Frame, Wait, Clock, Key, KeyMessage, Answer, Pulse, Reload, Unload, Snapshot, Model
+        Frame,
+        Wait,
+        Clock,
+        Key,
+        KeyMessage,
+        Answer,
+        Pulse,
+        Reload,
+        Unload,
+        Snapshot,
+        Model
     };
     int line = 0;
     // Frame: count; Wait: milliseconds; Clock: time; Key: the key code; Model: on;
@@ -128,8 +138,8 @@ struct ParsedSession {
     std::deque<Command> commands;
     std::optional<SessionError> error;  // set when a line is malformed; commands then is empty
 
-    KeyMessage keyMessage(const Command& command) const;  // Key, KeyMessage
-    AnswerCommand answer(const Command& command) const;   // Answer, Pulse
+    KeyMessage keyMessage(const Command& command) const;      // Key, KeyMessage
+    AnswerCommand answer(const Command& command) const;       // Answer, Pulse
     std::string_view fileName(const Command& command) const;  // Snapshot
 
     // The tables, in rows of a few bytes each.

@@ -13,6 +13,7 @@ constexpr bool BASE = false;
 // Windows sends the generic shift, control and alt codes (VK_SHIFT,
 // VK_CONTROL, VK_MENU) for either side; the scan code and the extended
 // flag tell the sides apart.
+// clang-format off
 constexpr std::array KEYS = std::to_array<WindowsKey>({
     {SDL_SCANCODE_A, 0x41, 0x1E, BASE}, {SDL_SCANCODE_B, 0x42, 0x30, BASE},
     {SDL_SCANCODE_C, 0x43, 0x2E, BASE}, {SDL_SCANCODE_D, 0x44, 0x20, BASE},
@@ -81,6 +82,7 @@ constexpr std::array KEYS = std::to_array<WindowsKey>({
     {SDL_SCANCODE_BACKSLASH, 0xDC, 0x2B, BASE},    {SDL_SCANCODE_RIGHTBRACKET, 0xDD, 0x1B, BASE},
     {SDL_SCANCODE_APOSTROPHE, 0xDE, 0x28, BASE},   {SDL_SCANCODE_NONUSBACKSLASH, 0xE2, 0x56, BASE},
 });
+// clang-format on
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 // korvandel-sim: runs the system from a session file and writes its trace.
 //
-//   korvandel-sim SESSION [--trace FILE] [--names] [--snapshots DIR] [--size WxH] [--plugin PATH] [--model]
-//   korvandel-sim --window [--size WxH] [--trace FILE] [--names] [--record FILE] [--plugin PATH] [--no-model]
-//   korvandel-sim --help
+//   korvandel-sim SESSION [--trace FILE] [--names] [--snapshots DIR] [--size WxH] [--plugin PATH]
+//   [--model] korvandel-sim --window [--size WxH] [--trace FILE] [--names] [--record FILE]
+//   [--plugin PATH] [--no-model] korvandel-sim --help
 #include "host.h"
 #include "sanitizer.h"
 
@@ -46,7 +46,8 @@ void printHelp() {
     };
     const ExitCode exitCodes[] = {
         {sim::EXIT_SESSION_RAN, "the session ran to its end"},
-        {sim::EXIT_RUN_FAILED, "the plug-in could not be loaded or unloaded, or a file not written"},
+        {sim::EXIT_RUN_FAILED,
+         "the plug-in could not be loaded or unloaded, or a file not written"},
         {sim::EXIT_MALFORMED, "bad arguments, or the session file unreadable or malformed"},
         {sim::EXIT_CRASHED, "the plug-in crashed"},
         {sim::EXIT_HUNG, "a call into the plug-in did not come back within " +
@@ -55,7 +56,8 @@ void printHelp() {
          "the plug-in called a native the game does not have, or one with another number\n"
          "     of arguments than the game reads, or gave an integer, boolean or handle with\n"
          "     its high 32 bits not zero, or waited with anything but scriptWait(0)"},
-        {sim::EXIT_LEAKED, "sanitizer builds only: LeakSanitizer found a leak at the end of the run"},
+        {sim::EXIT_LEAKED,
+         "sanitizer builds only: LeakSanitizer found a leak at the end of the run"},
     };
     std::cout << USAGE << "\n\n"
               << "Runs the system from a session file and writes its trace.\n\n"
@@ -220,8 +222,9 @@ int main(int argc, char** argv) {
 #ifdef KORVANDEL_SIM_WINDOW
         sim::setTraceNames(options->names);
         sim::installGuards();
-        const int exitCode = sim::window::run({options->width, options->height, options->trace,
-                                               options->record, plugin, options->model.value_or(true)});
+        const int exitCode =
+            sim::window::run({options->width, options->height, options->trace, options->record,
+                              plugin, options->model.value_or(true)});
         std::_Exit(exitCode);
 #else
         std::cerr << "korvandel-sim: this build has no window\n";

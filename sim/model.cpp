@@ -95,18 +95,13 @@ void onCall(std::uint64_t hash, std::span<const std::uint64_t> arguments, std::u
                 if (!w.requestedInFrame[*index]) w.requestedInFrame[*index] = currentFrame();
             }
             break;
-        default:
-            break;
+        default: break;
     }
     if (area == nullptr) return;
 
     switch (id) {
-        case Id::PLAYER_PED_ID:
-            area[0] = PLAYER_PED;
-            break;
-        case Id::DOES_ENTITY_EXIST:
-            area[0] = onPlayer ? 1 : 0;
-            break;
+        case Id::PLAYER_PED_ID: area[0] = PLAYER_PED; break;
+        case Id::DOES_ENTITY_EXIST: area[0] = onPlayer ? 1 : 0; break;
         case Id::GET_ENTITY_COORDS:
             if (onPlayer) {
                 for (std::size_t axis = 0; axis < w.position.size(); ++axis) {
@@ -129,8 +124,7 @@ void onCall(std::uint64_t hash, std::span<const std::uint64_t> arguments, std::u
         case Id::GET_ONLINE_VERSION:
             area[0] = reinterpret_cast<std::uintptr_t>(GAME_VERSION);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -27,7 +27,9 @@ std::string quote(const Token& token) {
     return word;
 }
 
-bool isWord(const Token& token, std::string_view word) { return !token.quoted && token.raw == word; }
+bool isWord(const Token& token, std::string_view word) {
+    return !token.quoted && token.raw == word;
+}
 
 std::optional<codec::Integer> readInteger(const Token& token) {
     return token.quoted ? std::nullopt : codec::readInteger(token.raw);
@@ -77,8 +79,7 @@ std::string parseAnswer(const Tokens& tokens, Command& command, ParsedSession& s
     if (hash && hash->negative) {
         return name + ": " + quote(tokens[1]) + " is not a hash";
     }
-    const NativeInfo* native =
-        named ? findNativeNamed(tokens[1].raw) : findNative(hash->magnitude);
+    const NativeInfo* native = named ? findNativeNamed(tokens[1].raw) : findNative(hash->magnitude);
     if (native == nullptr) {
         return name + ": unknown native " + std::string(tokens[1].raw);
     }
@@ -136,8 +137,7 @@ std::string parseAnswer(const Tokens& tokens, Command& command, ParsedSession& s
                                         tokens.end());
     answer.type = native->result;
     switch (native->result) {
-        case ResultType::None:
-            return label + ": the native has no result to answer";
+        case ResultType::None: return label + ": the native has no result to answer";
         case ResultType::Int: {
             const auto bits = result.size() == 1 ? readInt32Bits(result[0]) : std::nullopt;
             if (!bits) return label + ": the result must be one integer";

@@ -35,7 +35,8 @@ void writeNativeCall(codec::LineBuffer& line, std::uint64_t hash,
             at = floats.put(at, std::bit_cast<float>(low));
         } else if (type == ARG_TEXT) {
             line.commit(at);
-            codec::writeText(line, reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot)));
+            codec::writeText(line,
+                             reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot)));
             at = line.room(ARGUMENT_ROOM * (arguments.size() - index - 1));
         } else {
             at = codec::putHex64(at, slot);

@@ -123,12 +123,16 @@ bool readKey(Live& live, Session& session, const SDL_KeyboardEvent& event) {
     const keymap::WindowsKey* key = keymap::find(event.keysym.scancode);
     if (key == nullptr) return true;
     const std::string name = SDL_GetScancodeName(event.keysym.scancode);
-    const char* what = event.type == SDL_KEYUP ? " released" : event.repeat ? " repeated" : " pressed";
+    const char* what = event.type == SDL_KEYUP ? " released"
+                       : event.repeat          ? " repeated"
+                                               : " pressed";
     if (!session.perform(keyMessage(*key, event), name + what)) return false;
-    if (event.keysym.scancode == SDL_SCANCODE_ESCAPE && event.type == SDL_KEYDOWN && !event.repeat) {
+    if (event.keysym.scancode == SDL_SCANCODE_ESCAPE && event.type == SDL_KEYDOWN &&
+        !event.repeat) {
         live.pauseMenu = !live.pauseMenu;
         return session.perform(
-            "answer " + hashOf(native::Id::IS_PAUSE_MENU_ACTIVE) + " = " + (live.pauseMenu ? "1" : "0"),
+            "answer " + hashOf(native::Id::IS_PAUSE_MENU_ACTIVE) + " = " +
+                (live.pauseMenu ? "1" : "0"),
             live.pauseMenu ? "the pause menu is shown" : "the pause menu is gone");
     }
     return true;
@@ -152,21 +156,14 @@ bool readEvents(Live& live, Session& session) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
-            case SDL_QUIT:
-                live.closed = true;
-                break;
+            case SDL_QUIT: live.closed = true; break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (!readKey(live, session, event.key)) return false;
                 break;
-            case SDL_CONTROLLERDEVICEADDED:
-                addController(live, event.cdevice.which);
-                break;
-            case SDL_CONTROLLERDEVICEREMOVED:
-                removeController(live, event.cdevice.which);
-                break;
-            default:
-                break;
+            case SDL_CONTROLLERDEVICEADDED: addController(live, event.cdevice.which); break;
+            case SDL_CONTROLLERDEVICEREMOVED: removeController(live, event.cdevice.which); break;
+            default: break;
         }
     }
     return true;
@@ -185,16 +182,18 @@ bool readControllers(Live& live, Session& session) {
         const std::string name = row.name;
         bool ok = true;
         if (down && !live.wasDown[index]) {
-            ok = ok && session.perform("pulse " + hashOf(native::Id::IS_CONTROL_JUST_PRESSED) + control,
-                                       name + " pressed");
+            ok = ok &&
+                 session.perform("pulse " + hashOf(native::Id::IS_CONTROL_JUST_PRESSED) + control,
+                                 name + " pressed");
         }
         if (down) {
             ok = ok && session.perform("pulse " + hashOf(native::Id::IS_CONTROL_PRESSED) + control,
                                        name + " held");
         }
         if (!down && live.wasDown[index]) {
-            ok = ok && session.perform("pulse " + hashOf(native::Id::IS_CONTROL_JUST_RELEASED) + control,
-                                       name + " released");
+            ok = ok &&
+                 session.perform("pulse " + hashOf(native::Id::IS_CONTROL_JUST_RELEASED) + control,
+                                 name + " released");
         }
         if (!ok) return false;
         live.wasDown[index] = down;

@@ -33,8 +33,8 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR 
     return result;
 }
 
-HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters,
-                        LPCSTR directory, int showCommand) {
+HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                        int showCommand) {
     sim::codec::LineBuffer& line = sim::beginTraceLine();
     line.append("ShellExecuteA ");
     if (window == nullptr) {

@@ -15,16 +15,15 @@ constexpr double PI = 3.14159265358979323846;
 // Share of the banner's width at each side that carries the stripes; the
 // middle stays plain white, so the banner shows its tint there unchanged.
 constexpr double BANNER_STRIPED_SIDE = 0.3;
-constexpr double BANNER_STRIPE_PITCH = 0.09;   // of the banner's height
-constexpr double BANNER_EDGE_BAND = 0.06;      // of the banner's height
+constexpr double BANNER_STRIPE_PITCH = 0.09;  // of the banner's height
+constexpr double BANNER_EDGE_BAND = 0.06;     // of the banner's height
 constexpr double ROW_ALPHA_LEFT = 0.85;
 constexpr double ROW_ALPHA_RIGHT = 0.72;
-constexpr double BOX_SIDE = 0.5;               // of the sprite's shorter side
-constexpr double BOX_STROKE = 0.13;            // of the box's side
-constexpr double DARK_TONE = 0.08;             // the highlighted forms, drawn on the white bar
+constexpr double BOX_SIDE = 0.5;     // of the sprite's shorter side
+constexpr double BOX_STROKE = 0.13;  // of the box's side
+constexpr double DARK_TONE = 0.08;   // the highlighted forms, drawn on the white bar
 
-void banner(cairo_t* cr, double w, double h)
-{
+void banner(cairo_t* cr, double w, double h) {
     cairo_rectangle(cr, -w / 2, -h / 2, w, h);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
@@ -56,8 +55,7 @@ void banner(cairo_t* cr, double w, double h)
     cairo_fill(cr);
 }
 
-void rowBackground(cairo_t* cr, double w, double h)
-{
+void rowBackground(cairo_t* cr, double w, double h) {
     cairo_pattern_t* fade = cairo_pattern_create_linear(-w / 2, 0, w / 2, 0);
     cairo_pattern_add_color_stop_rgba(fade, 0, 1, 1, 1, ROW_ALPHA_LEFT);
     cairo_pattern_add_color_stop_rgba(fade, 1, 1, 1, 1, ROW_ALPHA_RIGHT);
@@ -67,8 +65,7 @@ void rowBackground(cairo_t* cr, double w, double h)
     cairo_pattern_destroy(fade);
 }
 
-void roundedSquare(cairo_t* cr, double side)
-{
+void roundedSquare(cairo_t* cr, double side) {
     const double r = side * 0.18;
     const double e = side / 2;
     cairo_new_sub_path(cr);
@@ -79,8 +76,7 @@ void roundedSquare(cairo_t* cr, double side)
     cairo_close_path(cr);
 }
 
-void checkBox(cairo_t* cr, double w, double h, bool ticked, double tone)
-{
+void checkBox(cairo_t* cr, double w, double h, bool ticked, double tone) {
     const double side = std::min(w, h) * BOX_SIDE;
     cairo_set_source_rgb(cr, tone, tone, tone);
     cairo_set_line_width(cr, side * BOX_STROKE);
@@ -96,8 +92,7 @@ void checkBox(cairo_t* cr, double w, double h, bool ticked, double tone)
     cairo_stroke(cr);
 }
 
-void arrows(cairo_t* cr, double, double h)
-{
+void arrows(cairo_t* cr, double, double h) {
     const double half = h * 0.2;
     const double tall = h * 0.22;
     const double gap = h * 0.06;
@@ -123,15 +118,17 @@ const std::array COMMON_MENU{
     Art{"gradient_bgd", rowBackground},
     Art{"shop_box_blank", [](cairo_t* cr, double w, double h) { checkBox(cr, w, h, false, 1.0); }},
     Art{"shop_box_tick", [](cairo_t* cr, double w, double h) { checkBox(cr, w, h, true, 1.0); }},
-    Art{"shop_box_blankb", [](cairo_t* cr, double w, double h) { checkBox(cr, w, h, false, DARK_TONE); }},
-    Art{"shop_box_tickb", [](cairo_t* cr, double w, double h) { checkBox(cr, w, h, true, DARK_TONE); }},
+    Art{"shop_box_blankb",
+        [](cairo_t* cr, double w, double h) { checkBox(cr, w, h, false, DARK_TONE); }},
+    Art{"shop_box_tickb",
+        [](cairo_t* cr, double w, double h) { checkBox(cr, w, h, true, DARK_TONE); }},
     Art{"shop_arrows_upANDdown", arrows},
 };
 
 }  // namespace
 
-bool drawSpriteArt(cairo_t* cr, const std::string& dictionary, const std::string& sprite, double w, double h)
-{
+bool drawSpriteArt(cairo_t* cr, const std::string& dictionary, const std::string& sprite, double w,
+                   double h) {
     if (dictionary != "CommonMenu") return false;
     const auto art = std::find_if(COMMON_MENU.begin(), COMMON_MENU.end(),
                                   [&](const Art& a) { return sprite == a.name; });

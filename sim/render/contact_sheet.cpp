@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
         } else {
             cairo_save(cr);
             cairo_translate(cr, x, y + CAPTION_HEIGHT);
-            cairo_scale(cr, static_cast<double>(TILE_WIDTH) / cairo_image_surface_get_width(picture),
+            cairo_scale(cr,
+                        static_cast<double>(TILE_WIDTH) / cairo_image_surface_get_width(picture),
                         static_cast<double>(TILE_HEIGHT) / cairo_image_surface_get_height(picture));
             cairo_set_source_surface(cr, picture, 0, 0);
             cairo_paint(cr);

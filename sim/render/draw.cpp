@@ -18,31 +18,32 @@ const Colour SKY_TOP{58, 68, 88, 255};
 const Colour SKY_BOTTOM{20, 24, 34, 255};
 
 constexpr float SUBTITLE_SCALE = 0.42f;
-constexpr double SUBTITLE_BOTTOM = 0.95;     // of the height: bottom of its last line
-constexpr double SUBTITLE_WIDTH = 0.7;       // of the width
+constexpr double SUBTITLE_BOTTOM = 0.95;  // of the height: bottom of its last line
+constexpr double SUBTITLE_WIDTH = 0.7;    // of the width
 constexpr float NOTE_SCALE = 0.3f;
-constexpr double NOTE_LEFT = 0.012;          // of the width
-constexpr double NOTE_WIDTH = 0.22;          // of the width
-constexpr double NOTE_BOTTOM = 0.8;          // of the height: bottom of the newest, above the subtitle
-constexpr double NOTE_PADDING = 0.008;       // of the height
-constexpr double NOTE_GAP = 0.008;           // of the height
+constexpr double NOTE_LEFT = 0.012;     // of the width
+constexpr double NOTE_WIDTH = 0.22;     // of the width
+constexpr double NOTE_BOTTOM = 0.8;     // of the height: bottom of the newest, above the subtitle
+constexpr double NOTE_PADDING = 0.008;  // of the height
+constexpr double NOTE_GAP = 0.008;      // of the height
 const Colour NOTE_BACKGROUND{0, 0, 0, 190};
 constexpr float CAPTION_SCALE = 0.26f;
-constexpr double CAPTION_RIGHT = 0.988;      // of the width
-constexpr double CAPTION_BOTTOM = 0.985;     // of the height
-constexpr double CAPTION_PADDING = 0.006;    // of the height
+constexpr double CAPTION_RIGHT = 0.988;    // of the width
+constexpr double CAPTION_BOTTOM = 0.985;   // of the height
+constexpr double CAPTION_PADDING = 0.006;  // of the height
 const Colour CAPTION_BACKGROUND{0, 0, 0, 150};
 const Colour CAPTION_TEXT{235, 235, 235, 255};
 const Colour PAUSE_DIM{0, 0, 0, 140};
 constexpr float PAUSE_SCALE = 0.7f;
-constexpr double PAUSE_TOP = 0.44;           // of the height
+constexpr double PAUSE_TOP = 0.44;  // of the height
 const char* const PAUSE_TEXT = "Pause menu";
 const Colour MESSAGE_TEXT{255, 255, 255, 255};
 
-void backdrop(cairo_t* cr, int w, int h)
-{
+void backdrop(cairo_t* cr, int w, int h) {
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
-    const auto stop = [&](double at, Colour c) { cairo_pattern_add_color_stop_rgb(sky, at, c.r / 255.0, c.g / 255.0, c.b / 255.0); };
+    const auto stop = [&](double at, Colour c) {
+        cairo_pattern_add_color_stop_rgb(sky, at, c.r / 255.0, c.g / 255.0, c.b / 255.0);
+    };
     stop(0, SKY_TOP);
     stop(1, SKY_BOTTOM);
     cairo_rectangle(cr, 0, 0, w, h);
@@ -51,15 +52,14 @@ void backdrop(cairo_t* cr, int w, int h)
     cairo_pattern_destroy(sky);
 }
 
-void rect(cairo_t* cr, const DrawCall& call, int w, int h)
-{
-    cairo_rectangle(cr, (call.x - call.width / 2) * w, (call.y - call.height / 2) * h, call.width * w, call.height * h);
+void rect(cairo_t* cr, const DrawCall& call, int w, int h) {
+    cairo_rectangle(cr, (call.x - call.width / 2) * w, (call.y - call.height / 2) * h,
+                    call.width * w, call.height * h);
     setSourceColour(cr, call.colour);
     cairo_fill(cr);
 }
 
-void missingArt(cairo_t* cr, double sw, double sh)
-{
+void missingArt(cairo_t* cr, double sw, double sh) {
     cairo_rectangle(cr, -sw / 2, -sh / 2, sw, sh);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_fill(cr);
@@ -75,8 +75,7 @@ void missingArt(cairo_t* cr, double sw, double sh)
 // The art is drawn at its final place into a picture of its own, covering
 // the sprite's whole pixels, then multiplied by the tint and laid on the
 // screen pixel for pixel.
-void sprite(cairo_t* cr, const DrawCall& call, int w, int h)
-{
+void sprite(cairo_t* cr, const DrawCall& call, int w, int h) {
     const double sw = std::fabs(call.width * w);
     const double sh = std::fabs(call.height * h);
     if (sw <= 0.0 || sh <= 0.0 || call.colour.a <= 0) return;
@@ -101,13 +100,14 @@ void sprite(cairo_t* cr, const DrawCall& call, int w, int h)
 
     cairo_surface_flush(art);
     const auto tint = [](int v) { return static_cast<std::uint32_t>(std::clamp(v, 0, 255)); };
-    const std::uint32_t tr = tint(call.colour.r), tg = tint(call.colour.g), tb = tint(call.colour.b),
-                        ta = tint(call.colour.a);
+    const std::uint32_t tr = tint(call.colour.r), tg = tint(call.colour.g),
+                        tb = tint(call.colour.b), ta = tint(call.colour.a);
     const auto scaled = [](std::uint32_t v, std::uint32_t by) { return (v * by + 127) / 255; };
     unsigned char* data = cairo_image_surface_get_data(art);
     const int stride = cairo_image_surface_get_stride(art);
     for (int y = 0; y < y1 - y0; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        auto* row =
+            reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < x1 - x0; ++x) {
             const std::uint32_t p = row[x];
             // Premultiplied: every channel takes the tint's alpha as well.
@@ -125,8 +125,7 @@ void sprite(cairo_t* cr, const DrawCall& call, int w, int h)
     cairo_surface_destroy(art);
 }
 
-void subtitle(cairo_t* cr, const Message& message, int w, int h)
-{
+void subtitle(cairo_t* cr, const Message& message, int w, int h) {
     const double pixels = fontPixels(SUBTITLE_SCALE, h);
     const double maxWidth = SUBTITLE_WIDTH * w;
     TextPlacement place;
@@ -138,8 +137,7 @@ void subtitle(cairo_t* cr, const Message& message, int w, int h)
     drawText(cr, message.text, 0, pixels, MESSAGE_TEXT, place);
 }
 
-void notifications(cairo_t* cr, const std::vector<const Message*>& newestFirst, int w, int h)
-{
+void notifications(cairo_t* cr, const std::vector<const Message*>& newestFirst, int w, int h) {
     const double pixels = fontPixels(NOTE_SCALE, h);
     const double padding = NOTE_PADDING * h;
     const double boxWidth = NOTE_WIDTH * w;
@@ -160,16 +158,15 @@ void notifications(cairo_t* cr, const std::vector<const Message*>& newestFirst, 
     }
 }
 
-void caption(cairo_t* cr, const std::string& text, int w, int h)
-{
+void caption(cairo_t* cr, const std::string& text, int w, int h) {
     const double pixels = fontPixels(CAPTION_SCALE, h);
     const double padding = CAPTION_PADDING * h;
     const double textW = textWidth(cr, text, 0, pixels);
     const double textH = textHeight(cr, text, 0, pixels, HUGE_VAL);
     const double right = CAPTION_RIGHT * w;
     const double bottom = CAPTION_BOTTOM * h;
-    cairo_rectangle(cr, right - textW - 2 * padding, bottom - textH - 2 * padding, textW + 2 * padding,
-                    textH + 2 * padding);
+    cairo_rectangle(cr, right - textW - 2 * padding, bottom - textH - 2 * padding,
+                    textW + 2 * padding, textH + 2 * padding);
     setSourceColour(cr, CAPTION_BACKGROUND);
     cairo_fill(cr);
     TextPlacement place;
@@ -179,8 +176,7 @@ void caption(cairo_t* cr, const std::string& text, int w, int h)
     drawText(cr, text, 0, pixels, CAPTION_TEXT, place);
 }
 
-void pauseMenu(cairo_t* cr, int w, int h)
-{
+void pauseMenu(cairo_t* cr, int w, int h) {
     cairo_rectangle(cr, 0, 0, w, h);
     setSourceColour(cr, PAUSE_DIM);
     cairo_fill(cr);
@@ -193,32 +189,32 @@ void pauseMenu(cairo_t* cr, int w, int h)
     drawText(cr, PAUSE_TEXT, 0, fontPixels(PAUSE_SCALE, h), MESSAGE_TEXT, place);
 }
 
-bool fail(std::string* error, const std::string& why)
-{
+bool fail(std::string* error, const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
 }
 
-bool checkSize(int width, int height, std::string* error)
-{
+bool checkSize(int width, int height, std::string* error) {
     if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE)
-        return fail(error, "picture size " + std::to_string(width) + "x" + std::to_string(height) + " is out of range");
+        return fail(error, "picture size " + std::to_string(width) + "x" + std::to_string(height) +
+                               " is out of range");
     return true;
 }
 
 // Draws the whole screen into the surface; Cairo's status afterwards.
-cairo_status_t paint(cairo_surface_t* surface, const Screen& screen, std::uint32_t tickNow, int width, int height)
-{
+cairo_status_t paint(cairo_surface_t* surface, const Screen& screen, std::uint32_t tickNow,
+                     int width, int height) {
     cairo_t* cr = cairo_create(surface);
     backdrop(cr, width, height);
     for (const DrawCall& call : screen.calls) {
         switch (call.kind) {
-        case DrawKind::Rect: rect(cr, call, width, height); break;
-        case DrawKind::Sprite: sprite(cr, call, width, height); break;
-        case DrawKind::Text: drawTextCall(cr, call, width, height); break;
+            case DrawKind::Rect: rect(cr, call, width, height); break;
+            case DrawKind::Sprite: sprite(cr, call, width, height); break;
+            case DrawKind::Text: drawTextCall(cr, call, width, height); break;
         }
     }
-    if (screen.subtitle && isShowing(*screen.subtitle, tickNow)) subtitle(cr, *screen.subtitle, width, height);
+    if (screen.subtitle && isShowing(*screen.subtitle, tickNow))
+        subtitle(cr, *screen.subtitle, width, height);
     std::vector<const Message*> newestFirst;
     for (auto it = screen.notifications.rbegin(); it != screen.notifications.rend(); ++it)
         if (isShowing(*it, tickNow)) newestFirst.push_back(&*it);
@@ -234,31 +230,32 @@ cairo_status_t paint(cairo_surface_t* surface, const Screen& screen, std::uint32
 
 }  // namespace
 
-bool drawPng(const Screen& screen, std::uint32_t tickNow, const std::string& path, int width, int height,
-             std::string* error)
-{
+bool drawPng(const Screen& screen, std::uint32_t tickNow, const std::string& path, int width,
+             int height, std::string* error) {
     if (!checkSize(width, height, error) || !loadFonts(error)) return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     const cairo_status_t drawn = paint(surface, screen, tickNow, width, height);
     const cairo_status_t written =
         drawn == CAIRO_STATUS_SUCCESS ? cairo_surface_write_to_png(surface, path.c_str()) : drawn;
     cairo_surface_destroy(surface);
-    if (drawn != CAIRO_STATUS_SUCCESS) return fail(error, std::string("drawing failed: ") + cairo_status_to_string(drawn));
+    if (drawn != CAIRO_STATUS_SUCCESS)
+        return fail(error, std::string("drawing failed: ") + cairo_status_to_string(drawn));
     if (written != CAIRO_STATUS_SUCCESS)
         return fail(error, "cannot write " + path + ": " + cairo_status_to_string(written));
     return true;
 }
 
-bool drawPixels(const Screen& screen, std::uint32_t tickNow, unsigned char* pixels, int width, int height,
-                int stride, std::string* error)
-{
+bool drawPixels(const Screen& screen, std::uint32_t tickNow, unsigned char* pixels, int width,
+                int height, int stride, std::string* error) {
     if (!checkSize(width, height, error) || !loadFonts(error)) return false;
     if (stride < cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width))
         return fail(error, "a row of " + std::to_string(stride) + " bytes is too short");
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
     const cairo_status_t drawn = paint(surface, screen, tickNow, width, height);
     cairo_surface_destroy(surface);
-    if (drawn != CAIRO_STATUS_SUCCESS) return fail(error, std::string("drawing failed: ") + cairo_status_to_string(drawn));
+    if (drawn != CAIRO_STATUS_SUCCESS)
+        return fail(error, std::string("drawing failed: ") + cairo_status_to_string(drawn));
     return true;
 }
 

@@ -80,7 +80,7 @@ struct DrawCall {
     Colour colour{};       // rectangle and sprite tint
     std::string dictionary;
     std::string sprite;
-    std::string text;      // composed from label and components, codes kept
+    std::string text;  // composed from label and components, codes kept
     TextStyle style{};
 };
 
@@ -96,9 +96,9 @@ struct GameStatus {
 };
 
 struct Screen {
-    std::vector<DrawCall> calls;        // the last frame's, in drawing order
+    std::vector<DrawCall> calls;  // the last frame's, in drawing order
     std::optional<Message> subtitle;
-    std::vector<Message> notifications; // oldest first
+    std::vector<Message> notifications;  // oldest first
     GameStatus game;
 };
 
@@ -114,8 +114,8 @@ void feedFrame(Screen& screen, const std::vector<std::string>& traceLinesOfOneFr
 // Draws the last frame's calls and the messages showing at tickNow over a
 // backdrop of the world. False, with the reason in *error, when the picture
 // could not be made or written, or a font is missing.
-bool drawPng(const Screen& screen, std::uint32_t tickNow, const std::string& path,
-             int width = 1280, int height = 720, std::string* error = nullptr);
+bool drawPng(const Screen& screen, std::uint32_t tickNow, const std::string& path, int width = 1280,
+             int height = 720, std::string* error = nullptr);
 
 // The same picture drawn into memory: `pixels` holds `height` rows of
 // `stride` bytes, each pixel 32 bits with the blue byte first in memory and

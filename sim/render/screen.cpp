@@ -45,21 +45,20 @@ struct Context {
 
 constexpr int MAX_DECIMALS = 9;
 
-std::string formatNumber(const Component& c)
-{
+std::string formatNumber(const Component& c) {
     char buffer[64];
     if (c.isInteger)
         std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(c.number));
     else
-        std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(c.decimals, 0, MAX_DECIMALS), c.number);
+        std::snprintf(buffer, sizeof buffer, "%.*f", std::clamp(c.decimals, 0, MAX_DECIMALS),
+                      c.number);
     std::string out = buffer;
     // A value that rounds to zero shows no sign.
     if (out.front() == '-' && out.find_first_not_of("-0.") == std::string::npos) out.erase(0, 1);
     return out;
 }
 
-std::string composeText(const std::string& label, const std::vector<Component>& components)
-{
+std::string composeText(const std::string& label, const std::vector<Component>& components) {
     std::vector<const Component*> numbers;
     std::string strings;
     for (const Component& c : components) {
@@ -68,55 +67,51 @@ std::string composeText(const std::string& label, const std::vector<Component>& 
         else
             numbers.push_back(&c);
     }
-    const auto number = [&](std::size_t n) { return n < numbers.size() ? formatNumber(*numbers[n]) : std::string(); };
+    const auto number = [&](std::size_t n) {
+        return n < numbers.size() ? formatNumber(*numbers[n]) : std::string();
+    };
     if (label == "STRING") return strings;
     if (label == "NUMBER") return number(0);
     if (label == "CM_ITEM_COUNT") return number(0) + "/" + number(1);
     return label;
 }
 
-void begin(Context& c, Command command)
-{
+void begin(Context& c, Command command) {
     c.state.command = command;
     c.state.label = c.s(0);
     c.state.components.clear();
 }
 
 // Ends the command begun; the text when it was that kind of command.
-std::optional<std::string> end(Context& c, Command command)
-{
+std::optional<std::string> end(Context& c, Command command) {
     const bool matches = c.state.command == command;
     c.state.command = Command::None;
     if (!matches) return std::nullopt;
     return composeText(c.state.label, c.state.components);
 }
 
-void addString(Context& c)
-{
+void addString(Context& c) {
     Component comp;
     comp.isText = true;
     comp.text = c.s(0);
     c.state.components.push_back(std::move(comp));
 }
 
-void addInteger(Context& c)
-{
+void addInteger(Context& c) {
     Component comp;
     comp.isInteger = true;
     comp.number = c.args[0].number;
     c.state.components.push_back(comp);
 }
 
-void addFloat(Context& c)
-{
+void addFloat(Context& c) {
     Component comp;
     comp.number = c.args[0].number;
     comp.decimals = c.i(1);
     c.state.components.push_back(comp);
 }
 
-void drawRect(Context& c)
-{
+void drawRect(Context& c) {
     DrawCall call;
     call.kind = DrawKind::Rect;
     call.x = c.f(0);
@@ -127,8 +122,7 @@ void drawRect(Context& c)
     c.screen.calls.push_back(call);
 }
 
-void drawSprite(Context& c)
-{
+void drawSprite(Context& c) {
     DrawCall call;
     call.kind = DrawKind::Sprite;
     call.dictionary = c.s(0);
@@ -142,8 +136,7 @@ void drawSprite(Context& c)
     c.screen.calls.push_back(std::move(call));
 }
 
-void endText(Context& c)
-{
+void endText(Context& c) {
     std::optional<std::string> text = end(c, Command::Text);
     if (text) {
         DrawCall call;
@@ -157,16 +150,18 @@ void endText(Context& c)
     c.state.style = TextStyle{};
 }
 
-void endSubtitle(Context& c)
-{
+void endSubtitle(Context& c) {
     std::optional<std::string> text = end(c, Command::Subtitle);
-    if (text) c.screen.subtitle = Message{std::move(*text), c.tickNow, static_cast<std::uint32_t>(c.i(0))};
+    if (text)
+        c.screen.subtitle =
+            Message{std::move(*text), c.tickNow, static_cast<std::uint32_t>(c.i(0))};
 }
 
-void endNotification(Context& c)
-{
+void endNotification(Context& c) {
     std::optional<std::string> text = end(c, Command::Notification);
-    if (text) c.screen.notifications.push_back(Message{std::move(*text), c.tickNow, NOTIFICATION_SHOW_MS});
+    if (text)
+        c.screen.notifications.push_back(
+            Message{std::move(*text), c.tickNow, NOTIFICATION_SHOW_MS});
 }
 
 // What each drawing native does to the screen; its arguments must be of the
@@ -188,7 +183,8 @@ const std::array HANDLERS{
                 c.state.style.wrapEnd = c.f(1);
             }},
     Handler{native::Id::SET_TEXT_CENTRE, [](Context& c) { c.state.style.centred = c.i(0) != 0; }},
-    Handler{native::Id::BEGIN_TEXT_COMMAND_DISPLAY_TEXT, [](Context& c) { begin(c, Command::Text); }},
+    Handler{native::Id::BEGIN_TEXT_COMMAND_DISPLAY_TEXT,
+            [](Context& c) { begin(c, Command::Text); }},
     Handler{native::Id::ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME, addString},
     Handler{native::Id::ADD_TEXT_COMPONENT_SUBSTRING_KEYBOARD_DISPLAY, addString},
     Handler{native::Id::ADD_TEXT_COMPONENT_INTEGER, addInteger},
@@ -196,14 +192,14 @@ const std::array HANDLERS{
     Handler{native::Id::END_TEXT_COMMAND_DISPLAY_TEXT, endText},
     Handler{native::Id::BEGIN_TEXT_COMMAND_PRINT, [](Context& c) { begin(c, Command::Subtitle); }},
     Handler{native::Id::END_TEXT_COMMAND_PRINT, endSubtitle},
-    Handler{native::Id::BEGIN_TEXT_COMMAND_THEFEED_POST, [](Context& c) { begin(c, Command::Notification); }},
+    Handler{native::Id::BEGIN_TEXT_COMMAND_THEFEED_POST,
+            [](Context& c) { begin(c, Command::Notification); }},
     Handler{native::Id::END_TEXT_COMMAND_THEFEED_POST_TICKER, endNotification},
     Handler{native::Id::END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED, endNotification},
 };
 
 // A text parameter takes a text or null, every other one a number.
-bool argsFit(const native::Signature& signature, const std::vector<TraceArg>& args)
-{
+bool argsFit(const native::Signature& signature, const std::vector<TraceArg>& args) {
     if (args.size() != signature.parameterCount) return false;
     for (std::size_t n = 0; n < args.size(); ++n) {
         const bool text = args[n].kind != TraceArg::Kind::Number;
@@ -214,13 +210,12 @@ bool argsFit(const native::Signature& signature, const std::vector<TraceArg>& ar
 
 }  // namespace
 
-bool isShowing(const Message& message, std::uint32_t tickNow)
-{
+bool isShowing(const Message& message, std::uint32_t tickNow) {
     return static_cast<std::uint32_t>(tickNow - message.shownAt) < message.durationMs;
 }
 
-void feedFrame(Screen& screen, const std::vector<std::string>& traceLinesOfOneFrame, std::uint32_t tickNow)
-{
+void feedFrame(Screen& screen, const std::vector<std::string>& traceLinesOfOneFrame,
+               std::uint32_t tickNow) {
     screen.calls.clear();
     FrameState state;
     for (const std::string& line : traceLinesOfOneFrame) {
@@ -237,8 +232,9 @@ void feedFrame(Screen& screen, const std::vector<std::string>& traceLinesOfOneFr
 
     std::erase_if(screen.notifications, [&](const Message& m) { return !isShowing(m, tickNow); });
     if (screen.notifications.size() > MAX_NOTIFICATIONS)
-        screen.notifications.erase(screen.notifications.begin(),
-                                   screen.notifications.end() - static_cast<std::ptrdiff_t>(MAX_NOTIFICATIONS));
+        screen.notifications.erase(
+            screen.notifications.begin(),
+            screen.notifications.end() - static_cast<std::ptrdiff_t>(MAX_NOTIFICATIONS));
 }
 
 }  // namespace sim::render

@@ -33,8 +33,7 @@ const Colour RED{224, 50, 50, 255};
 const Colour GREY{155, 155, 155, 255};
 constexpr double OUTLINE_WIDTH = 0.14;  // of the font's pixel size
 
-cairo_font_face_t* findFont(const FontSlot& slot, std::string* error)
-{
+cairo_font_face_t* findFont(const FontSlot& slot, std::string* error) {
     FcPattern* wanted = FcPatternCreate();
     FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(slot.family));
     FcPatternAddInteger(wanted, FC_WEIGHT, slot.weight);
@@ -45,32 +44,37 @@ cairo_font_face_t* findFont(const FontSlot& slot, std::string* error)
     FcPatternDestroy(wanted);
 
     FcChar8* family = nullptr;
-    const bool found = match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+    const bool found = match != nullptr &&
+                       FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
                        strcasecmp(reinterpret_cast<const char*>(family), slot.family) == 0;
     cairo_font_face_t* face = found ? cairo_ft_font_face_create_for_pattern(match) : nullptr;
     if (match != nullptr) FcPatternDestroy(match);
     if (face == nullptr && error != nullptr)
-        *error = std::string("font \"") + slot.family + "\" is not installed (Debian package " + slot.package + ")";
+        *error = std::string("font \"") + slot.family + "\" is not installed (Debian package " +
+                 slot.package + ")";
     return face;
 }
 
-void useFont(cairo_t* cr, int font, double pixels)
-{
+void useFont(cairo_t* cr, int font, double pixels) {
     const std::size_t slot = font == 1 ? 1 : 0;
     cairo_set_font_face(cr, fonts[slot].face);
     cairo_set_font_size(cr, pixels);
 }
 
 // Bytes that are no UTF-8 become '?', since Cairo refuses such text whole.
-std::string validUtf8(const std::string& in)
-{
+std::string validUtf8(const std::string& in) {
     std::string out;
     out.reserve(in.size());
     for (std::size_t i = 0; i < in.size();) {
         const auto c = static_cast<unsigned char>(in[i]);
-        const std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        const std::size_t len = c < 0x80           ? 1
+                                : (c >> 5) == 0x6  ? 2
+                                : (c >> 4) == 0xE  ? 3
+                                : (c >> 3) == 0x1E ? 4
+                                                   : 0;
         bool ok = len > 0 && i + len <= in.size() && !(len == 1 && c == 0);
-        for (std::size_t k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(in[i + k]) >> 6) == 0x2;
+        for (std::size_t k = 1; ok && k < len; ++k)
+            ok = (static_cast<unsigned char>(in[i + k]) >> 6) == 0x2;
         if (ok) {
             out.append(in, i, len);
             i += len;
@@ -93,16 +97,17 @@ struct Token {
     std::vector<Piece> pieces;
 };
 
-std::vector<Token> tokenize(const std::string& text, Colour base)
-{
+std::vector<Token> tokenize(const std::string& text, Colour base) {
     std::vector<Token> tokens;
     Colour colour = base;
     const auto keep = [&](Colour c) { return Colour{c.r, c.g, c.b, base.a}; };
     const auto wordPiece = [&]() -> Piece& {
-        if (tokens.empty() || tokens.back().kind != Token::Kind::Word) tokens.push_back({Token::Kind::Word, {}});
+        if (tokens.empty() || tokens.back().kind != Token::Kind::Word)
+            tokens.push_back({Token::Kind::Word, {}});
         std::vector<Piece>& pieces = tokens.back().pieces;
         const bool sameColour = !pieces.empty() && pieces.back().colour.r == colour.r &&
-                                pieces.back().colour.g == colour.g && pieces.back().colour.b == colour.b;
+                                pieces.back().colour.g == colour.g &&
+                                pieces.back().colour.b == colour.b;
         if (!sameColour) pieces.push_back({std::string(), colour});
         return pieces.back();
     };
@@ -129,8 +134,7 @@ std::vector<Token> tokenize(const std::string& text, Colour base)
     return tokens;
 }
 
-double advance(cairo_t* cr, const std::vector<Piece>& pieces)
-{
+double advance(cairo_t* cr, const std::vector<Piece>& pieces) {
     double width = 0.0;
     for (const Piece& p : pieces) {
         cairo_text_extents_t ext;
@@ -146,8 +150,7 @@ struct Line {
 };
 
 // The font must already be set on cr.
-std::vector<Line> layout(cairo_t* cr, const std::string& text, Colour base, double maxWidth)
-{
+std::vector<Line> layout(cairo_t* cr, const std::string& text, Colour base, double maxWidth) {
     std::vector<Line> lines(1);
     std::vector<Piece> spaces;
     for (const Token& token : tokenize(validUtf8(text), base)) {
@@ -177,8 +180,7 @@ std::vector<Line> layout(cairo_t* cr, const std::string& text, Colour base, doub
 
 }  // namespace
 
-bool loadFonts(std::string* error)
-{
+bool loadFonts(std::string* error) {
     for (FontSlot& slot : fonts) {
         if (slot.face == nullptr) slot.face = findFont(slot, error);
         if (slot.face == nullptr) return false;
@@ -186,36 +188,32 @@ bool loadFonts(std::string* error)
     return true;
 }
 
-void setSourceColour(cairo_t* cr, Colour c)
-{
+void setSourceColour(cairo_t* cr, Colour c) {
     const auto channel = [](int v) { return std::clamp(v, 0, 255) / 255.0; };
     cairo_set_source_rgba(cr, channel(c.r), channel(c.g), channel(c.b), channel(c.a));
 }
 
-double fontPixels(float scale, int screenHeight)
-{
+double fontPixels(float scale, int screenHeight) {
     return static_cast<double>(scale) * screenHeight * TEXT_EM_PER_SCALE;
 }
 
-double textHeight(cairo_t* cr, const std::string& text, int font, double pixels, double maxWidth)
-{
+double textHeight(cairo_t* cr, const std::string& text, int font, double pixels, double maxWidth) {
     useFont(cr, font, pixels);
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     return fe.height * static_cast<double>(layout(cr, text, Colour{}, maxWidth).size());
 }
 
-double textWidth(cairo_t* cr, const std::string& text, int font, double pixels)
-{
+double textWidth(cairo_t* cr, const std::string& text, int font, double pixels) {
     useFont(cr, font, pixels);
     double widest = 0.0;
-    for (const Line& line : layout(cr, text, Colour{}, HUGE_VAL)) widest = std::max(widest, line.width);
+    for (const Line& line : layout(cr, text, Colour{}, HUGE_VAL))
+        widest = std::max(widest, line.width);
     return widest;
 }
 
 void drawText(cairo_t* cr, const std::string& text, int font, double pixels, Colour colour,
-              const TextPlacement& place)
-{
+              const TextPlacement& place) {
     if (pixels <= 0.0 || colour.a <= 0) return;
     cairo_save(cr);
     useFont(cr, font, pixels);
@@ -251,8 +249,7 @@ void drawText(cairo_t* cr, const std::string& text, int font, double pixels, Col
     cairo_restore(cr);
 }
 
-void drawTextCall(cairo_t* cr, const DrawCall& call, int w, int h)
-{
+void drawTextCall(cairo_t* cr, const DrawCall& call, int w, int h) {
     const TextStyle& s = call.style;
     TextPlacement place;
     place.x = call.x * w;

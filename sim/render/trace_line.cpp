@@ -8,8 +8,7 @@
 
 namespace sim::render {
 
-std::optional<NativeCall> parseNativeCall(std::string_view line)
-{
+std::optional<NativeCall> parseNativeCall(std::string_view line) {
     if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
     codec::Tokenizer tokens(line, false);
     codec::Token token;

@@ -123,7 +123,8 @@ consteval Signature define(std::uint64_t hash, std::string_view nameSpace, std::
     while (!trimmed(parameters).empty()) {
         const std::size_t comma = parameters.find(',');
         const std::string_view item = trimmed(parameters.substr(0, comma));
-        parameters = comma == std::string_view::npos ? std::string_view() : parameters.substr(comma + 1);
+        parameters =
+            comma == std::string_view::npos ? std::string_view() : parameters.substr(comma + 1);
         const std::size_t blank = item.rfind(' ');
         if (signature.parameterCount == MAX_PARAMETERS) tooManyParametersInNativeTable();
         Parameter& parameter = signature.parameters[signature.parameterCount++];

@@ -29,9 +29,7 @@ inline void finishControlClaims() { invokeNative<Id::HIDE_HELP_TEXT_THIS_FRAME>(
 inline void releaseMenuControls(int group) { invokeNative<Id::ENABLE_ALL_CONTROL_ACTIONS>(group); }
 
 // The game's per-frame state while the menu is open.
-inline bool isPauseMenuActive() {
-    return resultInt(invokeNative<Id::IS_PAUSE_MENU_ACTIVE>()) != 0;
-}
+inline bool isPauseMenuActive() { return resultInt(invokeNative<Id::IS_PAUSE_MENU_ACTIVE>()) != 0; }
 inline void menuFrameHudFlag(int value) { invokeNative<Id::SET_RADAR_ZOOM>(value); }
 inline void menuFrameHudState(float x, float y, float z) {
     invokeNative<Id::SET_MOBILE_PHONE_POSITION>(x, y, z);
@@ -127,14 +125,11 @@ inline void clearTasks(int character) { invokeNative<Id::CLEAR_PED_TASKS>(charac
 inline void startScenarioAtPosition(int character, const char* scenario, float x, float y, float z,
                                     float heading, int duration, bool sittingScenario,
                                     bool skipEntryAnimation) {
-    invokeNative<Id::TASK_START_SCENARIO_AT_POSITION>(character, scenario, x, y, z, heading,
-                                                      duration, sittingScenario,
-                                                      skipEntryAnimation);
+    invokeNative<Id::TASK_START_SCENARIO_AT_POSITION>(
+        character, scenario, x, y, z, heading, duration, sittingScenario, skipEntryAnimation);
 }
 
 // The game.
-inline const char* gameVersionText() {
-    return resultText(invokeNative<Id::GET_ONLINE_VERSION>());
-}
+inline const char* gameVersionText() { return resultText(invokeNative<Id::GET_ONLINE_VERSION>()); }
 
 }  // namespace native

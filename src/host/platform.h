@@ -59,8 +59,8 @@ SCRIPT_HOOK_API std::uint64_t* nativeCall();
 extern "C" {
 DWORD GetTickCount();
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
-HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters,
-                        LPCSTR directory, int showCommand);
+HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                        int showCommand);
 }
 constexpr int SW_SHOW = 5;
 #endif

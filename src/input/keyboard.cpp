@@ -43,8 +43,8 @@ bool isKeyDownByMessage(DWORD key) {
 bool isKeyJustUpByMessage(DWORD key) {
     const KeyRecord record = keyStateTable.keys[key].record.load(RELAXED);
     std::uint32_t elapsed = 0;
-    const bool justUp = elapsedSinceMessage(record, elapsed) &&
-                        elapsed < KEY_RELEASE_WINDOW_MS && (record & KEY_RELEASED) != 0;
+    const bool justUp = elapsedSinceMessage(record, elapsed) && elapsed < KEY_RELEASE_WINDOW_MS &&
+                        (record & KEY_RELEASED) != 0;
     reportedRelease[key] = justUp ? record : 0;
     return justUp;
 }

@@ -58,7 +58,8 @@ bool isKeyJustUpByMessage(DWORD key);
 // release to keep: only resetKeyState empties a record, and it forgets the
 // report too.)
 inline bool holdsKeyMessage(DWORD key) {
-    return key < KEY_TABLE_SIZE && keyStateTable.keys[key].record.load(std::memory_order_relaxed) != 0;
+    return key < KEY_TABLE_SIZE &&
+           keyStateTable.keys[key].record.load(std::memory_order_relaxed) != 0;
 }
 inline bool isKeyDown(DWORD key) { return holdsKeyMessage(key) && isKeyDownByMessage(key); }
 inline bool isKeyJustUp(DWORD key) { return holdsKeyMessage(key) && isKeyJustUpByMessage(key); }

@@ -6,11 +6,13 @@
 namespace {
 
 // Control 311 stands twice; both calls are made.
+// clang-format off
 constexpr int SUPPRESSED_GAME_CONTROLS[] = {
     172, 173, 174, 175, 176, 177, 178, 179, 180, 181, 182, 183, 184, 185, 186,
     27,  19,  311, 80,  21,  309, 321, 326, 311, 300, 76,  114, 332, 333, 274,
     275, 276, 277, 263, 264, 140, 141, 142,
 };
+// clang-format on
 
 // 203 is claimed although none of the menu's actions reads it.
 constexpr int CLAIMED_MENU_CONTROLS[] = {203, 201, 202, 187, 188, 189, 190};

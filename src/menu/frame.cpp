@@ -40,8 +40,8 @@ constexpr FrameRows frameRows(std::uint16_t rows) {
         .blockY = (n * ROW_HEIGHT) * 0.5f + 0.159f,
         .blockHeight = n * ROW_HEIGHT,
         .footerY = footerY,
-        .separatorY = rows < MAX_VISIBLE_ROWS ? static_cast<float>(rows) * ROW_HEIGHT + 0.16f
-                                              : 0.65f,
+        .separatorY =
+            rows < MAX_VISIBLE_ROWS ? static_cast<float>(rows) * ROW_HEIGHT + 0.16f : 0.65f,
         .counterY = counterY,
         .arrowsY = counterY + 0.014f,
         .highlightY = n * ROW_HEIGHT + 0.1415f,

@@ -8,7 +8,6 @@
 #include "menu/navigation.h"
 #include "menu/state.h"
 
-
 namespace {
 
 LinkLabel linkLabelBuffer;

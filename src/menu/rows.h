@@ -95,7 +95,8 @@ void styleCurrentRow(RowAction action, std::int32_t target);
 
 // Lays out and draws the row just counted, in window slot `slot` (1 to 14).
 // No action changes rowY, so the text is drawn at the y just laid out.
-[[gnu::always_inline]] inline void drawOptionRow(const char* label, RowAction action, std::int32_t target, int slot) {
+[[gnu::always_inline]] inline void drawOptionRow(const char* label, RowAction action,
+                                                 std::int32_t target, int slot) {
     const float y = ROW_TEXT_YS[slot];
     menuState.rowY = y;
 
@@ -120,7 +121,8 @@ void styleCurrentRow(RowAction action, std::int32_t target);
 // Always inline, so that a page's rows cost their calls into the game and
 // little more, whatever the optimisation level. Gives the row's slot, 0
 // outside the window.
-[[gnu::always_inline]] inline int addOption(const char* label, RowAction action, std::int32_t target) {
+[[gnu::always_inline]] inline int addOption(const char* label, RowAction action,
+                                            std::int32_t target) {
     ++menuState.optionCounter;
     const int slot = rowSlot(menuState.optionCounter, menuState.currentOption);
     if (slot == 0) {
@@ -236,7 +238,8 @@ void requestPositionMove(bool& increaseRequested, bool& decreaseRequested);
 // The request flags are the caller's; this only ever sets them. Right wins
 // over left, and a frame in which the row is activated adjusts nothing.
 // Always inline: the settings page is its one caller.
-[[gnu::always_inline]] inline void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested) {
+[[gnu::always_inline]] inline void addPositionItem(float value, bool& increaseRequested,
+                                                   bool& decreaseRequested) {
     menuState.optionPressed = false;
     // In the window, the row's y lies between 0.16 and 0.615.
     if (addOption("Menu Position", noAction, NO_LINK) != 0) {

@@ -18,21 +18,21 @@ constexpr MenuId MENU_ANIMAL = 9;
 constexpr int MENU_STACK_CAPACITY = 20;
 
 struct MenuState {
-    MenuId currentMenu;            // page shown; MENU_CLOSED while closed
-    std::uint16_t currentOption;   // highlighted row, from 1, in drawing order
-    std::uint16_t optionCount;     // rows the page drew in its latest pass
-    std::uint16_t optionCounter;   // rows drawn so far in the running pass
-    bool optionPressed;            // the highlighted option row was activated
-    std::int32_t pendingMenu;      // page to enter after this pass; 0 = none
-    std::int16_t stackTop;         // pages saved, and the index of the top entry
+    MenuId currentMenu;           // page shown; MENU_CLOSED while closed
+    std::uint16_t currentOption;  // highlighted row, from 1, in drawing order
+    std::uint16_t optionCount;    // rows the page drew in its latest pass
+    std::uint16_t optionCounter;  // rows drawn so far in the running pass
+    bool optionPressed;           // the highlighted option row was activated
+    std::int32_t pendingMenu;     // page to enter after this pass; 0 = none
+    std::int16_t stackTop;        // pages saved, and the index of the top entry
     std::int32_t stackMenus[MENU_STACK_CAPACITY];
     std::int32_t stackOptions[MENU_STACK_CAPACITY];
-    float rowY;                    // y of the row laid out last; 0 when hidden
-    float menuX;                   // horizontal offset of the whole menu
+    float rowY;   // y of the row laid out last; 0 when hidden
+    float menuX;  // horizontal offset of the whole menu
     bool centreTitle;
     bool centreOptions;
     bool playEnterAnim;
-    bool showWelcome;              // the welcome message is still due
+    bool showWelcome;  // the welcome message is still due
     // The held open key closed the menu from a page below the main page; it
     // opens the menu again only after a frame in which it is up.
     bool openKeyAwaitsRelease;

@@ -15,10 +15,8 @@ constexpr LinkLabel ANIMAL_LINK = linkLabel("Animal");
 constexpr LinkLabel SETTINGS_LINK = linkLabel("Settings");
 
 constexpr OptionRow OPTIONS[] = {
-    {"Stop Scenario", stopScenario, NO_LINK},
-    {ALL_LINK.text, noAction, MENU_ALL},
-    {HUMAN_LINK.text, noAction, MENU_HUMAN},
-    {ANIMAL_LINK.text, noAction, MENU_ANIMAL},
+    {"Stop Scenario", stopScenario, NO_LINK},      {ALL_LINK.text, noAction, MENU_ALL},
+    {HUMAN_LINK.text, noAction, MENU_HUMAN},       {ANIMAL_LINK.text, noAction, MENU_ANIMAL},
     {SETTINGS_LINK.text, noAction, MENU_SETTINGS},
 };
 
@@ -26,8 +24,8 @@ constexpr OptionRow OPTIONS[] = {
 
 void drawMainPage() {
     addTitle("Korvandel");
-    const bool switchedOn = addToggle("Play enter anim", menuState.playEnterAnim) &&
-                            menuState.playEnterAnim;
+    const bool switchedOn =
+        addToggle("Play enter anim", menuState.playEnterAnim) && menuState.playEnterAnim;
     addOptions(OPTIONS);
 
     // Once per load, after the rows of the first frame the page is drawn.

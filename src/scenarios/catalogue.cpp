@@ -11,6 +11,7 @@ constexpr ScenarioEntry named(const char* name) { return {name, name}; }
 
 // All list, ascending by byte after folding letters to lower case, so "_"
 // sorts before every letter. Every name is its own label.
+// clang-format off
 constexpr ScenarioEntry ALL_ENTRIES[] = {
     named("BBQ_REGISTERED"),
     named("BUM_WASH_MIST_TRIGGERED"),
@@ -470,9 +471,11 @@ constexpr ScenarioEntry ALL_ENTRIES[] = {
     named("WORLD_VEHICLE_TRUCKS_TRAILERS"),
     named("WORLD_WHALE_SWIM"),
 };
+// clang-format on
 
 // Human list, in menu order. Labels drop WORLD_HUMAN_, PROP_HUMAN_ or CODE_HUMAN_;
 // EAR_TO_TEXT and EAR_TO_TEXT_FAT have no such prefix and are their own labels.
+// clang-format off
 constexpr ScenarioEntry HUMAN_ENTRIES[] = {
     {"AA_COFFEE",                      "WORLD_HUMAN_AA_COFFEE"},
     {"AA_SMOKE",                       "WORLD_HUMAN_AA_SMOKE"},
@@ -586,8 +589,10 @@ constexpr ScenarioEntry HUMAN_ENTRIES[] = {
     {"EAR_TO_TEXT",                    "EAR_TO_TEXT"},
     {"EAR_TO_TEXT_FAT",                "EAR_TO_TEXT_FAT"},
 };
+// clang-format on
 
 // Animal list, in menu order. Labels drop WORLD_ or PROP_.
+// clang-format off
 constexpr ScenarioEntry ANIMAL_ENTRIES[] = {
     {"BOAR_GRAZING",           "WORLD_BOAR_GRAZING"},
     {"CAT_SLEEPING_GROUND",    "WORLD_CAT_SLEEPING_GROUND"},
@@ -626,6 +631,7 @@ constexpr ScenarioEntry ANIMAL_ENTRIES[] = {
     {"BIRD_IN_TREE",           "PROP_BIRD_IN_TREE"},
     {"BIRD_TELEGRAPH_POLE",    "PROP_BIRD_TELEGRAPH_POLE"},
 };
+// clang-format on
 
 constexpr std::size_t nameLength(const char* name) {
     std::size_t length = 0;

@@ -27,13 +27,15 @@ constexpr std::uint32_t FRAME_MS = 16;
 
 using native::Id;
 
-constexpr std::uint64_t IS_CONTROL_JUST_RELEASED = native::signature(Id::IS_CONTROL_JUST_RELEASED).hash;
+constexpr std::uint64_t IS_CONTROL_JUST_RELEASED =
+    native::signature(Id::IS_CONTROL_JUST_RELEASED).hash;
 constexpr std::uint64_t IS_CONTROL_PRESSED = native::signature(Id::IS_CONTROL_PRESSED).hash;
 constexpr std::uint64_t ENTITY_EXISTS = native::signature(Id::DOES_ENTITY_EXIST).hash;
 constexpr std::uint64_t GAME_VERSION_TEXT = native::signature(Id::GET_ONLINE_VERSION).hash;
 constexpr std::uint64_t PLAY_SOUND = native::signature(Id::PLAY_SOUND_FRONTEND).hash;
 constexpr std::uint64_t BEGIN_SUBTITLE = native::signature(Id::BEGIN_TEXT_COMMAND_PRINT).hash;
-constexpr std::uint64_t START_SCENARIO = native::signature(Id::TASK_START_SCENARIO_AT_POSITION).hash;
+constexpr std::uint64_t START_SCENARIO =
+    native::signature(Id::TASK_START_SCENARIO_AT_POSITION).hash;
 constexpr std::uint32_t CONTROL_SELECT = 201;
 constexpr std::uint32_t CONTROL_LEFT = 189;
 constexpr std::uint32_t CONTROL_RIGHT = 190;
@@ -62,17 +64,12 @@ void answer(const nullhost::NativeCall& call, std::uint64_t* result) {
             result[0] = game.selectEveryTenthFrame && control == CONTROL_SELECT &&
                         game.frame % SELECT_EVERY == 0;
             break;
-        case IS_CONTROL_PRESSED:
-            result[0] = control == game.heldControl;
-            break;
-        case ENTITY_EXISTS:
-            result[0] = 1;
-            break;
+        case IS_CONTROL_PRESSED: result[0] = control == game.heldControl; break;
+        case ENTITY_EXISTS: result[0] = 1; break;
         case GAME_VERSION_TEXT:
             result[0] = reinterpret_cast<std::uintptr_t>(LONG_VERSION.c_str());
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -85,7 +82,6 @@ protected:
         menuState = MENU_STATE_AT_LOAD;
         for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
     }
-
 
     static void runFrames(int count) {
         for (int i = 0; i < count; ++i) {
@@ -114,7 +110,8 @@ const PageRun PAGE_RUNS[] = {
     {"main, Stop Scenario", MENU_MAIN, 2, 0, BEGIN_SUBTITLE, 100, 0},
     {"settings, Centre Title", MENU_SETTINGS, 1, 0, PLAY_SOUND, 100, 0},
     {"settings, Centre Options", MENU_SETTINGS, 2, 0, PLAY_SOUND, 100, 0},
-    {"settings, Menu Position with Right held", MENU_SETTINGS, 3, CONTROL_RIGHT, PLAY_SOUND, 1000, 0},
+    {"settings, Menu Position with Right held", MENU_SETTINGS, 3, CONTROL_RIGHT, PLAY_SOUND, 1000,
+     0},
     {"settings, Menu Position with Left held", MENU_SETTINGS, 3, CONTROL_LEFT, PLAY_SOUND, 1000, 0},
     {"settings, Check for Menu Update", MENU_SETTINGS, 4, 0, PLAY_SOUND, 100, 100},
     {"settings, Check Game Version", MENU_SETTINGS, 5, 0, GAME_VERSION_TEXT, 100, 0},

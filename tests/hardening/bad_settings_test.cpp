@@ -31,8 +31,8 @@ namespace fs = std::filesystem;
 constexpr std::size_t LONG_LINE_BYTES = 100 * 1024;
 constexpr std::uint32_t FIRST_CODE_WITHOUT_RECORD = 255;
 
-const char* const KEY_NAMES[] = {"Open Menu", "Close / Go Back", "Up",   "Select",
-                                 "Down",      "Left",            "Right"};
+const char* const KEY_NAMES[] = {"Open Menu", "Close / Go Back", "Up", "Select", "Down", "Left",
+                                 "Right"};
 using Bindings = std::array<std::uint32_t, 7>;
 constexpr Bindings DEFAULTS = {119, 96, 104, 101, 98, 100, 102};
 constexpr std::size_t OPEN = 0;
@@ -140,7 +140,8 @@ protected:
         run("key " + std::to_string(openKey) + " down");
         std::vector<std::string> trace = frame();
         if (openKey >= FIRST_CODE_WITHOUT_RECORD) {
-            EXPECT_EQ(countMatching(trace, OPEN_SOUND), 0) << "a key without a record opens nothing";
+            EXPECT_EQ(countMatching(trace, OPEN_SOUND), 0)
+                << "a key without a record opens nothing";
             run("pulse IS_CONTROL_JUST_PRESSED 2 206 = 1");
             run("pulse IS_CONTROL_JUST_PRESSED 2 187 = 1");
             trace = frame();
@@ -157,13 +158,13 @@ protected:
         run("key " + std::to_string(downKey) + " up");
         std::vector<std::string> trace = frame();
         if (downKey >= FIRST_CODE_WITHOUT_RECORD) {
-            EXPECT_EQ(countMatching(trace, MOVE_SOUND), 0) << "a key without a record moves nothing";
+            EXPECT_EQ(countMatching(trace, MOVE_SOUND), 0)
+                << "a key without a record moves nothing";
             run("pulse IS_CONTROL_JUST_PRESSED 2 187 = 1");
             trace = frame();
         }
         EXPECT_EQ(countMatching(trace, MOVE_SOUND), 1) << "Down moves the highlight";
     }
-
 };
 
 TEST_F(BadSettingsTest, EveryDamagedFileGivesItsBindingsAndTheRunGoesOn) {

@@ -15,8 +15,8 @@
 #include "menu/navigation.h"
 #include "menu/rows.h"
 #include "menu/state.h"
-#include "pages/pages.h"
 #include "open_page.h"
+#include "pages/pages.h"
 #include "system/harness.h"
 
 #include <algorithm>
@@ -93,8 +93,10 @@ TEST_F(BadStateTest, VersionTextsAreShownWithin31BytesAndTheRunGoesOn) {
         ASSERT_GE(traced.end() - asked, 4) << "the version is asked for and shown";
         EXPECT_TRUE(callsMatch({asked, asked + 4},
                                {"GET_ONLINE_VERSION", "BEGIN_TEXT_COMMAND_THEFEED_POST \"STRING\"",
-                                ADD_TEXT + " \"" + row.shown + "\"", "END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED 0 1"}));
-        EXPECT_EQ(count(pass(), "END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED **"), 0) << "shown once";
+                                ADD_TEXT + " \"" + row.shown + "\"",
+                                "END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED 0 1"}));
+        EXPECT_EQ(count(pass(), "END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED **"), 0)
+            << "shown once";
         EXPECT_EQ(menuState.currentMenu, MENU_SETTINGS);
         expectTheRunGoesOn();
     }
@@ -157,7 +159,7 @@ struct PageCase {
 };
 
 const PageCase PAGES[] = {
-    {"main", MENU_MAIN, 6},   {"settings", MENU_SETTINGS, 5}, {"All", MENU_ALL, 457},
+    {"main", MENU_MAIN, 6},     {"settings", MENU_SETTINGS, 5}, {"All", MENU_ALL, 457},
     {"Human", MENU_HUMAN, 111}, {"Animal", MENU_ANIMAL, 36},
 };
 
@@ -198,28 +200,72 @@ struct StateRow {
 const StateRow STATE_ROWS[] = {
     {"option 0, no input", 0, 1, Action::NONE, {MENU_MAIN, 0, 0, nullptr}, {PAGE, 0, 1, nullptr}},
     {"option 0, select", 0, 1, Action::SELECT, {MENU_MAIN, 0, 0, nullptr}, {PAGE, 0, 1, nullptr}},
-    {"option 0, up", 0, 1, Action::UP, {MENU_MAIN, 65535, 0, "NAV_UP_DOWN"},
+    {"option 0, up",
+     0,
+     1,
+     Action::UP,
+     {MENU_MAIN, 65535, 0, "NAV_UP_DOWN"},
      {PAGE, 65535, 1, "NAV_UP_DOWN"}},
-    {"option 0, down", 0, 1, Action::DOWN, {MENU_MAIN, 1, 0, "NAV_UP_DOWN"},
+    {"option 0, down",
+     0,
+     1,
+     Action::DOWN,
+     {MENU_MAIN, 1, 0, "NAV_UP_DOWN"},
      {PAGE, 1, 1, "NAV_UP_DOWN"}},
     {"option 0, back", 0, 1, Action::BACK, {MENU_CLOSED, 0, 0, "QUIT"}, {MENU_MAIN, 3, 0, "BACK"}},
-    {"option 65535, no input", 65535, 1, Action::NONE, {MENU_MAIN, 65535, 0, nullptr},
+    {"option 65535, no input",
+     65535,
+     1,
+     Action::NONE,
+     {MENU_MAIN, 65535, 0, nullptr},
      {PAGE, 65535, 1, nullptr}},
-    {"option 65535, select", 65535, 1, Action::SELECT, {MENU_MAIN, 65535, 0, nullptr},
+    {"option 65535, select",
+     65535,
+     1,
+     Action::SELECT,
+     {MENU_MAIN, 65535, 0, nullptr},
      {PAGE, 65535, 1, nullptr}},
-    {"option 65535, up", 65535, 1, Action::UP, {MENU_MAIN, 65534, 0, "NAV_UP_DOWN"},
+    {"option 65535, up",
+     65535,
+     1,
+     Action::UP,
+     {MENU_MAIN, 65534, 0, "NAV_UP_DOWN"},
      {PAGE, 65534, 1, "NAV_UP_DOWN"}},
-    {"option 65535, down", 65535, 1, Action::DOWN, {MENU_MAIN, 0, 0, "NAV_UP_DOWN"},
+    {"option 65535, down",
+     65535,
+     1,
+     Action::DOWN,
+     {MENU_MAIN, 0, 0, "NAV_UP_DOWN"},
      {PAGE, 0, 1, "NAV_UP_DOWN"}},
-    {"option 65535, back", 65535, 1, Action::BACK, {MENU_CLOSED, 65535, 0, "QUIT"},
+    {"option 65535, back",
+     65535,
+     1,
+     Action::BACK,
+     {MENU_CLOSED, 65535, 0, "QUIT"},
      {MENU_MAIN, 3, 0, "BACK"}},
-    {"stackTop -1, no input", 3, -1, Action::NONE, {MENU_MAIN, 3, -1, nullptr},
+    {"stackTop -1, no input",
+     3,
+     -1,
+     Action::NONE,
+     {MENU_MAIN, 3, -1, nullptr},
      {PAGE, 3, -1, nullptr}},
-    {"stackTop -1, up", 1, -1, Action::UP, {MENU_MAIN, 6, -1, "NAV_UP_DOWN"},
+    {"stackTop -1, up",
+     1,
+     -1,
+     Action::UP,
+     {MENU_MAIN, 6, -1, "NAV_UP_DOWN"},
      {PAGE, ROWS, -1, "NAV_UP_DOWN"}},
-    {"stackTop -1, down", 3, -1, Action::DOWN, {MENU_MAIN, 4, -1, "NAV_UP_DOWN"},
+    {"stackTop -1, down",
+     3,
+     -1,
+     Action::DOWN,
+     {MENU_MAIN, 4, -1, "NAV_UP_DOWN"},
      {PAGE, 4, -1, "NAV_UP_DOWN"}},
-    {"stackTop -1, back", 3, -1, Action::BACK, {MENU_CLOSED, 3, -1, "QUIT"},
+    {"stackTop -1, back",
+     3,
+     -1,
+     Action::BACK,
+     {MENU_CLOSED, 3, -1, "QUIT"},
      {MENU_CLOSED, 0, -1, "BACK"}},
 };
 

@@ -4,11 +4,11 @@
 // system on its own stack, and runFramePass called directly on the test's
 // own copy of the system. Their calls into the game must be the same, call
 // for call.
+#include "hardening/loaded_system.h"
 #include "host/frame_loop.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
 #include "menu/state.h"
-#include "hardening/loaded_system.h"
 #include "sim/host.h"
 
 #include <gtest/gtest.h>

@@ -77,9 +77,9 @@ std::vector<std::string> undefinedSymbols(const std::string& object) {
 // The sanitizers' and coverage's own entry points, and what their checks
 // refer to.
 bool isSanitizerRuntime(const std::string& symbol) {
-    for (const char* prefix : {"__asan_", "__ubsan_", "__tsan_", "__sanitizer_", "__sancov_",
-                               "__start___sancov", "__stop___sancov", "_GLOBAL_OFFSET_TABLE_",
-                               "_ZTVN10__cxxabiv120__function_type_infoE"}) {
+    for (const char* prefix :
+         {"__asan_", "__ubsan_", "__tsan_", "__sanitizer_", "__sancov_", "__start___sancov",
+          "__stop___sancov", "_GLOBAL_OFFSET_TABLE_", "_ZTVN10__cxxabiv120__function_type_infoE"}) {
         if (symbol.rfind(prefix, 0) == 0) return true;
     }
     return false;

@@ -20,14 +20,13 @@ struct Rgb {
     int darkest() const { return std::min({r, g, b}); }
 };
 
-inline std::ostream& operator<<(std::ostream& os, const Rgb& c)
-{
+inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
     return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-inline bool near(Rgb a, Rgb b, int tolerance)
-{
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+inline bool near(Rgb a, Rgb b, int tolerance) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 inline bool bright(Rgb c) { return c.darkest() >= 200; }
@@ -44,18 +43,16 @@ struct Picture {
     int height = 0;
     std::vector<std::uint32_t> pixels;
 
-    Rgb px(int x, int y) const
-    {
+    Rgb px(int x, int y) const {
         const std::uint32_t p = pixels.at(static_cast<std::size_t>(y) * width + x);
-        return Rgb{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+        return Rgb{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                   static_cast<int>(p & 0xFF)};
     }
-    Rgb at(double fx, double fy) const
-    {
+    Rgb at(double fx, double fy) const {
         return px(static_cast<int>(fx * width), static_cast<int>(fy * height));
     }
 
-    void each(Area a, const std::function<void(int, int, Rgb)>& visit) const
-    {
+    void each(Area a, const std::function<void(int, int, Rgb)>& visit) const {
         const int x0 = std::max(0, static_cast<int>(std::ceil(a.x0 * width)));
         const int x1 = std::min(width, static_cast<int>(std::floor(a.x1 * width)));
         const int y0 = std::max(0, static_cast<int>(std::ceil(a.y0 * height)));
@@ -63,27 +60,23 @@ struct Picture {
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) visit(x, y, px(x, y));
     }
-    int count(Area a, bool (*test)(Rgb)) const
-    {
+    int count(Area a, bool (*test)(Rgb)) const {
         int n = 0;
         each(a, [&](int, int, Rgb c) { n += test(c) ? 1 : 0; });
         return n;
     }
     // The fewest pixels that a line of text covers in an area around it.
-    int enough(Area a) const
-    {
+    int enough(Area a) const {
         return static_cast<int>((a.x1 - a.x0) * width * (a.y1 - a.y0) * height * 0.03);
     }
-    bool sameAs(const Picture& other, Area a) const
-    {
+    bool sameAs(const Picture& other, Area a) const {
         bool same = true;
         each(a, [&](int x, int y, Rgb c) { same = same && c == other.px(x, y); });
         return same;
     }
 };
 
-inline Picture readPicture(const std::string& path)
-{
+inline Picture readPicture(const std::string& path) {
     cairo_surface_t* surface = cairo_image_surface_create_from_png(path.c_str());
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
@@ -95,7 +88,8 @@ inline Picture readPicture(const std::string& path)
     const int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     for (int y = 0; y < picture.height; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        const auto* row =
+            reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
         picture.pixels.insert(picture.pixels.end(), row, row + picture.width);
     }
     cairo_surface_destroy(surface);

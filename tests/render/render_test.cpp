@@ -1,8 +1,8 @@
 // Pictures of the screen, sampled where the menu's parts and the messages
 // must appear: frames written as the host traces the menu's calls, drawn to
 // PNG files, read back and tested pixel by pixel.
-#include "render/picture.h"
 #include "sim/render/render.h"
+#include "render/picture.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -28,8 +28,7 @@ constexpr std::uint32_t T0 = 1000000;
 
 // ---- Frames as the host traces them -------------------------------------
 
-std::string num(float v)
-{
+std::string num(float v) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
     return std::string(buffer, result.ptr);
@@ -38,22 +37,19 @@ std::string num(float v)
 struct FrameWriter {
     std::vector<std::string> lines;
 
-    FrameWriter& call(const std::string& hashAndArgs)
-    {
+    FrameWriter& call(const std::string& hashAndArgs) {
         lines.push_back("5 " + hashAndArgs);
         return *this;
     }
-    FrameWriter& sprite(const char* name, float x, float y, float w, float h, const char* rgba)
-    {
-        return call(std::string("DRAW_SPRITE \"CommonMenu\" \"") + name + "\" " + num(x) + " " + num(y) +
-                    " " + num(w) + " " + num(h) + " 0 " + rgba + " 0 0");
+    FrameWriter& sprite(const char* name, float x, float y, float w, float h, const char* rgba) {
+        return call(std::string("DRAW_SPRITE \"CommonMenu\" \"") + name + "\" " + num(x) + " " +
+                    num(y) + " " + num(w) + " " + num(h) + " 0 " + rgba + " 0 0");
     }
-    FrameWriter& rect(float x, float y, float w, float h, const char* rgba)
-    {
-        return call("DRAW_RECT " + num(x) + " " + num(y) + " " + num(w) + " " + num(h) + " " + rgba + " 0");
+    FrameWriter& rect(float x, float y, float w, float h, const char* rgba) {
+        return call("DRAW_RECT " + num(x) + " " + num(y) + " " + num(w) + " " + num(h) + " " +
+                    rgba + " 0");
     }
-    FrameWriter& baseStyle()
-    {
+    FrameWriter& baseStyle() {
         return call("SET_TEXT_FONT 0")
             .call("SET_TEXT_SCALE 0.3 0.3")
             .call("SET_TEXT_COLOUR 255 255 255 255")
@@ -62,8 +58,7 @@ struct FrameWriter {
             .call("SET_TEXT_DROPSHADOW 0 0 0 0 0")
             .call("SET_TEXT_EDGE 0 0 0 0 0");
     }
-    FrameWriter& text(const std::string& s, float x, float y)
-    {
+    FrameWriter& text(const std::string& s, float x, float y) {
         return call("BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"STRING\"")
             .call("ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"" + s + "\"")
             .call("END_TEXT_COMMAND_DISPLAY_TEXT " + num(x) + " " + num(y) + " 0");
@@ -82,15 +77,15 @@ float rowY(int slot) { return static_cast<float>(slot) * 0.035f + 0.125f; }
 
 // The main page at row 1, as the menu draws it: frame, highlight, title,
 // six rows, the first a toggle whose box is off.
-std::vector<std::string> mainPageFrame(const MenuFrame& m)
-{
+std::vector<std::string> mainPageFrame(const MenuFrame& m) {
     const float x = m.menuX;
     const float n = static_cast<float>(MAIN_ROWS.size());
     const float footer = (n + 1.0f) * 0.035f + 0.1415f;
     FrameWriter f;
     f.call("HAS_STREAMED_TEXTURE_DICT_LOADED \"CommonMenu\"")
         .sprite("interaction_bgd", x + 0.16f, 0.108f, 0.22f, 0.105f, "30 144 255 255")
-        .sprite("gradient_bgd", x + 0.16f, (n * 0.035f) * 0.5f + 0.159f, 0.22f, n * 0.035f, "0 0 0 255")
+        .sprite("gradient_bgd", x + 0.16f, (n * 0.035f) * 0.5f + 0.159f, 0.22f, n * 0.035f,
+                "0 0 0 255")
         .sprite("gradient_bgd", x + 0.16f, footer, 0.22f, 0.0345f, "0 0 0 255")
         .rect(x + 0.16f, n * 0.035f + 0.16f, 0.22f, 0.0022f, "255 255 255 255")
         .baseStyle()
@@ -100,8 +95,10 @@ std::vector<std::string> mainPageFrame(const MenuFrame& m)
         .call("BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"CM_ITEM_COUNT\"")
         .call("ADD_TEXT_COMPONENT_INTEGER 1")
         .call("ADD_TEXT_COMPONENT_INTEGER " + std::to_string(MAIN_ROWS.size()))
-        .call("END_TEXT_COMMAND_DISPLAY_TEXT " + num(x + 0.2205f) + " " + num(footer - 0.0124f) + " 0")
-        .sprite("shop_arrows_upANDdown", x + 0.158f, (footer - 0.0124f) + 0.014f, 0.033f, 0.036f, "255 255 255 255")
+        .call("END_TEXT_COMMAND_DISPLAY_TEXT " + num(x + 0.2205f) + " " + num(footer - 0.0124f) +
+              " 0")
+        .sprite("shop_arrows_upANDdown", x + 0.158f, (footer - 0.0124f) + 0.014f, 0.033f, 0.036f,
+                "255 255 255 255")
         .rect(x + 0.16f, 1.0f * 0.035f + 0.1415f, 0.22f, 0.035f, "255 255 255 200");
     if (m.title)
         f.baseStyle()
@@ -122,32 +119,32 @@ std::vector<std::string> mainPageFrame(const MenuFrame& m)
         if (c == 1)
             f.call("HAS_STREAMED_TEXTURE_DICT_LOADED \"CommonMenu\"")
                 .sprite("shop_box_blank", x + 0.233f, y + 0.015f, 0.033f, 0.043f, "255 255 255 255")
-                .sprite("shop_box_blankb", x + 0.233f, y + 0.015f, 0.033f, 0.043f, "255 255 255 255");
+                .sprite("shop_box_blankb", x + 0.233f, y + 0.015f, 0.033f, 0.043f,
+                        "255 255 255 255");
     }
     return f.lines;
 }
 
-std::vector<std::string> subtitleFrame(const std::string& text)
-{
-    return {"5 BEGIN_TEXT_COMMAND_PRINT \"STRING\"", "5 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"" + text + "\"",
+std::vector<std::string> subtitleFrame(const std::string& text) {
+    return {"5 BEGIN_TEXT_COMMAND_PRINT \"STRING\"",
+            "5 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"" + text + "\"",
             "5 END_TEXT_COMMAND_PRINT 3000 1"};
 }
 
-std::vector<std::string> welcomeFrame()
-{
+std::vector<std::string> welcomeFrame() {
     return {"5 BEGIN_TEXT_COMMAND_THEFEED_POST \"STRING\"",
-            "5 ADD_TEXT_COMPONENT_SUBSTRING_KEYBOARD_DISPLAY \"Welcome to ~b~Korvandel~s~.~n~~c~Version 2.1\"",
+            "5 ADD_TEXT_COMPONENT_SUBSTRING_KEYBOARD_DISPLAY \"Welcome to "
+            "~b~Korvandel~s~.~n~~c~Version 2.1\"",
             "5 END_TEXT_COMMAND_THEFEED_POST_TICKER 1 1"};
 }
 
-std::vector<std::string> versionFrame()
-{
-    return {"5 BEGIN_TEXT_COMMAND_THEFEED_POST \"STRING\"", "5 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Game Version: 1.0.3095.0\"",
+std::vector<std::string> versionFrame() {
+    return {"5 BEGIN_TEXT_COMMAND_THEFEED_POST \"STRING\"",
+            "5 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Game Version: 1.0.3095.0\"",
             "5 END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED 0 1"};
 }
 
-std::filesystem::path pictureDir()
-{
+std::filesystem::path pictureDir() {
     const std::filesystem::path dir = std::filesystem::current_path() / "render-pictures";
     std::filesystem::create_directories(dir);
     return dir;
@@ -155,8 +152,7 @@ std::filesystem::path pictureDir()
 
 // Draws into render-pictures/ beside the test, where a failed check can be
 // looked at, and reads the file back.
-Picture draw(const Screen& screen, std::uint32_t tick, int width = 1280, int height = 720)
-{
+Picture draw(const Screen& screen, std::uint32_t tick, int width = 1280, int height = 720) {
     static std::map<std::string, int> drawnByTest;
     const auto* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(test->test_suite_name()) + "." + test->name();
@@ -173,8 +169,7 @@ Picture draw(const Screen& screen, std::uint32_t tick, int width = 1280, int hei
     return readPicture(path);
 }
 
-Picture drawFrame(const std::vector<std::string>& lines, int width = 1280, int height = 720)
-{
+Picture drawFrame(const std::vector<std::string>& lines, int width = 1280, int height = 720) {
     Screen screen;
     feedFrame(screen, lines, T0);
     return draw(screen, T0, width, height);
@@ -188,22 +183,20 @@ struct Layout {
     int height;
 };
 
-void PrintTo(const Layout& l, std::ostream* os)
-{
+void PrintTo(const Layout& l, std::ostream* os) {
     *os << "menuX " << l.menuX << " at " << l.width << "x" << l.height;
 }
 
-std::string layoutName(const testing::TestParamInfo<Layout>& info)
-{
+std::string layoutName(const testing::TestParamInfo<Layout>& info) {
     std::ostringstream name;
-    name << "x" << static_cast<int>(info.param.menuX * 100) << "_" << info.param.width << "x" << info.param.height;
+    name << "x" << static_cast<int>(info.param.menuX * 100) << "_" << info.param.width << "x"
+         << info.param.height;
     return name.str();
 }
 
 class MenuPicture : public testing::TestWithParam<Layout> {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const Layout l = GetParam();
         menu = drawFrame(mainPageFrame({l.menuX, true}), l.width, l.height);
         untitled = drawFrame(mainPageFrame({l.menuX, false}), l.width, l.height);
@@ -219,17 +212,19 @@ protected:
     Picture menu, untitled, empty;
 };
 
-TEST_P(MenuPicture, BannerShowsItsTintAtItsCentre)
-{
-    EXPECT_TRUE(near(untitled.at(atMenu(0.16), 0.108), Rgb{30, 144, 255}, 2)) << untitled.at(atMenu(0.16), 0.108);
-    EXPECT_TRUE(near(untitled.at(atMenu(0.16), 0.07), Rgb{30, 144, 255}, 2)) << "plain above the centre too";
-    EXPECT_FALSE(near(untitled.at(atMenu(0.16), 0.05), Rgb{30, 144, 255}, 40)) << "the banner starts at 0.0555";
-    EXPECT_GT(menu.count({atMenu(0.08), 0.085, atMenu(0.24), 0.16}, bright), menu.enough({atMenu(0.08), 0.085, atMenu(0.24), 0.16}))
+TEST_P(MenuPicture, BannerShowsItsTintAtItsCentre) {
+    EXPECT_TRUE(near(untitled.at(atMenu(0.16), 0.108), Rgb{30, 144, 255}, 2))
+        << untitled.at(atMenu(0.16), 0.108);
+    EXPECT_TRUE(near(untitled.at(atMenu(0.16), 0.07), Rgb{30, 144, 255}, 2))
+        << "plain above the centre too";
+    EXPECT_FALSE(near(untitled.at(atMenu(0.16), 0.05), Rgb{30, 144, 255}, 40))
+        << "the banner starts at 0.0555";
+    EXPECT_GT(menu.count({atMenu(0.08), 0.085, atMenu(0.24), 0.16}, bright),
+              menu.enough({atMenu(0.08), 0.085, atMenu(0.24), 0.16}))
         << "the white title over the banner";
 }
 
-TEST_P(MenuPicture, HighlightBarFillsTheCurrentRowsSlot)
-{
+TEST_P(MenuPicture, HighlightBarFillsTheCurrentRowsSlot) {
     const double mid = (SLOT1_TOP + SLOT1_BOTTOM) / 2;
     // White at alpha 200 over the near-black row block.
     for (const double x : {atMenu(0.0515), atMenu(0.255), atMenu(0.268)}) {
@@ -238,9 +233,12 @@ TEST_P(MenuPicture, HighlightBarFillsTheCurrentRowsSlot)
     }
     EXPECT_TRUE(bright(menu.at(atMenu(0.268), SLOT1_TOP + 0.003)));
     EXPECT_TRUE(bright(menu.at(atMenu(0.268), SLOT1_BOTTOM - 0.003)));
-    EXPECT_TRUE(dark(menu.at(atMenu(0.268), SLOT1_BOTTOM + 0.004))) << "the row block below the bar";
-    EXPECT_TRUE(menu.at(atMenu(0.047), mid) == empty.at(atMenu(0.047), mid)) << "nothing left of the menu";
-    EXPECT_TRUE(menu.at(atMenu(0.273), mid) == empty.at(atMenu(0.273), mid)) << "nothing right of the menu";
+    EXPECT_TRUE(dark(menu.at(atMenu(0.268), SLOT1_BOTTOM + 0.004)))
+        << "the row block below the bar";
+    EXPECT_TRUE(menu.at(atMenu(0.047), mid) == empty.at(atMenu(0.047), mid))
+        << "nothing left of the menu";
+    EXPECT_TRUE(menu.at(atMenu(0.273), mid) == empty.at(atMenu(0.273), mid))
+        << "nothing right of the menu";
 }
 
 struct Ink {
@@ -250,8 +248,7 @@ struct Ink {
     int count = 0;
 };
 
-Ink inkOf(const Picture& p, Area a, bool (*test)(Rgb))
-{
+Ink inkOf(const Picture& p, Area a, bool (*test)(Rgb)) {
     Ink ink;
     p.each(a, [&](int x, int y, Rgb c) {
         if (!test(c)) return;
@@ -263,8 +260,7 @@ Ink inkOf(const Picture& p, Area a, bool (*test)(Rgb))
     return ink;
 }
 
-TEST_P(MenuPicture, RowTextsSitInTheirSlots)
-{
+TEST_P(MenuPicture, RowTextsSitInTheirSlots) {
     const Area current{atMenu(0.055), SLOT1_TOP, atMenu(0.2), SLOT1_BOTTOM};
     const Ink black = inkOf(menu, current, dark);
     EXPECT_GT(black.count, menu.enough(current)) << "the current row's text is black on the bar";
@@ -277,14 +273,15 @@ TEST_P(MenuPicture, RowTextsSitInTheirSlots)
     const Ink white = inkOf(menu, next, bright);
     EXPECT_GT(white.count, menu.enough(next)) << "the next row is white on the dark block";
     EXPECT_GE(white.top, rowY(2) * menu.height);
-    EXPECT_LE(white.bottom, SLOT2_BOTTOM * menu.height) << "a row of scale 0.3 fits the 0.035 pitch";
+    EXPECT_LE(white.bottom, SLOT2_BOTTOM * menu.height)
+        << "a row of scale 0.3 fits the 0.035 pitch";
 
-    const Area box{atMenu(0.233) - 0.003, rowY(1) + 0.015 - 0.012, atMenu(0.233) + 0.003, rowY(1) + 0.015 + 0.012};
+    const Area box{atMenu(0.233) - 0.003, rowY(1) + 0.015 - 0.012, atMenu(0.233) + 0.003,
+                   rowY(1) + 0.015 + 0.012};
     EXPECT_GT(menu.count(box, dark), 0) << "the current row's box is in its dark form";
 }
 
-TEST_P(MenuPicture, FooterCarriesCounterArrowsAndSeparator)
-{
+TEST_P(MenuPicture, FooterCarriesCounterArrowsAndSeparator) {
     const Area band{atMenu(0.05), COUNTER_TOP, atMenu(0.27), COUNTER_TOP + 0.03};
     int left = menu.width;
     menu.each(band, [&](int x, int, Rgb c) {
@@ -294,11 +291,16 @@ TEST_P(MenuPicture, FooterCarriesCounterArrowsAndSeparator)
     EXPECT_LE(left, atMenu(0.2205) * menu.width + 0.006 * menu.width);
     const Area counter{atMenu(0.2205), COUNTER_TOP, atMenu(0.27), COUNTER_TOP + 0.03};
     EXPECT_GT(menu.count(counter, bright), menu.enough(counter));
-    EXPECT_EQ(menu.count({atMenu(0.18), COUNTER_TOP, atMenu(0.218), COUNTER_TOP + 0.03}, bright), 0);
-    EXPECT_EQ(menu.count({atMenu(0.052), COUNTER_TOP, atMenu(0.14), COUNTER_TOP + 0.03}, bright), 0);
+    EXPECT_EQ(menu.count({atMenu(0.18), COUNTER_TOP, atMenu(0.218), COUNTER_TOP + 0.03}, bright),
+              0);
+    EXPECT_EQ(menu.count({atMenu(0.052), COUNTER_TOP, atMenu(0.14), COUNTER_TOP + 0.03}, bright),
+              0);
 
     const double arrowsY = COUNTER_TOP + 0.014;
-    EXPECT_GT(menu.count({atMenu(0.158) - 0.01, arrowsY - 0.015, atMenu(0.158) + 0.01, arrowsY + 0.015}, bright), 0);
+    EXPECT_GT(
+        menu.count({atMenu(0.158) - 0.01, arrowsY - 0.015, atMenu(0.158) + 0.01, arrowsY + 0.015},
+                   bright),
+        0);
 
     const double line = 6 * 0.035 + 0.16;
     int brightest = 0;
@@ -308,23 +310,23 @@ TEST_P(MenuPicture, FooterCarriesCounterArrowsAndSeparator)
     EXPECT_TRUE(dark(menu.at(atMenu(0.1), FOOTER + 0.012))) << "the footer's dark ground";
 }
 
-TEST_P(MenuPicture, MenuLeavesTheRestOfTheScreenAlone)
-{
+TEST_P(MenuPicture, MenuLeavesTheRestOfTheScreenAlone) {
     EXPECT_TRUE(menu.sameAs(empty, {0.0, 0.45, 1.0, 1.0}));
     const bool moved = GetParam().menuX > 0.3f;
     const Area untouched = moved ? Area{0.0, 0.0, atMenu(0.045), 1.0} : Area{0.3, 0.0, 1.0, 1.0};
-    EXPECT_TRUE(menu.sameAs(empty, untouched)) << (moved ? "moved away, the old place is empty" : "right of the menu");
+    EXPECT_TRUE(menu.sameAs(empty, untouched))
+        << (moved ? "moved away, the old place is empty" : "right of the menu");
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, MenuPicture,
-                         testing::Values(Layout{0.0f, 1280, 720}, Layout{0.5f, 1280, 720}, Layout{0.0f, 1024, 768},
-                                         Layout{0.5f, 1920, 1080}, Layout{0.68f, 800, 600}),
+                         testing::Values(Layout{0.0f, 1280, 720}, Layout{0.5f, 1280, 720},
+                                         Layout{0.0f, 1024, 768}, Layout{0.5f, 1920, 1080},
+                                         Layout{0.68f, 800, 600}),
                          layoutName);
 
 // ---- Drawing order, blending, sprites, text placement ---------------------
 
-TEST(Drawing, LaterCallsBlendOverEarlierOnes)
-{
+TEST(Drawing, LaterCallsBlendOverEarlierOnes) {
     FrameWriter f;
     f.rect(0.3f, 0.5f, 0.2f, 0.2f, "200 0 0 255")
         .rect(0.4f, 0.5f, 0.2f, 0.2f, "0 0 255 128")
@@ -334,13 +336,13 @@ TEST(Drawing, LaterCallsBlendOverEarlierOnes)
     EXPECT_TRUE(near(p.at(0.25, 0.5), Rgb{200, 0, 0}, 1)) << p.at(0.25, 0.5);
     EXPECT_TRUE(near(p.at(0.35, 0.5), Rgb{100, 0, 128}, 2)) << p.at(0.35, 0.5);
     const Rgb ground = empty.at(0.45, 0.5);
-    const Rgb over{(ground.r * 127 + 127) / 255, (ground.g * 127 + 127) / 255, (ground.b * 127 + 255 * 128 + 127) / 255};
+    const Rgb over{(ground.r * 127 + 127) / 255, (ground.g * 127 + 127) / 255,
+                   (ground.b * 127 + 255 * 128 + 127) / 255};
     EXPECT_TRUE(near(p.at(0.45, 0.5), over, 2)) << p.at(0.45, 0.5) << " over " << ground;
     EXPECT_TRUE(p.at(0.8, 0.5) == empty.at(0.8, 0.5)) << "alpha 0 leaves the ground";
 }
 
-TEST(Drawing, SpriteColourTintsItsArt)
-{
+TEST(Drawing, SpriteColourTintsItsArt) {
     // Sprites 0.2 x 0.3 of the screen at its centre; a check box's art is
     // half the shorter side, 108 pixels here, and its tick bends at
     // (-0.08, 0.22) of that from the centre.
@@ -362,10 +364,11 @@ TEST(Drawing, SpriteColourTintsItsArt)
     };
     for (const Case& c : cases) {
         FrameWriter f;
-        f.call(std::string("DRAW_SPRITE \"") + c.dictionary + "\" \"" + c.sprite + "\" 0.5 0.5 0.2 0.3 0 " +
-               c.rgba + " 0 0");
+        f.call(std::string("DRAW_SPRITE \"") + c.dictionary + "\" \"" + c.sprite +
+               "\" 0.5 0.5 0.2 0.3 0 " + c.rgba + " 0 0");
         const Picture p = drawFrame(f.lines);
-        EXPECT_TRUE(near(p.at(c.x, c.y), c.expected, 3)) << c.sprite << " " << c.rgba << ": " << p.at(c.x, c.y);
+        EXPECT_TRUE(near(p.at(c.x, c.y), c.expected, 3))
+            << c.sprite << " " << c.rgba << ": " << p.at(c.x, c.y);
     }
 
     FrameWriter blank;
@@ -375,8 +378,7 @@ TEST(Drawing, SpriteColourTintsItsArt)
     EXPECT_TRUE(bright(b.at(0.5 + 54.0 / 1280, 0.5))) << "its rim";
 }
 
-TEST(Drawing, SpriteTurnsByItsHeading)
-{
+TEST(Drawing, SpriteTurnsByItsHeading) {
     FrameWriter f;
     f.call("DRAW_SPRITE \"CommonMenu\" \"interaction_bgd\" 0.5 0.5 0.3 0.02 90 255 0 0 255 0 0");
     const Picture p = drawFrame(f.lines);
@@ -384,8 +386,7 @@ TEST(Drawing, SpriteTurnsByItsHeading)
     EXPECT_FALSE(near(p.at(0.5 + 50.0 / 1280, 0.5), Rgb{255, 0, 0}, 60)) << "no longer lies flat";
 }
 
-TEST(Drawing, TextIsPlacedLeftOrCentred)
-{
+TEST(Drawing, TextIsPlacedLeftOrCentred) {
     struct Case {
         bool centred;
         double leftAtLeast, leftAtMost, rightAtMost;  // fractions of the width
@@ -396,7 +397,9 @@ TEST(Drawing, TextIsPlacedLeftOrCentred)
     };
     for (const Case& c : cases) {
         FrameWriter f;
-        f.baseStyle().call(std::string("SET_TEXT_CENTRE ") + (c.centred ? "1" : "0")).text("HHHHHHHH", 0.5f, 0.4f);
+        f.baseStyle()
+            .call(std::string("SET_TEXT_CENTRE ") + (c.centred ? "1" : "0"))
+            .text("HHHHHHHH", 0.5f, 0.4f);
         const Picture p = drawFrame(f.lines);
         int left = p.width, right = -1;
         p.each({0.0, 0.38, 1.0, 0.46}, [&](int x, int, Rgb px) {
@@ -414,18 +417,19 @@ TEST(Drawing, TextIsPlacedLeftOrCentred)
     }
 }
 
-TEST(Drawing, WrapRangeBreaksLongText)
-{
+TEST(Drawing, WrapRangeBreaksLongText) {
     FrameWriter f;
-    f.baseStyle().call("SET_TEXT_WRAP 0 0.3").text("one two three four five six seven eight", 0.05f, 0.2f);
+    f.baseStyle()
+        .call("SET_TEXT_WRAP 0 0.3")
+        .text("one two three four five six seven eight", 0.05f, 0.2f);
     const Picture p = drawFrame(f.lines);
     EXPECT_EQ(p.count({0.31, 0.15, 1.0, 0.5}, bright), 0) << "nothing beyond the wrap end";
     EXPECT_GT(p.count({0.05, 0.235, 0.3, 0.265}, bright), 0) << "a second line below the first";
 }
 
-TEST(Drawing, PictureKeepsFractionsOfAnyScreen)
-{
-    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{640, 480}, {1920, 800}, {300, 900}}) {
+TEST(Drawing, PictureKeepsFractionsOfAnyScreen) {
+    for (const auto& [w, h] :
+         std::vector<std::pair<int, int>>{{640, 480}, {1920, 800}, {300, 900}}) {
         FrameWriter f;
         f.rect(0.25f, 0.75f, 0.1f, 0.1f, "255 255 255 255");
         const Picture p = drawFrame(f.lines, w, h);
@@ -440,19 +444,21 @@ TEST(Drawing, PictureKeepsFractionsOfAnyScreen)
 
 // ---- Frames without calls ------------------------------------------------
 
-TEST(EmptyFrame, ShowsOnlyTheWorldBehind)
-{
+TEST(EmptyFrame, ShowsOnlyTheWorldBehind) {
     Screen screen;
     const Picture fresh = draw(screen, T0);
     feedFrame(screen, mainPageFrame({}), T0);
     const Picture open = draw(screen, T0);
-    feedFrame(screen, {"6 IS_CONTROL_JUST_PRESSED 2 206", "6 IS_CONTROL_JUST_RELEASED 2 175"}, T0 + 16);
+    feedFrame(screen, {"6 IS_CONTROL_JUST_PRESSED 2 206", "6 IS_CONTROL_JUST_RELEASED 2 175"},
+              T0 + 16);
     const Picture closed = draw(screen, T0 + 16);
 
     EXPECT_FALSE(open.sameAs(fresh, {0.0, 0.0, 1.0, 1.0}));
-    EXPECT_TRUE(closed.sameAs(fresh, {0.0, 0.0, 1.0, 1.0})) << "the closed menu's frame draws nothing";
+    EXPECT_TRUE(closed.sameAs(fresh, {0.0, 0.0, 1.0, 1.0}))
+        << "the closed menu's frame draws nothing";
     for (const double y : {0.1, 0.5, 0.9})
-        EXPECT_TRUE(closed.at(0.16, y) == closed.at(0.9, y)) << "the world behind is a plain gradient";
+        EXPECT_TRUE(closed.at(0.16, y) == closed.at(0.9, y))
+            << "the world behind is a plain gradient";
     EXPECT_LT(closed.at(0.5, 0.9).b, closed.at(0.5, 0.1).b) << "darker towards the bottom";
 }
 
@@ -461,21 +467,21 @@ TEST(EmptyFrame, ShowsOnlyTheWorldBehind)
 const Area SUBTITLE_BAND{0.1, 0.85, 0.9, 0.97};
 const Area FEED{0.0, 0.5, 0.3, 0.82};
 
-TEST(Messages, SubtitleShowsForItsDuration)
-{
+TEST(Messages, SubtitleShowsForItsDuration) {
     for (const std::uint32_t shown : {T0, 0xFFFFFC00u}) {
         Screen screen;
-        feedFrame(screen, subtitleFrame("Note: This will cause some scenarios cannot be played!"), shown);
+        feedFrame(screen, subtitleFrame("Note: This will cause some scenarios cannot be played!"),
+                  shown);
         const Picture none = draw(Screen{}, shown);
         EXPECT_GT(draw(screen, shown).count(SUBTITLE_BAND, bright), 200) << "shown at " << shown;
         feedFrame(screen, {}, shown + 2999u);
         EXPECT_GT(draw(screen, shown + 2999u).count(SUBTITLE_BAND, bright), 200) << "last moment";
-        EXPECT_TRUE(draw(screen, shown + 3000u).sameAs(none, {0.0, 0.0, 1.0, 1.0})) << "gone after 3000 ms";
+        EXPECT_TRUE(draw(screen, shown + 3000u).sameAs(none, {0.0, 0.0, 1.0, 1.0}))
+            << "gone after 3000 ms";
     }
 }
 
-TEST(Messages, SubtitleSitsAtTheBottomCentreInItsColours)
-{
+TEST(Messages, SubtitleSitsAtTheBottomCentreInItsColours) {
     Screen screen;
     feedFrame(screen, subtitleFrame("~r~Error: ~s~You are not using any Scenario"), T0);
     const Picture p = draw(screen, T0);
@@ -503,8 +509,7 @@ TEST(Messages, SubtitleSitsAtTheBottomCentreInItsColours)
     EXPECT_EQ(p.count({0.0, 0.0, 1.0, 0.8}, bright), 0) << "nothing above the bottom";
 }
 
-TEST(Messages, NotificationStacksAtTheLowerLeftWithItsCodes)
-{
+TEST(Messages, NotificationStacksAtTheLowerLeftWithItsCodes) {
     Screen screen;
     feedFrame(screen, welcomeFrame(), T0);
     feedFrame(screen, {}, T0 + 1000);
@@ -517,7 +522,8 @@ TEST(Messages, NotificationStacksAtTheLowerLeftWithItsCodes)
     EXPECT_GT(p.count(above, bright), 30) << "\"Welcome to\" in the default white";
     EXPECT_GT(p.count(below, lit), 30) << "~n~ puts the version on a line below";
     EXPECT_EQ(p.count(below, bright), 0) << "~c~ draws it grey, not white";
-    EXPECT_EQ(p.count({0.3, 0.0, 1.0, 1.0}, lit) + p.count({0.0, 0.82, 1.0, 1.0}, lit), 0) << "only at the lower left";
+    EXPECT_EQ(p.count({0.3, 0.0, 1.0, 1.0}, lit) + p.count({0.0, 0.82, 1.0, 1.0}, lit), 0)
+        << "only at the lower left";
 
     feedFrame(screen, versionFrame(), T0 + 1000);
     const Picture two = draw(screen, T0 + 1000);
@@ -530,19 +536,21 @@ TEST(Messages, NotificationStacksAtTheLowerLeftWithItsCodes)
     EXPECT_EQ(two.count(newest, blue), 0);
 
     const Picture none = draw(Screen{}, T0);
-    EXPECT_TRUE(draw(screen, T0 + sim::render::NOTIFICATION_SHOW_MS + 1000).sameAs(none, FEED)) << "expired";
+    EXPECT_TRUE(draw(screen, T0 + sim::render::NOTIFICATION_SHOW_MS + 1000).sameAs(none, FEED))
+        << "expired";
 }
 
 // ---- Failures ------------------------------------------------------------
 
-TEST(DrawPng, ReportsWhatWentWrong)
-{
+TEST(DrawPng, ReportsWhatWentWrong) {
     Screen screen;
     std::string error;
-    EXPECT_FALSE(sim::render::drawPng(screen, T0, (pictureDir() / "no-such-dir" / "x.png").string(), 1280, 720, &error));
+    EXPECT_FALSE(sim::render::drawPng(screen, T0, (pictureDir() / "no-such-dir" / "x.png").string(),
+                                      1280, 720, &error));
     EXPECT_NE(error.find("no-such-dir"), std::string::npos) << error;
     error.clear();
-    EXPECT_FALSE(sim::render::drawPng(screen, T0, (pictureDir() / "zero.png").string(), 0, 720, &error));
+    EXPECT_FALSE(
+        sim::render::drawPng(screen, T0, (pictureDir() / "zero.png").string(), 0, 720, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(pictureDir() / "zero.png"));
 }

@@ -36,9 +36,11 @@ protected:
     }
     void run(const std::string& session, const std::string& options = "") {
         std::ofstream(folder / "test.session") << session;
-        const std::string command = "cd '" + folder.string() + "' && '" KORVANDEL_SIM_PATH
+        const std::string command = "cd '" + folder.string() +
+                                    "' && '" KORVANDEL_SIM_PATH
                                     "' test.session --plugin '" KORVANDEL_PLUGIN_PATH
-                                    "' --snapshots pictures " + options + " > trace.txt";
+                                    "' --snapshots pictures " +
+                                    options + " > trace.txt";
         ASSERT_EQ(std::system(command.c_str()), 0) << "pictures kept in " << folder;
     }
     Picture picture(const std::string& name) const {
@@ -93,7 +95,7 @@ TEST_F(SessionPictures, ATraceWithNamesDrawsTheSamePicture) {
 TEST_F(SessionPictures, NothingIsDrawnWhileTheMenuIsClosed) {
     run(std::string("frame\nsnapshot before.png\n") + OPEN_MAIN_PAGE +
         "snapshot open.png\n"
-        "key 96 up\n"     // Back on the main page closes
+        "key 96 up\n"  // Back on the main page closes
         "frame 2\n"
         "snapshot after.png\n");
     const Picture before = picture("before.png");
@@ -107,8 +109,8 @@ TEST_F(SessionPictures, NothingIsDrawnWhileTheMenuIsClosed) {
 
 TEST_F(SessionPictures, MovingTheMenuMovesEveryPart) {
     run(std::string(OPEN_MAIN_PAGE) +
-        "key 104 up\nframe\n"            // up from row 1 wraps to "Settings"
-        "key 101 up\nframe\n"            // enter the settings page
+        "key 104 up\nframe\n"                   // up from row 1 wraps to "Settings"
+        "key 101 up\nframe\n"                   // enter the settings page
         "key 98 up\nframe\nkey 98 up\nframe\n"  // down to "Menu Position"
         "key 102 down\nframe 25\nkey 102 up\n"  // 25 steps of 0.01 to the right
         "frame\nsnapshot moved.png\n");
@@ -122,13 +124,12 @@ TEST_F(SessionPictures, MovingTheMenuMovesEveryPart) {
 }
 
 TEST_F(SessionPictures, TheSubtitleGoesAfter3000MsOfTickClock) {
-    run(std::string(
-            "answer PLAYER_PED_ID = 5\n"
-            "answer DOES_ENTITY_EXIST 5 = 1\n") +
+    run(std::string("answer PLAYER_PED_ID = 5\n"
+                    "answer DOES_ENTITY_EXIST 5 = 1\n") +
         OPEN_MAIN_PAGE +
         "key 98 up\nframe\nkey 98 up\nframe\nkey 98 up\nframe\n"  // down to "Human"
-        "key 101 up\nframe\nframe\n"                                // enter it
-        "key 101 up\nframe\n"                                       // play row 1
+        "key 101 up\nframe\nframe\n"                              // enter it
+        "key 101 up\nframe\n"                                     // play row 1
         "wait 2999\nframe\nsnapshot shown.png\n"
         "wait 1\nframe\nsnapshot gone.png\n");
     const Area subtitle = {0.25, 0.86, 0.75, 0.98};
@@ -150,12 +151,12 @@ TEST_F(SessionPictures, TheGameModelsCaptionSaysWhatTheCharacterDoes) {
     EXPECT_EQ(picture("without.png").count(rightEnd, lit), 0) << "no caption without the model";
 
     run(std::string("model on\nframe\nsnapshot idle.png\n") + OPEN_MAIN_PAGE +
-        "key 98 up\nframe\nkey 98 up\nframe\nkey 98 up\nframe\n"  // down to "Human"
-        "key 101 up\nframe\nframe\n"                                // enter it
-        "key 101 up\nframe\nsnapshot playing.png\n"                 // play row 1
-        "key 96 up\nframe\nframe\n"                                 // back on "Human"
+        "key 98 up\nframe\nkey 98 up\nframe\nkey 98 up\nframe\n"     // down to "Human"
+        "key 101 up\nframe\nframe\n"                                 // enter it
+        "key 101 up\nframe\nsnapshot playing.png\n"                  // play row 1
+        "key 96 up\nframe\nframe\n"                                  // back on "Human"
         "key 104 up\nframe\nkey 104 up\nframe\nkey 104 up\nframe\n"  // up to "Play enter anim"
-        "key 101 up\nframe\n"                                       // on
+        "key 101 up\nframe\n"                                        // on
         "key 98 up\nframe\nkey 98 up\nframe\nkey 98 up\nframe\n"
         "key 101 up\nframe\nframe\nkey 101 up\nframe\nsnapshot entry.png\n");
     const Picture idle = picture("idle.png");

@@ -31,9 +31,8 @@ TEST(KorvandelSim, RunsAWholeSessionAndWritesItsTraceByHashOrWithNamesByName) {
                                               : std::vector<std::string>{});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        EXPECT_EQ(splitLines(run.out),
-                  simtest::wholeSessionTrace([](int frame) { return loadLines(frame, 10); },
-                                             naming));
+        EXPECT_EQ(splitLines(run.out), simtest::wholeSessionTrace(
+                                           [](int frame) { return loadLines(frame, 10); }, naming));
     }
 }
 
@@ -49,7 +48,8 @@ TEST(KorvandelSim, WritesTheTraceToAFileWhenAsked) {
     const simtest::RunResult run = runSession(folder, "frame\n", {"--trace", "out.trace"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(splitLines(readFile(folder / "out.trace")), joined({loadLines(0, 0), passLines(pass(1, 1))}));
+    EXPECT_EQ(splitLines(readFile(folder / "out.trace")),
+              joined({loadLines(0, 0), passLines(pass(1, 1))}));
 }
 
 // A trace that cannot be written fails the run, whether the write that
@@ -106,7 +106,8 @@ TEST(KorvandelSim, HelpPrintsTheUsageAndEveryExitCode) {
     for (const int code : {sim::EXIT_SESSION_RAN, sim::EXIT_RUN_FAILED, sim::EXIT_MALFORMED,
                            sim::EXIT_CRASHED, sim::EXIT_HUNG, sim::EXIT_REFUSED}) {
         EXPECT_NE(run.out.find("\n  " + std::to_string(code) + "  "), std::string::npos)
-            << code << "\n" << run.out;
+            << code << "\n"
+            << run.out;
     }
 }
 
@@ -119,10 +120,10 @@ TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {
         const simtest::RunResult run =
             simtest::runProgram(folder.path(), KORVANDEL_SIM, {session, "--trace", "out.trace"});
         EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED) << session << ": " << run.err;
-        EXPECT_EQ(run.err.rfind("korvandel-sim: cannot read the session file " +
-                                    std::string(session) + ": ",
-                                0),
-                  0u)
+        EXPECT_EQ(
+            run.err.rfind(
+                "korvandel-sim: cannot read the session file " + std::string(session) + ": ", 0),
+            0u)
             << run.err;
         EXPECT_EQ(run.out, "") << session;
         EXPECT_FALSE(std::filesystem::exists(folder / "out.trace")) << session;
@@ -130,11 +131,17 @@ TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {
 
     simtest::writeFile(folder / "ok.session", "frame\n");
     const std::vector<std::vector<std::string>> wrong = {
-        {}, {"ok.session", "--trace"}, {"ok.session", "--colour", "x"}, {"ok.session", "two"},
+        {},
+        {"ok.session", "--trace"},
+        {"ok.session", "--colour", "x"},
+        {"ok.session", "two"},
         // The window runs no session, and takes no snapshots; only it records.
-        {"ok.session", "--window"}, {"--window", "--snapshots", "pictures"},
-        {"ok.session", "--record", "r.session"}, {"--window", "--window"},
-        {"ok.session", "--model", "--no-model"}, {"ok.session", "--model", "--model"}};
+        {"ok.session", "--window"},
+        {"--window", "--snapshots", "pictures"},
+        {"ok.session", "--record", "r.session"},
+        {"--window", "--window"},
+        {"ok.session", "--model", "--no-model"},
+        {"ok.session", "--model", "--model"}};
     for (const auto& arguments : wrong) {
         const simtest::RunResult run = simtest::runProgram(folder.path(), KORVANDEL_SIM, arguments);
         EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);
@@ -151,8 +158,9 @@ TEST(KorvandelSim, ASessionWithoutReadPermissionExitsWith2) {
     const simtest::RunResult run =
         simtest::runProgram(folder.path(), KORVANDEL_SIM, {"test.session"});
     EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);
-    EXPECT_EQ(run.err, "korvandel-sim: cannot read the session file test.session: "
-                       "Permission denied\n");
+    EXPECT_EQ(run.err,
+              "korvandel-sim: cannot read the session file test.session: "
+              "Permission denied\n");
     EXPECT_EQ(run.out, "");
 }
 
@@ -186,11 +194,9 @@ TEST(KorvandelSim, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTh
          refused + "scriptWait(1); the script waits with 0, which is one frame"},
         {7, sim::EXIT_REFUSED,
          refused + "END_TEXT_COMMAND_DISPLAY_TEXT (" +
-             simtest::nativeText(native::Id::END_TEXT_COMMAND_DISPLAY_TEXT,
-                                 simtest::Naming::Hash) +
+             simtest::nativeText(native::Id::END_TEXT_COMMAND_DISPLAY_TEXT, simtest::Naming::Hash) +
              ") got 2 arguments, the game reads 3\n  the call: " +
-             simtest::nativeText(native::Id::END_TEXT_COMMAND_DISPLAY_TEXT,
-                                 simtest::Naming::Hash) +
+             simtest::nativeText(native::Id::END_TEXT_COMMAND_DISPLAY_TEXT, simtest::Naming::Hash) +
              " 0.5 0.25\n"},
         {8, sim::EXIT_REFUSED, "BADC0DE is no native of the game (1 argument pushed)"},
         {9, sim::EXIT_REFUSED,

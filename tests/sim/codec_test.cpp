@@ -66,7 +66,15 @@ TEST(Codec, NullIsAWordAndTheQuotedNullAText) {
 }
 
 TEST(Codec, IntegersRoundTripAsTheir32BitPattern) {
-    const std::int32_t cases[] = {0, 1, -1, -2, 206, 999, 1000, 65535, -999,
+    const std::int32_t cases[] = {0,
+                                  1,
+                                  -1,
+                                  -2,
+                                  206,
+                                  999,
+                                  1000,
+                                  65535,
+                                  -999,
                                   std::numeric_limits<std::int32_t>::min(),
                                   std::numeric_limits<std::int32_t>::max()};
     for (const std::int32_t value : cases) {
@@ -110,7 +118,8 @@ TEST(Codec, FloatsRoundTripInTheShortestText) {
         EXPECT_EQ(line.view(), written);
         const auto read = codec::readFloat(line.view());
         ASSERT_TRUE(read) << written;
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(*read), std::bit_cast<std::uint32_t>(value)) << written;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(*read), std::bit_cast<std::uint32_t>(value))
+            << written;
         EXPECT_FLOAT_EQ(static_cast<float>(*codec::readNumber(line.view())), value) << written;
 
         codec::LineBuffer cached;
@@ -142,8 +151,8 @@ TEST(Codec, TheFloatCacheNeverGivesAnotherFloatsText) {
 }
 
 TEST(Codec, HashesRoundTripAsSixteenHexadecimalDigits) {
-    for (const std::uint64_t value : {0ULL, 1ULL, 0xFFFFFFFFULL, 0xFFFFFFFFFFFFFFFFULL,
-                                      0x0123456789ABCDEFULL}) {
+    for (const std::uint64_t value :
+         {0ULL, 1ULL, 0xFFFFFFFFULL, 0xFFFFFFFFFFFFFFFFULL, 0x0123456789ABCDEFULL}) {
         codec::LineBuffer line;
         codec::writeHex64(line, value);
         EXPECT_EQ(line.size(), 18u);
@@ -153,8 +162,8 @@ TEST(Codec, HashesRoundTripAsSixteenHexadecimalDigits) {
     codec::LineBuffer line;
     codec::writeHex64(line, 0xABCULL);
     EXPECT_EQ(line.view(), "0x0000000000000ABC");
-    for (const char* word : {"0x123456789ABCDEF", "0x0123456789ABCDEF0", "0123456789ABCDEF",
-                             "0x0123456789ABCDEG"}) {
+    for (const char* word :
+         {"0x123456789ABCDEF", "0x0123456789ABCDEF0", "0123456789ABCDEF", "0x0123456789ABCDEG"}) {
         EXPECT_EQ(codec::readHex64(word), std::nullopt) << word;
     }
 }

@@ -20,8 +20,7 @@ TEST_F(ProfileIntTest, ReadsEveryCaseOfTheTable) {
         if (c.text != nullptr) writeFile(path, std::string(iniFileBytes(c)));
         if (c.path == IniPath::Folder) std::filesystem::create_directory(path);
         if (c.path == IniPath::ZeroDeviceLink) std::filesystem::create_symlink("/dev/zero", path);
-        EXPECT_EQ(GetPrivateProfileIntA(c.section, c.key, c.defaultValue, path.c_str()),
-                  c.expected)
+        EXPECT_EQ(GetPrivateProfileIntA(c.section, c.key, c.defaultValue, path.c_str()), c.expected)
             << c.what;
     }
 }
@@ -48,12 +47,13 @@ TEST_F(ProfileIntTest, WritesOneTraceLineWithTheResult) {
     run("frame 2");
     GetPrivateProfileIntA("Controls", "Up", 104, "./Korvandel.ini");
     GetPrivateProfileIntA("Controls", "Open Menu", -5, "./Korvandel.ini");
-    EXPECT_EQ(sim::takeTrace(),
-              (std::vector<std::string>{
-                  "2 GetPrivateProfileIntA \"Controls\" \"Up\" 104 \"./Korvandel.ini\" = 4294967295",
-                  "2 GetPrivateProfileIntA \"Controls\" \"Open Menu\" -5 \"./Korvandel.ini\" = "
-                  "4294967291",
-              }));
+    EXPECT_EQ(
+        sim::takeTrace(),
+        (std::vector<std::string>{
+            "2 GetPrivateProfileIntA \"Controls\" \"Up\" 104 \"./Korvandel.ini\" = 4294967295",
+            "2 GetPrivateProfileIntA \"Controls\" \"Open Menu\" -5 \"./Korvandel.ini\" = "
+            "4294967291",
+        }));
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ float floatOf(std::uint64_t slot) { return std::bit_cast<float>(static_cast<std:
 
 void startScenario(std::uint64_t ped, const char* name, float x, std::uint64_t withoutEntry) {
     callNative(hashOf(Id::TASK_START_SCENARIO_AT_POSITION),
-               {ped, textSlot(name), floatSlot(x), floatSlot(2.5f), floatSlot(3.0f), floatSlot(90.0f), 0,
-                0, withoutEntry});
+               {ped, textSlot(name), floatSlot(x), floatSlot(2.5f), floatSlot(3.0f),
+                floatSlot(90.0f), 0, 0, withoutEntry});
 }
 
 std::string answerLine(const char* command, Id id, const std::string& rest) {

@@ -6,8 +6,8 @@
 namespace {
 
 using simtest::joined;
-using simtest::loadLines;
 using simtest::keyPass;
+using simtest::loadLines;
 using simtest::pass;
 using simtest::passLines;
 using simtest::PluginPass;
@@ -46,9 +46,8 @@ TEST_F(PluginTest, RunsOnePassOfTheScriptPerFrame) {
     sim::takeTrace();
     run("frame 2");
     run("frame");
-    EXPECT_EQ(sim::takeTrace(), joined({passLines(pass(1, 101)),
-                                        passLines(pass(2, 102)),
-                                        passLines(pass(3, 103))}));
+    EXPECT_EQ(sim::takeTrace(),
+              joined({passLines(pass(1, 101)), passLines(pass(2, 102)), passLines(pass(3, 103))}));
 }
 
 TEST_F(PluginTest, TheScriptSeesAnswersAndPulses) {
@@ -87,8 +86,7 @@ TEST_F(PluginTest, DeliversKeysToTheHandlerBetweenFrames) {
     EXPECT_EQ(sim::takeTrace(),
               joined({passLines(keyPass(2, 102, "119 1 0 0 0", "0 0")),
                       passLines(keyPass(3, 103, "119 1 0 0 0", "1 1")),
-                      passLines(keyPass(4, 104, "65 3 30 1 1", "0 1")),
-                      passLines(pass(5, 105))}));
+                      passLines(keyPass(4, 104, "65 3 30 1 1", "0 1")), passLines(pass(5, 105))}));
 }
 
 TEST_F(PluginTest, ReloadStartsThePluginAfreshAndFrameNumbersGoOn) {
@@ -97,8 +95,8 @@ TEST_F(PluginTest, ReloadStartsThePluginAfreshAndFrameNumbersGoOn) {
     sim::takeTrace();
     run("reload");
     run("frame");
-    EXPECT_EQ(sim::takeTrace(), joined({unloadLines(2), loadLines(2, 200),
-                                        passLines(pass(3, 201))}));
+    EXPECT_EQ(sim::takeTrace(),
+              joined({unloadLines(2), loadLines(2, 200), passLines(pass(3, 201))}));
 }
 
 TEST_F(PluginTest, UnloadDetachesAndLeavesNothingToRun) {
@@ -116,8 +114,7 @@ TEST_F(PluginTest, AScriptThatUnregistersItselfIsNotResumedAgain) {
     sim::takeTrace();
     run(simtest::modeLine(5));
     run("frame 3");
-    EXPECT_EQ(sim::takeTrace(),
-              joined({passLines(pass(1, 101)), {"1 scriptUnregister"}}));
+    EXPECT_EQ(sim::takeTrace(), joined({passLines(pass(1, 101)), {"1 scriptUnregister"}}));
     run("key 119 down");
     run("unload");
     EXPECT_EQ(sim::takeTrace(), unloadLines(3));
@@ -170,9 +167,9 @@ TEST_F(PluginTest, HandsEachFramesLinesAndTheSnapshotToTheHooks) {
     sim::setSnapshotHooks({});
 
     EXPECT_EQ(failed, "cannot draw");
-    EXPECT_EQ(frames, (std::vector<std::vector<std::string>>{
-                          passLines(pass(1, 101)),
-                          passLines(keyPass(2, 102, "119 1 0 0 0", "0 0"))}));
+    EXPECT_EQ(frames,
+              (std::vector<std::vector<std::string>>{
+                  passLines(pass(1, 101)), passLines(keyPass(2, 102, "119 1 0 0 0", "0 0"))}));
     EXPECT_EQ(frameClocks, (std::vector<std::uint32_t>{1000000, 1000040}));
     EXPECT_EQ(drawn, (std::vector<std::string>{"pictures/menu.png at 1000040",
                                                "pictures/bad.png at 1000040"}));

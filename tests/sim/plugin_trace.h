@@ -100,9 +100,15 @@ inline std::vector<std::string> joined(std::initializer_list<std::vector<std::st
 inline std::string wholeSession(Naming naming) {
     using native::Id;
     return "# a session of every kind of command\n"
-           "answer " + nativeText(Id::PLAYER_PED_ID, naming) + " = 3\n"
-           "answer " + nativeText(Id::GET_ENTITY_COORDS, naming) + " * * = 0.16 0.1765 -1\n"
-           "pulse " + nativeText(Id::GET_ONLINE_VERSION, naming) + " = \"1.0\"\n"
+           "answer " +
+           nativeText(Id::PLAYER_PED_ID, naming) +
+           " = 3\n"
+           "answer " +
+           nativeText(Id::GET_ENTITY_COORDS, naming) +
+           " * * = 0.16 0.1765 -1\n"
+           "pulse " +
+           nativeText(Id::GET_ONLINE_VERSION, naming) +
+           " = \"1.0\"\n"
            "frame 2\n"
            "wait 100\n"
            "clock 5\n"

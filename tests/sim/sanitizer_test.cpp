@@ -25,7 +25,8 @@ std::string asanOptions(const std::string& option) {
     return "ASAN_OPTIONS=" + std::string(inherited != nullptr ? inherited : "") + ":" + option;
 }
 
-constexpr const char* PICK_LEAK = "pulse IS_CONTROL_PRESSED 0 999 = 10\n";  // the plug-in's leak mode
+constexpr const char* PICK_LEAK =
+    "pulse IS_CONTROL_PRESSED 0 999 = 10\n";  // the plug-in's leak mode
 
 TEST(LeakSanitizer, ALeakFailsTheRunWithItsOwnExitCode) {
     struct Case {
@@ -44,12 +45,14 @@ TEST(LeakSanitizer, ALeakFailsTheRunWithItsOwnExitCode) {
     for (const Case& c : cases) {
         const ScratchFolder folder;
         simtest::writeFile(folder / "test.session", c.session);
-        const simtest::RunResult run = simtest::runProgram(
-            folder.path(), "env",
-            {asanOptions("detect_leaks=1"), KORVANDEL_SIM, "test.session", "--plugin", SIM_TEST_PLUGIN});
+        const simtest::RunResult run =
+            simtest::runProgram(folder.path(), "env",
+                                {asanOptions("detect_leaks=1"), KORVANDEL_SIM, "test.session",
+                                 "--plugin", SIM_TEST_PLUGIN});
         EXPECT_EQ(run.exitCode, c.exitCode) << c.session << run.err;
-        const bool reported = run.err.find("LeakSanitizer: detected memory leaks") != std::string::npos &&
-                              run.err.find("korvandel-sim: LeakSanitizer found leaks") != std::string::npos;
+        const bool reported =
+            run.err.find("LeakSanitizer: detected memory leaks") != std::string::npos &&
+            run.err.find("korvandel-sim: LeakSanitizer found leaks") != std::string::npos;
         EXPECT_EQ(reported, c.exitCode == sim::EXIT_LEAKED) << c.session << run.err;
     }
 }
@@ -102,8 +105,8 @@ TEST(AddressSanitizer, FiveHundredReloadsTakeAtMostTwiceTheMemoryOfTen) {
     const long ten = peakKilobytes(folder, reloads(10));
     const long fiveHundred = peakKilobytes(folder, reloads(500));
     ASSERT_GT(ten, 0);
-    EXPECT_LE(fiveHundred, 2 * ten) << "10 reloads: " << ten << " KiB, 500: " << fiveHundred
-                                    << " KiB";
+    EXPECT_LE(fiveHundred, 2 * ten)
+        << "10 reloads: " << ten << " KiB, 500: " << fiveHundred << " KiB";
 }
 
 }  // namespace

@@ -50,7 +50,8 @@ TEST(SessionMemory, ALongSessionTakesAtMostFourTimesItsSize) {
         // the empty run: a child starts with its parent's size.
         std::ofstream file(longSession, std::ios::binary);
         constexpr std::string_view LINE = "wait 1\n";
-        for (std::size_t written = 0; written + LINE.size() <= SESSION_BYTES; written += LINE.size()) {
+        for (std::size_t written = 0; written + LINE.size() <= SESSION_BYTES;
+             written += LINE.size()) {
             file << LINE;
         }
     }

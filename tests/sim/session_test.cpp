@@ -107,27 +107,44 @@ TEST(SessionParse, ConvertsAnswerArgumentsByTheNativesTypes) {
         std::vector<sim::ArgPattern> arguments;
     };
     const std::string justPressed = simtest::hashText(Id::IS_CONTROL_JUST_PRESSED);
-    const std::string pauseMenu =
-        std::to_string(native::signature(Id::IS_PAUSE_MENU_ACTIVE).hash);
+    const std::string pauseMenu = std::to_string(native::signature(Id::IS_PAUSE_MENU_ACTIVE).hash);
     const Case cases[] = {
-        {"answer IS_CONTROL_JUST_PRESSED 2 206 = 1", Kind::Answer, Id::IS_CONTROL_JUST_PRESSED,
+        {"answer IS_CONTROL_JUST_PRESSED 2 206 = 1",
+         Kind::Answer,
+         Id::IS_CONTROL_JUST_PRESSED,
          {bits(2), bits(206)}},
-        {"pulse IS_CONTROL_JUST_PRESSED * -1 = 1", Kind::Pulse, Id::IS_CONTROL_JUST_PRESSED,
+        {"pulse IS_CONTROL_JUST_PRESSED * -1 = 1",
+         Kind::Pulse,
+         Id::IS_CONTROL_JUST_PRESSED,
          {ANY, bits(0xFFFFFFFFu)}},
-        {"answer IS_CONTROL_JUST_PRESSED 4294967295 0x80000000 = 1", Kind::Answer,
-         Id::IS_CONTROL_JUST_PRESSED, {bits(0xFFFFFFFFu), bits(0x80000000u)}},
+        {"answer IS_CONTROL_JUST_PRESSED 4294967295 0x80000000 = 1",
+         Kind::Answer,
+         Id::IS_CONTROL_JUST_PRESSED,
+         {bits(0xFFFFFFFFu), bits(0x80000000u)}},
         {"answer HAS_STREAMED_TEXTURE_DICT_LOADED \"Common Menu # not a comment\" = 1",
-         Kind::Answer, Id::HAS_STREAMED_TEXTURE_DICT_LOADED, {text("Common Menu # not a comment")}},
-        {"answer HAS_STREAMED_TEXTURE_DICT_LOADED null = 1", Kind::Answer,
-         Id::HAS_STREAMED_TEXTURE_DICT_LOADED, {NULL_TEXT}},
-        {"answer HAS_STREAMED_TEXTURE_DICT_LOADED \"null\" = 1", Kind::Answer,
-         Id::HAS_STREAMED_TEXTURE_DICT_LOADED, {text("null")}},
-        {"answer HAS_STREAMED_TEXTURE_DICT_LOADED \"q\\\"b\\\\n\\nx\\x41\\x7f\" = 1", Kind::Answer,
-         Id::HAS_STREAMED_TEXTURE_DICT_LOADED, {text("q\"b\\n\nxA\x7F")}},
+         Kind::Answer,
+         Id::HAS_STREAMED_TEXTURE_DICT_LOADED,
+         {text("Common Menu # not a comment")}},
+        {"answer HAS_STREAMED_TEXTURE_DICT_LOADED null = 1",
+         Kind::Answer,
+         Id::HAS_STREAMED_TEXTURE_DICT_LOADED,
+         {NULL_TEXT}},
+        {"answer HAS_STREAMED_TEXTURE_DICT_LOADED \"null\" = 1",
+         Kind::Answer,
+         Id::HAS_STREAMED_TEXTURE_DICT_LOADED,
+         {text("null")}},
+        {"answer HAS_STREAMED_TEXTURE_DICT_LOADED \"q\\\"b\\\\n\\nx\\x41\\x7f\" = 1",
+         Kind::Answer,
+         Id::HAS_STREAMED_TEXTURE_DICT_LOADED,
+         {text("q\"b\\n\nxA\x7F")}},
         // The hash form, in hexadecimal and in decimal.
-        {"answer " + justPressed + " 2 206 = 1", Kind::Answer, Id::IS_CONTROL_JUST_PRESSED,
+        {"answer " + justPressed + " 2 206 = 1",
+         Kind::Answer,
+         Id::IS_CONTROL_JUST_PRESSED,
          {bits(2), bits(206)}},
-        {"pulse " + justPressed + " * -1 = 1", Kind::Pulse, Id::IS_CONTROL_JUST_PRESSED,
+        {"pulse " + justPressed + " * -1 = 1",
+         Kind::Pulse,
+         Id::IS_CONTROL_JUST_PRESSED,
          {ANY, bits(0xFFFFFFFFu)}},
         {"answer " + pauseMenu + " = 0", Kind::Answer, Id::IS_PAUSE_MENU_ACTIVE, {}},
     };
@@ -152,7 +169,8 @@ TEST(SessionParse, ConvertsResultsToTheNativesResultType) {
     const sim::AnswerCommand wholeFloat = parseOne("answer GET_ENTITY_HEADING * = 3e2").answer;
     EXPECT_EQ(wholeFloat.result.bits, std::bit_cast<std::uint32_t>(300.0f));
 
-    const sim::AnswerCommand position = parseOne("answer GET_ENTITY_COORDS * 1 = 1.5 -2 0.1").answer;
+    const sim::AnswerCommand position =
+        parseOne("answer GET_ENTITY_COORDS * 1 = 1.5 -2 0.1").answer;
     EXPECT_EQ(position.result.type, sim::ResultType::Coordinate);
     EXPECT_EQ(position.result.coordinate[0], 1.5f);
     EXPECT_EQ(position.result.coordinate[1], -2.0f);
@@ -203,7 +221,8 @@ TEST(SessionParse, RejectsMalformedLines) {
         {"answer 0x1234 = 1", "unknown native 0x1234"},
         {"pulse 0xBADC0DE 2 206 = 1", "unknown native 0xBADC0DE"},
         {"pulse -5 2 206 = 1", "'-5' is not a hash"},
-        {"pulse IS_CONTROL_JUST_PRESSED_TWICE 2 206 = 1", "unknown native IS_CONTROL_JUST_PRESSED_TWICE"},
+        {"pulse IS_CONTROL_JUST_PRESSED_TWICE 2 206 = 1",
+         "unknown native IS_CONTROL_JUST_PRESSED_TWICE"},
         {"pulse is_control_just_pressed 2 206 = 1", "unknown native is_control_just_pressed"},
         {"answer \"IS_CONTROL_JUST_PRESSED\" 2 206 = 1", "a text is not a native's name or hash"},
         {"answer IS_CONTROL_JUST_PRESSED 2 = 1", "takes 2 arguments, got 1"},
@@ -263,9 +282,9 @@ TEST(SessionParse, NamesTheFirstMalformedLineAndKeepsNoCommands) {
 }
 
 TEST(SessionParse, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
-    const sim::ParsedSession session =
-        sim::parseSession("# header\r\n\r\n   \t\nframe 2 # run\r\n# \"quoted\" in a comment\n"
-                          "key 119 down\n\nunload\n# after unload\n\n");
+    const sim::ParsedSession session = sim::parseSession(
+        "# header\r\n\r\n   \t\nframe 2 # run\r\n# \"quoted\" in a comment\n"
+        "key 119 down\n\nunload\n# after unload\n\n");
     ASSERT_FALSE(session.error) << session.error->message;
     ASSERT_EQ(session.commands.size(), 3u);
     EXPECT_EQ(session.commands[0].line, 4);

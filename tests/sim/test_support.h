@@ -41,7 +41,9 @@ inline const std::uint64_t* callNative(native::Id id,
 }
 
 // A native's hash as sessions and traces write it.
-inline std::string hashText(native::Id id) { return sim::codec::hex64Text(native::signature(id).hash); }
+inline std::string hashText(native::Id id) {
+    return sim::codec::hex64Text(native::signature(id).hash);
+}
 
 inline std::uint64_t textSlot(const char* text) { return reinterpret_cast<std::uintptr_t>(text); }
 

@@ -35,24 +35,19 @@ TEST_F(TraceTest, PrintsIntegersAsSigned32BitsOfTheLowHalf) {
     };
     for (const auto& [slot, expected] : cases) {
         callNative(Id::ADD_TEXT_COMPONENT_INTEGER, {slot});
-        EXPECT_EQ(sim::takeTrace(), std::vector<std::string>{std::string("0 ADD_TEXT_COMPONENT_INTEGER ") +
-                                                             expected});
+        EXPECT_EQ(sim::takeTrace(), std::vector<std::string>{
+                                        std::string("0 ADD_TEXT_COMPONENT_INTEGER ") + expected});
     }
 }
 
 TEST_F(TraceTest, PrintsFloatsInTheShortestTextThatReadsBack) {
     const std::pair<std::uint64_t, const char*> cases[] = {
-        {floatSlot(0.16f), "0.16"},
-        {floatSlot(0.1765f), "0.1765"},
-        {floatSlot(0.3f), "0.3"},
-        {0x3E99999BULL, "0.30000004"},
+        {floatSlot(0.16f), "0.16"},     {floatSlot(0.1765f), "0.1765"},
+        {floatSlot(0.3f), "0.3"},       {0x3E99999BULL, "0.30000004"},
         {0x3DD70A3EULL, "0.105000004"},  // three row heights, as the menu computes them
-        {floatSlot(1.0f), "1"},
-        {floatSlot(-0.5f), "-0.5"},
-        {floatSlot(0.0f), "0"},
-        {floatSlot(-0.0f), "-0"},
-        {floatSlot(1e10f), "1e+10"},
-        {0xFFFFFFFF00000000ULL | floatSlot(2.5f), "2.5"},
+        {floatSlot(1.0f), "1"},         {floatSlot(-0.5f), "-0.5"},
+        {floatSlot(0.0f), "0"},         {floatSlot(-0.0f), "-0"},
+        {floatSlot(1e10f), "1e+10"},    {0xFFFFFFFF00000000ULL | floatSlot(2.5f), "2.5"},
     };
     for (const auto& [slot, expected] : cases) {
         callNative(Id::SET_TEXT_SCALE, {slot, floatSlot(0.25f)});
@@ -75,18 +70,18 @@ TEST_F(TraceTest, PrintsTextsQuotedWithCEscapes) {
     for (const auto& [text, expected] : cases) {
         callNative(Id::ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME, {textSlot(text)});
         EXPECT_EQ(sim::takeTrace(),
-                  std::vector<std::string>{std::string("0 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME ") + expected});
+                  std::vector<std::string>{
+                      std::string("0 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME ") + expected});
     }
 }
 
 TEST_F(TraceTest, DecodesEachArgumentByItsPlaceInTheNativesSignature) {
     run("frame");
-    callNative(Id::PLAY_SOUND_FRONTEND, {0xFFFFFFFFULL, textSlot("SELECT"),
-                            textSlot("HUD_FRONTEND_DEFAULT_SOUNDSET"), 0});
-    callNative(Id::DRAW_SPRITE,
-               {textSlot("CommonMenu"), textSlot("gradient_bgd"), floatSlot(0.16f),
-                floatSlot(0.1765f), floatSlot(0.23f), floatSlot(0.035f), floatSlot(0.0f), 255,
-                255, 255, 200, 1, 0xFFFFFFFFULL});
+    callNative(Id::PLAY_SOUND_FRONTEND,
+               {0xFFFFFFFFULL, textSlot("SELECT"), textSlot("HUD_FRONTEND_DEFAULT_SOUNDSET"), 0});
+    callNative(Id::DRAW_SPRITE, {textSlot("CommonMenu"), textSlot("gradient_bgd"), floatSlot(0.16f),
+                                 floatSlot(0.1765f), floatSlot(0.23f), floatSlot(0.035f),
+                                 floatSlot(0.0f), 255, 255, 255, 200, 1, 0xFFFFFFFFULL});
     EXPECT_EQ(sim::takeTrace(),
               (std::vector<std::string>{
                   "1 PLAY_SOUND_FRONTEND -1 \"SELECT\" \"HUD_FRONTEND_DEFAULT_SOUNDSET\" 0",
@@ -118,13 +113,12 @@ TEST_F(TraceTest, PrintsArgumentsOfUnknownNativesAndSurplusArgumentsRaw) {
     callNative(0x0123456789ABCDEFULL);
     callNative(Id::IS_CONTROL_JUST_PRESSED, {2, 206, 0xABCULL});
     callNative(Id::IS_CONTROL_JUST_PRESSED, {2});
-    EXPECT_EQ(sim::takeTrace(),
-              (std::vector<std::string>{
-                  "0 0x0123456789ABCDEF 0x0000000000000001 0xFFFFFFFFFFFFFFFF",
-                  "0 0x0123456789ABCDEF",
-                  "0 IS_CONTROL_JUST_PRESSED 2 206 0x0000000000000ABC",
-                  "0 IS_CONTROL_JUST_PRESSED 2",
-              }));
+    EXPECT_EQ(sim::takeTrace(), (std::vector<std::string>{
+                                    "0 0x0123456789ABCDEF 0x0000000000000001 0xFFFFFFFFFFFFFFFF",
+                                    "0 0x0123456789ABCDEF",
+                                    "0 IS_CONTROL_JUST_PRESSED 2 206 0x0000000000000ABC",
+                                    "0 IS_CONTROL_JUST_PRESSED 2",
+                                }));
 }
 
 TEST_F(TraceTest, NumbersEachLineWithTheFrameItHappenedIn) {
@@ -138,8 +132,9 @@ TEST_F(TraceTest, NumbersEachLineWithTheFrameItHappenedIn) {
     callNative(Id::ADD_TEXT_COMPONENT_INTEGER, {4});
     EXPECT_EQ(sim::currentFrame(), 4u);
     EXPECT_EQ(sim::takeTrace(),
-              (std::vector<std::string>{"0 ADD_TEXT_COMPONENT_INTEGER 0", "3 ADD_TEXT_COMPONENT_INTEGER 3",
-                                        "3 ADD_TEXT_COMPONENT_INTEGER 3", "4 ADD_TEXT_COMPONENT_INTEGER 4"}));
+              (std::vector<std::string>{
+                  "0 ADD_TEXT_COMPONENT_INTEGER 0", "3 ADD_TEXT_COMPONENT_INTEGER 3",
+                  "3 ADD_TEXT_COMPONENT_INTEGER 3", "4 ADD_TEXT_COMPONENT_INTEGER 4"}));
 }
 
 void ignoreScript() {}
@@ -149,9 +144,8 @@ TEST_F(TraceTest, WritesHostEventsAndNotTheTickClock) {
     scriptRegister(nullptr, ignoreScript);
     keyboardHandlerRegister(ignoreKey);
     EXPECT_EQ(GetTickCount(), sim::START_CLOCK);
-    const HINSTANCE opened =
-        ShellExecuteA(nullptr, nullptr, "https://korvandel.example/releases", nullptr, nullptr,
-                      SW_SHOW);
+    const HINSTANCE opened = ShellExecuteA(nullptr, nullptr, "https://korvandel.example/releases",
+                                           nullptr, nullptr, SW_SHOW);
     ShellExecuteA(nullptr, "open", "a \"b\"", "-x", "C:\\", 1);
     keyboardHandlerUnregister(ignoreKey);
     scriptUnregister(ignoreScript);
@@ -188,8 +182,7 @@ TEST(NativeTable, HoldsEveryNativeOnceWithValidTypes) {
         EXPECT_TRUE(hashes.insert(native.hash).second) << native.name;
         EXPECT_NE(std::string(native.name), "");
         for (const char* type = native.arguments; *type != '\0'; ++type) {
-            EXPECT_TRUE(*type == sim::ARG_INT || *type == sim::ARG_FLOAT ||
-                        *type == sim::ARG_TEXT)
+            EXPECT_TRUE(*type == sim::ARG_INT || *type == sim::ARG_FLOAT || *type == sim::ARG_TEXT)
                 << native.name;
         }
         EXPECT_EQ(sim::findNative(native.hash), &native);

@@ -39,8 +39,9 @@ using Keys = std::array<DWORD, 7>;
 
 // The bindings in the order they are read.
 Keys boundKeys() {
-    return {keyBindings.openMenuKey, keyBindings.backKey, keyBindings.upKey, keyBindings.selectKey,
-            keyBindings.downKey,     keyBindings.leftKey, keyBindings.rightKey};
+    return {keyBindings.openMenuKey, keyBindings.backKey, keyBindings.upKey,
+            keyBindings.selectKey,   keyBindings.downKey, keyBindings.leftKey,
+            keyBindings.rightKey};
 }
 
 std::string read(const char* key, int defaultKey, int result) {

@@ -157,7 +157,9 @@ TEST(Catalogue, LabelsFollowEachListsRule) {
         std::vector<std::string_view> ownLabels;
     };
     const Rule rules[] = {
-        {"Human", humanScenarios, {"WORLD_HUMAN_", "PROP_HUMAN_", "CODE_HUMAN_"},
+        {"Human",
+         humanScenarios,
+         {"WORLD_HUMAN_", "PROP_HUMAN_", "CODE_HUMAN_"},
          {"EAR_TO_TEXT", "EAR_TO_TEXT_FAT"}},
         {"Animal", animalScenarios, {"WORLD_", "PROP_"}, {}},
     };
@@ -165,8 +167,8 @@ TEST(Catalogue, LabelsFollowEachListsRule) {
         SCOPED_TRACE(rule.title);
         for (std::size_t i = 0; i < rule.list.length; ++i) {
             const ScenarioEntry& entry = rule.list.entries[i];
-            const std::string label = expectedLabel(entry.scenarioName, rule.prefixes,
-                                                    rule.ownLabels);
+            const std::string label =
+                expectedLabel(entry.scenarioName, rule.prefixes, rule.ownLabels);
             EXPECT_FALSE(label.empty()) << entry.scenarioName << " has no label rule";
             EXPECT_EQ(entry.label, label) << "row " << i + 1;
         }

@@ -15,9 +15,8 @@ protected:
 };
 
 const std::vector<std::string> BASE_STYLE = {
-    "SET_TEXT_FONT 0",        "SET_TEXT_SCALE 0.3 0.3",
-    "SET_TEXT_COLOUR 255 255 255 255", "SET_TEXT_WRAP 0 1",
-    "SET_TEXT_CENTRE 0",        "SET_TEXT_DROPSHADOW 0 0 0 0 0",
+    "SET_TEXT_FONT 0",         "SET_TEXT_SCALE 0.3 0.3", "SET_TEXT_COLOUR 255 255 255 255",
+    "SET_TEXT_WRAP 0 1",       "SET_TEXT_CENTRE 0",      "SET_TEXT_DROPSHADOW 0 0 0 0 0",
     "SET_TEXT_EDGE 0 0 0 0 0",
 };
 
@@ -50,10 +49,10 @@ const Geometry GEOMETRY_CASES[] = {
      "~0.3391", "~0.158", "~0.3531", "~0.2115"},
     {"fourteen rows", 14, 14, 0.0f, "~0.16", "~0.404", "~0.49", "~0.6665", "~0.65", "~0.2205",
      "~0.6541", "~0.158", "~0.6681", "~0.6315"},
-    {"twenty rows draw as fourteen", 20, 20, 0.0f, "~0.16", "~0.404", "~0.49", "~0.6665",
-     "~0.65", "~0.2205", "~0.6541", "~0.158", "~0.6681", "~0.6315"},
-    {"moved right by 0.5", 5, 1, 0.5f, "~0.66", "~0.2465", "~0.175", "~0.3515", "~0.335",
-     "~0.7205", "~0.3391", "~0.658", "~0.3531", "~0.1765"},
+    {"twenty rows draw as fourteen", 20, 20, 0.0f, "~0.16", "~0.404", "~0.49", "~0.6665", "~0.65",
+     "~0.2205", "~0.6541", "~0.158", "~0.6681", "~0.6315"},
+    {"moved right by 0.5", 5, 1, 0.5f, "~0.66", "~0.2465", "~0.175", "~0.3515", "~0.335", "~0.7205",
+     "~0.3391", "~0.658", "~0.3531", "~0.1765"},
 };
 
 TEST_F(FrameTest, FrameElementsSitWhereTheRowCountPutsThem) {
@@ -111,8 +110,8 @@ TEST_F(FrameTest, CurrentRowBeyondTheWindowKeepsTheBarInTheLastSlot) {
     prepareMenuFrame();
     const std::vector<std::string> traced = calls();
     ASSERT_FALSE(traced.empty());
-    EXPECT_TRUE(lineMatches("DRAW_RECT ~0.16 ~0.6315 ~0.22 ~0.035 255 255 255 200 0",
-                            traced.back()));
+    EXPECT_TRUE(
+        lineMatches("DRAW_RECT ~0.16 ~0.6315 ~0.22 ~0.035 255 255 255 200 0", traced.back()));
     EXPECT_EQ(std::count(traced.begin(), traced.end(), "ADD_TEXT_COMPONENT_INTEGER 30"), 1)
         << "the counter shows the uncapped count";
 }
@@ -125,22 +124,30 @@ struct TitleCase {
 
 TEST_F(FrameTest, TitlesAreLargeUpTo14BytesAndCentredWhenAsked) {
     const TitleCase cases[] = {
-        {"Korvandel", true,
+        {"Korvandel",
+         true,
          {"SET_TEXT_FONT 1", "SET_TEXT_COLOUR 255 255 255 255", "SET_TEXT_CENTRE 1",
           "SET_TEXT_SCALE 0.8 0.8", "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"STRING\"",
-          "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Korvandel\"", "END_TEXT_COMMAND_DISPLAY_TEXT ~0.16 ~0.085 0"}},
-        {"Fourteen bytes", true,
+          "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Korvandel\"",
+          "END_TEXT_COMMAND_DISPLAY_TEXT ~0.16 ~0.085 0"}},
+        {"Fourteen bytes",
+         true,
          {"SET_TEXT_FONT 1", "SET_TEXT_COLOUR 255 255 255 255", "SET_TEXT_CENTRE 1",
           "SET_TEXT_SCALE 0.8 0.8", "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"STRING\"",
-          "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Fourteen bytes\"", "END_TEXT_COMMAND_DISPLAY_TEXT ~0.16 ~0.085 0"}},
-        {"Fifteen bytes!!", true,
+          "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Fourteen bytes\"",
+          "END_TEXT_COMMAND_DISPLAY_TEXT ~0.16 ~0.085 0"}},
+        {"Fifteen bytes!!",
+         true,
          {"SET_TEXT_FONT 1", "SET_TEXT_COLOUR 255 255 255 255", "SET_TEXT_CENTRE 1",
-          "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"STRING\"", "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Fifteen bytes!!\"",
+          "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"STRING\"",
+          "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Fifteen bytes!!\"",
           "END_TEXT_COMMAND_DISPLAY_TEXT ~0.16 ~0.12 0"}},
-        {"Settings", false,
-         {"SET_TEXT_FONT 1", "SET_TEXT_COLOUR 255 255 255 255",
-          "SET_TEXT_SCALE 0.8 0.8", "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"STRING\"",
-          "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Settings\"", "END_TEXT_COMMAND_DISPLAY_TEXT ~0.06 ~0.085 0"}},
+        {"Settings",
+         false,
+         {"SET_TEXT_FONT 1", "SET_TEXT_COLOUR 255 255 255 255", "SET_TEXT_SCALE 0.8 0.8",
+          "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"STRING\"",
+          "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Settings\"",
+          "END_TEXT_COMMAND_DISPLAY_TEXT ~0.06 ~0.085 0"}},
     };
     for (const TitleCase& c : cases) {
         SCOPED_TRACE(c.title);

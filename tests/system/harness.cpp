@@ -37,6 +37,6 @@ std::vector<std::string> SystemTest::calls() {
         }
     }
     if (same) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual.size() << " calls, " << expected.size()
-                                         << " expected" << why.str();
+    return ::testing::AssertionFailure()
+           << actual.size() << " calls, " << expected.size() << " expected" << why.str();
 }

@@ -24,8 +24,8 @@ TEST_F(ListPageTest, DrawsWhatOneRowPerEntryDraws) {
     const std::uint16_t countersBefore[] = {0, 3};
     for (std::uint16_t current : currents) {
         for (std::uint16_t before : countersBefore) {
-            SCOPED_TRACE(::testing::Message() << "current " << current << ", " << before
-                                              << " rows before");
+            SCOPED_TRACE(::testing::Message()
+                         << "current " << current << ", " << before << " rows before");
             auto run = [&](auto draw) {
                 menuState.currentOption = current;
                 menuState.optionCounter = before;
@@ -33,8 +33,7 @@ TEST_F(ListPageTest, DrawsWhatOneRowPerEntryDraws) {
                 draw();
                 return Outcome{calls(), menuState.optionCounter, menuState.rowY};
             };
-            const Outcome listed =
-                run([] { drawListPage("Human", humanScenarios, playNothing); });
+            const Outcome listed = run([] { drawListPage("Human", humanScenarios, playNothing); });
             const Outcome oneByOne = run([] {
                 addTitle("Human");
                 for (std::size_t i = 0; i < humanScenarios.length; ++i) {
@@ -58,9 +57,9 @@ struct RangeCase {
 
 TEST_F(ListPageTest, VisibleRowsAreTheWindowsShareOfTheNextRows) {
     const RangeCase cases[] = {
-        {1, 0, 457, 0, 14},    {14, 0, 457, 0, 14},    {15, 0, 457, 1, 15},
-        {457, 0, 457, 443, 457}, {20, 10, 5, 0, 5},    {20, 2, 5, 4, 5},
-        {1, 20, 5, 0, 0},      {65535, 0, 457, 457, 457}, {0, 0, 3, 0, 3},
+        {1, 0, 457, 0, 14},      {14, 0, 457, 0, 14},       {15, 0, 457, 1, 15},
+        {457, 0, 457, 443, 457}, {20, 10, 5, 0, 5},         {20, 2, 5, 4, 5},
+        {1, 20, 5, 0, 0},        {65535, 0, 457, 457, 457}, {0, 0, 3, 0, 3},
     };
     for (const RangeCase& c : cases) {
         menuState.currentOption = c.current;

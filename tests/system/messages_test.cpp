@@ -24,8 +24,7 @@ const FormatCase FORMAT_CASES[] = {
     {"18 characters are cut to 31", 32, "Game Version: %s", "123456789012345678",
      "Game Version: 12345678901234567"},
     {"a long text is cut", 32, "Game Version: %s",
-     "1.0.3411.0-a-very-long-build-description-of-the-game",
-     "Game Version: 1.0.3411.0-a-very"},
+     "1.0.3411.0-a-very-long-build-description-of-the-game", "Game Version: 1.0.3411.0-a-very"},
     {"null text is empty", 32, "Game Version: %s", nullptr, "Game Version: "},
     {"empty text", 32, "Game Version: %s", "", "Game Version: "},
     {"the longest scenario name", 256, "Playing scenario: ~b~%s",
@@ -51,25 +50,29 @@ TEST_F(MessagesTest, FormatMessageIsBoundedAndAlwaysTerminated) {
 
 TEST_F(MessagesTest, EachMessageIsItsThreeNatives) {
     showSubtitle("~r~Error: ~s~You are not using any Scenario");
-    EXPECT_TRUE(callsMatch(calls(), {
-                                        "BEGIN_TEXT_COMMAND_PRINT \"STRING\"",
-                                        "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"~r~Error: ~s~You are not using any "
-                                        "Scenario\"",
-                                        "END_TEXT_COMMAND_PRINT 3000 1",
-                                    }));
+    EXPECT_TRUE(callsMatch(
+        calls(),
+        {
+            "BEGIN_TEXT_COMMAND_PRINT \"STRING\"",
+            "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"~r~Error: ~s~You are not using any "
+            "Scenario\"",
+            "END_TEXT_COMMAND_PRINT 3000 1",
+        }));
     showWelcomeMessage();
-    EXPECT_TRUE(callsMatch(calls(), {
-                                        "BEGIN_TEXT_COMMAND_THEFEED_POST \"STRING\"",
-                                        "ADD_TEXT_COMPONENT_SUBSTRING_KEYBOARD_DISPLAY \"Welcome to "
-                                        "~b~Korvandel~s~.~n~~c~Version 2.1\"",
-                                        "END_TEXT_COMMAND_THEFEED_POST_TICKER 1 1",
-                                    }));
+    EXPECT_TRUE(
+        callsMatch(calls(), {
+                                "BEGIN_TEXT_COMMAND_THEFEED_POST \"STRING\"",
+                                "ADD_TEXT_COMPONENT_SUBSTRING_KEYBOARD_DISPLAY \"Welcome to "
+                                "~b~Korvandel~s~.~n~~c~Version 2.1\"",
+                                "END_TEXT_COMMAND_THEFEED_POST_TICKER 1 1",
+                            }));
     showVersionMessage("Game Version: 1.0");
-    EXPECT_TRUE(callsMatch(calls(), {
-                                        "BEGIN_TEXT_COMMAND_THEFEED_POST \"STRING\"",
-                                        "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Game Version: 1.0\"",
-                                        "END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED 0 1",
-                                    }));
+    EXPECT_TRUE(
+        callsMatch(calls(), {
+                                "BEGIN_TEXT_COMMAND_THEFEED_POST \"STRING\"",
+                                "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"Game Version: 1.0\"",
+                                "END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED 0 1",
+                            }));
 }
 
 }  // namespace

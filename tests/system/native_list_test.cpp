@@ -37,9 +37,9 @@ std::vector<GameRow> readGameList() {
 
 // The game's types and how each travels; the table must agree.
 const std::map<std::string, native::Kind> GAME_TYPES = {
-    {"int", native::Kind::Integer},   {"Any", native::Kind::Integer},
-    {"BOOL", native::Kind::Boolean},  {"Entity", native::Kind::Handle},
-    {"Ped", native::Kind::Handle},    {"float", native::Kind::Float},
+    {"int", native::Kind::Integer},      {"Any", native::Kind::Integer},
+    {"BOOL", native::Kind::Boolean},     {"Entity", native::Kind::Handle},
+    {"Ped", native::Kind::Handle},       {"float", native::Kind::Float},
     {"const char*", native::Kind::Text}, {"Vector3", native::Kind::Coordinate},
     {"void", native::Kind::None},
 };

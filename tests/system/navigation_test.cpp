@@ -1,7 +1,7 @@
 // Navigation: moving and wrapping the highlight, Back along the stack, the
 // closes, page entry and the open request.
-#include "input/keyboard.h"
 #include "menu/navigation.h"
+#include "input/keyboard.h"
 #include "menu/state.h"
 #include "system/harness.h"
 
@@ -75,8 +75,13 @@ TEST_F(NavigationTest, UpAndDownMoveAndWrap) {
         {"single row, up", 1, 1, {}, {104}, 1, 1},
         {"single row, down", 1, 1, {}, {98}, 1, 1},
         {"up and down in one frame", 6, 1, {}, {104, 98}, 1, 2},
-        {"control and key: the control acts, the key waits", 6, 3,
-         {"answer IS_CONTROL_JUST_PRESSED 2 187 = 1"}, {98}, 4, 1},
+        {"control and key: the control acts, the key waits",
+         6,
+         3,
+         {"answer IS_CONTROL_JUST_PRESSED 2 187 = 1"},
+         {98},
+         4,
+         1},
         {"page just entered: up", 0, 1, {}, {104}, 0, 1},
         {"page just entered: down", 0, 1, {}, {98}, 2, 1},
     };

@@ -1,6 +1,6 @@
 // Scenario playback and stop, as the natives see them.
-#include "menu/state.h"
 #include "scenarios/playback.h"
+#include "menu/state.h"
 #include "system/harness.h"
 
 namespace {
@@ -99,14 +99,16 @@ TEST_F(PlaybackTest, StopEndsARunningScenarioSilently) {
 
 TEST_F(PlaybackTest, StopWithoutAScenarioShowsTheErrorOnly) {
     stopScenario();
-    EXPECT_TRUE(callsMatch(calls(), {
-                                        CHARACTER,
-                                        "IS_PED_USING_ANY_SCENARIO 77",
-                                        "BEGIN_TEXT_COMMAND_PRINT \"STRING\"",
-                                        "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"~r~Error: ~s~You are not using any "
-                                        "Scenario\"",
-                                        "END_TEXT_COMMAND_PRINT 3000 1",
-                                    }));
+    EXPECT_TRUE(callsMatch(
+        calls(),
+        {
+            CHARACTER,
+            "IS_PED_USING_ANY_SCENARIO 77",
+            "BEGIN_TEXT_COMMAND_PRINT \"STRING\"",
+            "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"~r~Error: ~s~You are not using any "
+            "Scenario\"",
+            "END_TEXT_COMMAND_PRINT 3000 1",
+        }));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Menu rows: the 14-row window, activation, page links, toggles and the
 // menu-position row.
-#include "input/keyboard.h"
 #include "menu/rows.h"
+#include "input/keyboard.h"
 #include "menu/state.h"
 #include "system/harness.h"
 
@@ -47,7 +47,7 @@ struct WindowCase {
 };
 
 TEST_F(RowsTest, OnlyTheFourteenRowsOfTheWindowAreDrawn) {
-    const WindowCase cases[] = {{20, 1, 1, 14}, {20, 14, 1, 14}, {20, 15, 2, 15},
+    const WindowCase cases[] = {{20, 1, 1, 14},  {20, 14, 1, 14},  {20, 15, 2, 15},
                                 {25, 20, 7, 20}, {25, 25, 12, 25}, {5, 0, 1, 5}};
     for (const WindowCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.rows << " rows, current " << c.current);
@@ -149,10 +149,10 @@ TEST_F(RowsTest, ToggleInvertsItsFlagAndShowsTheNewBoxAtOnce) {
         if (line.rfind("DRAW_SPRITE", 0) == 0) sprites.push_back(line);
     }
     ASSERT_EQ(sprites.size(), 2u) << "the current row: plain box, then its highlighted form";
-    EXPECT_TRUE(lineMatches(
-        "DRAW_SPRITE \"CommonMenu\" \"shop_box_tick\" ~0.233 ~0.175 ~0.033 ~0.043 0 "
-        "255 255 255 255 0 0",
-        sprites[0]));
+    EXPECT_TRUE(
+        lineMatches("DRAW_SPRITE \"CommonMenu\" \"shop_box_tick\" ~0.233 ~0.175 ~0.033 ~0.043 0 "
+                    "255 255 255 255 0 0",
+                    sprites[0]));
     EXPECT_TRUE(lineMatches("DRAW_SPRITE \"CommonMenu\" \"shop_box_tickb\" **", sprites[1]));
 
     session("answer IS_CONTROL_JUST_RELEASED 2 201 = 0");
@@ -195,7 +195,12 @@ TEST_F(RowsTest, PositionRowRequestsMovesWhileItIsCurrent) {
         {"both held: right wins", {102, 100}, {}, 1, true, false, true},
         {"right control", {}, {"answer IS_CONTROL_PRESSED 2 190 = 1"}, 1, true, false, true},
         {"left control", {}, {"answer IS_CONTROL_PRESSED 2 189 = 1"}, 1, false, true, true},
-        {"select pressed", {102}, {"answer IS_CONTROL_JUST_RELEASED 2 201 = 1"}, 1, false, false,
+        {"select pressed",
+         {102},
+         {"answer IS_CONTROL_JUST_RELEASED 2 201 = 1"},
+         1,
+         false,
+         false,
          false},
         {"not current", {102}, {}, 2, false, false, false},
     };
@@ -212,15 +217,20 @@ TEST_F(RowsTest, PositionRowRequestsMovesWhileItIsCurrent) {
         EXPECT_EQ(decrease, c.decrease);
         const std::vector<std::string> traced = calls();
         EXPECT_EQ(std::count(traced.begin(), traced.end(), sound("Select")), c.sound ? 1 : 0);
-        const std::string colour = c.current == 1 ? "SET_TEXT_COLOUR 0 0 0 255"
-                                                  : "SET_TEXT_COLOUR 255 255 255 255";
+        const std::string colour =
+            c.current == 1 ? "SET_TEXT_COLOUR 0 0 0 255" : "SET_TEXT_COLOUR 255 255 255 255";
         const std::vector<std::string> number = {
-            "SET_TEXT_FONT 0", "SET_TEXT_SCALE 0.3 0.3", "SET_TEXT_CENTRE 1",
-            colour, "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"NUMBER\"", "ADD_TEXT_COMPONENT_FLOAT 7 0",
+            "SET_TEXT_FONT 0",
+            "SET_TEXT_SCALE 0.3 0.3",
+            "SET_TEXT_CENTRE 1",
+            colour,
+            "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"NUMBER\"",
+            "ADD_TEXT_COMPONENT_FLOAT 7 0",
         };
         auto at = std::search(traced.begin(), traced.end(), number.begin(), number.end());
         ASSERT_NE(at, traced.end()) << "the number, with its own style and colour";
-        EXPECT_TRUE(lineMatches("END_TEXT_COMMAND_DISPLAY_TEXT ~0.233 ~0.16 0", *(at + number.size())));
+        EXPECT_TRUE(
+            lineMatches("END_TEXT_COMMAND_DISPLAY_TEXT ~0.233 ~0.16 0", *(at + number.size())));
     }
 }
 

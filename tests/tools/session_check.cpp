@@ -66,7 +66,8 @@ std::string runAndCapture(const std::string& command, int& exitCode) {
     }
     std::array<char, 4096> chunk;
     std::size_t n;
-    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0) output.append(chunk.data(), n);
+    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
+        output.append(chunk.data(), n);
     const int status = pclose(pipe);
     exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return output;
@@ -86,11 +87,11 @@ struct HostRun {
 
 // One run of a host on the session, in a fresh working directory that holds
 // the session's settings file.
-HostRun runHost(const fs::path& host, const fs::path& session, const std::string& plugin,
-                bool wine, bool names, const std::string& ini, const std::string& tag) {
-    const fs::path work = fs::temp_directory_path() /
-                          ("korvandel-session-" + session.stem().string() + "-" +
-                           std::to_string(::getpid()) + tag);
+HostRun runHost(const fs::path& host, const fs::path& session, const std::string& plugin, bool wine,
+                bool names, const std::string& ini, const std::string& tag) {
+    const fs::path work =
+        fs::temp_directory_path() /
+        ("korvandel-session-" + session.stem().string() + "-" + std::to_string(::getpid()) + tag);
     fs::remove_all(work);
     fs::create_directories(work);
     if (!ini.empty()) std::ofstream(work / "Korvandel.ini", std::ios::binary) << ini;
@@ -139,9 +140,9 @@ int checkParity(const fs::path& session, const HostRun& linuxRun, const HostRun&
         const auto shown = [line](const std::vector<std::string>& trace) {
             return line < trace.size() ? trace[line] : std::string("<end>");
         };
-        std::cerr << name << ": the traces part at line " << line + 1 << " of "
-                  << expected.size() << " (Linux, its own lines dropped) and "
-                  << windowsRun.trace.size() << " (Windows)\n"
+        std::cerr << name << ": the traces part at line " << line + 1 << " of " << expected.size()
+                  << " (Linux, its own lines dropped) and " << windowsRun.trace.size()
+                  << " (Windows)\n"
                   << "  Linux:   " << shown(expected) << "\n"
                   << "  Windows: " << shown(windowsRun.trace) << "\n";
         ++failures;
@@ -281,8 +282,8 @@ int main(int argc, char** argv) {
                 long n = 0;
                 for (const std::string& t : trace) n += lineMatches(e.pattern, t) ? 1 : 0;
                 if (n != e.count) {
-                    fail(e, std::to_string(n) + " lines match, expected " +
-                                std::to_string(e.count));
+                    fail(e,
+                         std::to_string(n) + " lines match, expected " + std::to_string(e.count));
                 }
                 break;
             }

@@ -22,7 +22,8 @@ inline std::vector<std::string> tokenize(const std::string& line) {
     for (sim::codec::Token token; splitter.next(token);) tokens.emplace_back(token.raw);
     if (!splitter.error().empty()) {
         std::string_view rest = splitter.rest();
-        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+        while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+            rest.remove_prefix(1);
         tokens.emplace_back(rest);
     }
     return tokens;

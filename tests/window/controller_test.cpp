@@ -21,8 +21,8 @@ std::string hashText(native::Id id) {
 }
 
 std::string sound(std::uint64_t frame, const char* name) {
-    return std::to_string(frame) + " " + hashText(native::Id::PLAY_SOUND_FRONTEND) + " -1 \"" + name +
-           "\" \"HUD_FRONTEND_DEFAULT_SOUNDSET\" 0";
+    return std::to_string(frame) + " " + hashText(native::Id::PLAY_SOUND_FRONTEND) + " -1 \"" +
+           name + "\" \"HUD_FRONTEND_DEFAULT_SOUNDSET\" 0";
 }
 
 struct Press {
@@ -33,14 +33,22 @@ struct Press {
 // What the controller does, by frame: open with RB and D-pad down together,
 // down three rows to "Human", A (acts on release), B twice.
 const std::multimap<std::uint64_t, Press> SCRIPT = {
-    {3, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true}}, {3, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, true}},
-    {5, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false}}, {5, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, false}},
-    {8, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, true}},      {9, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, false}},
-    {11, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, true}},     {12, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, false}},
-    {14, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, true}},     {15, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, false}},
-    {17, {SDL_CONTROLLER_BUTTON_A, true}},             {19, {SDL_CONTROLLER_BUTTON_A, false}},
-    {22, {SDL_CONTROLLER_BUTTON_B, true}},             {23, {SDL_CONTROLLER_BUTTON_B, false}},
-    {25, {SDL_CONTROLLER_BUTTON_B, true}},             {26, {SDL_CONTROLLER_BUTTON_B, false}},
+    {3, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true}},
+    {3, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, true}},
+    {5, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false}},
+    {5, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, false}},
+    {8, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, true}},
+    {9, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, false}},
+    {11, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, true}},
+    {12, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, false}},
+    {14, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, true}},
+    {15, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, false}},
+    {17, {SDL_CONTROLLER_BUTTON_A, true}},
+    {19, {SDL_CONTROLLER_BUTTON_A, false}},
+    {22, {SDL_CONTROLLER_BUTTON_B, true}},
+    {23, {SDL_CONTROLLER_BUTTON_B, false}},
+    {25, {SDL_CONTROLLER_BUTTON_B, true}},
+    {26, {SDL_CONTROLLER_BUTTON_B, false}},
 };
 constexpr std::uint64_t LAST_FRAME = 28;
 
@@ -55,8 +63,9 @@ TEST(WindowController, AVirtualControllerOpensMovesSelectsAndGoesBack) {
     SDL_Joystick* controller = nullptr;
     const int exitCode = sim::window::run(options, [&](std::uint64_t frame) {
         if (controller == nullptr) {
-            const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+            const int index =
+                SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
             controller = index < 0 ? nullptr : SDL_JoystickOpen(index);
             if (controller == nullptr) return false;
         }
@@ -77,8 +86,8 @@ TEST(WindowController, AVirtualControllerOpensMovesSelectsAndGoesBack) {
         sound(14, "NAV_UP_DOWN"),  // row 4, "Human"
         sound(19, "SELECT"),       // A just released: select
         "20 " + hashText(native::Id::ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME) + " \"Human\"",
-        sound(22, "BACK"),         // B: back to the main page
-        sound(25, "QUIT"),         // B on the main page: closed
+        sound(22, "BACK"),  // B: back to the main page
+        sound(25, "QUIT"),  // B on the main page: closed
     };
     auto at = trace.begin();
     for (const std::string& line : expected) {
@@ -102,9 +111,12 @@ TEST(WindowController, AVirtualControllerOpensMovesSelectsAndGoesBack) {
         return std::find(recording.begin(), recording.end(), line) != recording.end();
     };
     const std::string pulse = "pulse ";
-    EXPECT_TRUE(has(pulse + hashText(native::Id::IS_CONTROL_JUST_PRESSED) + " 2 206 = 1  # RB pressed"));
-    EXPECT_TRUE(has(pulse + hashText(native::Id::IS_CONTROL_PRESSED) + " 2 187 = 1  # D-pad down held"));
-    EXPECT_TRUE(has(pulse + hashText(native::Id::IS_CONTROL_JUST_RELEASED) + " 2 201 = 1  # A released"));
+    EXPECT_TRUE(
+        has(pulse + hashText(native::Id::IS_CONTROL_JUST_PRESSED) + " 2 206 = 1  # RB pressed"));
+    EXPECT_TRUE(
+        has(pulse + hashText(native::Id::IS_CONTROL_PRESSED) + " 2 187 = 1  # D-pad down held"));
+    EXPECT_TRUE(
+        has(pulse + hashText(native::Id::IS_CONTROL_JUST_RELEASED) + " 2 201 = 1  # A released"));
     EXPECT_EQ(std::count_if(recording.begin(), recording.end(),
                             [](const std::string& line) { return line.ends_with("# A held"); }),
               2);

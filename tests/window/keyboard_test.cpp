@@ -159,15 +159,16 @@ TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
 
     // The last frames are all alike: the pause menu over the world.
     std::ofstream(folder / "record.session", std::ios::app) << "snapshot paused.png\n";
-    ASSERT_TRUE(live::shell("cd " + live::quoted(folder.path().string()) + " && " KORVANDEL_SIM_PATH
+    ASSERT_TRUE(live::shell("cd " + live::quoted(folder.path().string()) +
+                            " && " KORVANDEL_SIM_PATH
                             " record.session --plugin " KORVANDEL_PLUGIN_PATH
                             " --trace replay.txt --snapshots replay --size 1280x720")
                     .has_value());
     const std::vector<std::string> liveTrace = window.trace();
     const std::vector<std::string> replayed = live::readLines(folder / "replay.txt");
     EXPECT_GT(liveTrace.size(), 100u);
-    EXPECT_TRUE(liveTrace == replayed) << "live " << liveTrace.size() << " lines, replayed "
-                                       << replayed.size();
+    EXPECT_TRUE(liveTrace == replayed)
+        << "live " << liveTrace.size() << " lines, replayed " << replayed.size();
 
     const Picture drawn = readPicture((folder / "replay" / "paused.png").string());
     // Right of the notifications, whose time may run out in between.

@@ -62,7 +62,8 @@ inline std::optional<std::string> shell(const std::string& command) {
     if (pipe == nullptr) return std::nullopt;
     std::string output;
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        output.append(buffer, n);
     return ::pclose(pipe) == 0 ? std::optional(output) : std::nullopt;
 }
 
@@ -73,7 +74,9 @@ inline std::vector<std::string> readLines(const fs::path& path) {
     return lines;
 }
 
-inline std::uint64_t frameOf(const std::string& traceLine) { return std::strtoull(traceLine.c_str(), nullptr, 10); }
+inline std::uint64_t frameOf(const std::string& traceLine) {
+    return std::strtoull(traceLine.c_str(), nullptr, 10);
+}
 
 // A folder of its own per test, kept when the test fails.
 class Folder {
@@ -102,10 +105,9 @@ private:
 class Window {
 public:
     Window(const Folder& folder, std::vector<std::string> extra = {}) : folder_(folder) {
-        std::vector<std::string> arguments = {KORVANDEL_SIM_PATH, "--window",
-                                              "--plugin", KORVANDEL_PLUGIN_PATH,
-                                              "--trace", "trace.txt",
-                                              "--record", "record.session"};
+        std::vector<std::string> arguments = {
+            KORVANDEL_SIM_PATH, "--window",  "--plugin", KORVANDEL_PLUGIN_PATH,
+            "--trace",          "trace.txt", "--record", "record.session"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         pid_ = ::fork();
         if (pid_ == 0) {

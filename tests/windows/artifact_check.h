@@ -15,7 +15,7 @@
 
 struct ImportedDll {
     std::string name;
-    std::vector<std::string> functions;  // in the order of their import slots
+    std::vector<std::string> functions;      // in the order of their import slots
     std::optional<std::uint32_t> firstSlot;  // the address of the first slot, from the image base
 };
 

@@ -82,7 +82,8 @@ TEST(ArtifactCheckOfRealBuild, CallsTheScriptHookThroughItsImportSlotsDirectly) 
 }
 
 // The address of the import slot that holds FUNCTION of DLL, as text.
-std::string slotOf(const PeDescription& image, const std::string& dll, const std::string& function) {
+std::string slotOf(const PeDescription& image, const std::string& dll,
+                   const std::string& function) {
     for (const ImportedDll& imported : image.imports) {
         if (imported.name != dll) continue;
         const auto at = std::find(imported.functions.begin(), imported.functions.end(), function);
@@ -107,7 +108,8 @@ TEST(ArtifactCheckOfRealBuild, FindsCallsThroughJumpStubsOfTheScriptHookAlone) {
     const std::string call = "   7fff0010:\te8 00 00 00 00       \tcall   0x7fff0000\n";
     const std::string tailJump = "   7fff0020:\te9 00 00 00 00       \tjmp    0x7fff0000\n";
     const std::string nativeCall = "?nativeCall@@YAPEA_KXZ";
-    const std::string stubProblem = "calls " + nativeCall + " through a jump stub at 0x7fff0000, from ";
+    const std::string stubProblem =
+        "calls " + nativeCall + " through a jump stub at 0x7fff0000, from ";
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {jumpThrough("ScriptHookV.dll", nativeCall) + call, {stubProblem + "1 places"}},
         {jumpThrough("ScriptHookV.dll", nativeCall) + call + tailJump, {stubProblem + "2 places"}},
@@ -118,8 +120,9 @@ TEST(ArtifactCheckOfRealBuild, FindsCallsThroughJumpStubsOfTheScriptHookAlone) {
     for (const auto& [code, expected] : cases) {
         EXPECT_EQ(stubProblems(image, realDisassembly() + code), expected) << code;
     }
-    EXPECT_EQ(stubProblems(parseObjdump(replacePattern(R"(ImageBase\s+[0-9a-f]+\n)", "")(realDescription())),
-                           realDisassembly()),
+    EXPECT_EQ(stubProblems(
+                  parseObjdump(replacePattern(R"(ImageBase\s+[0-9a-f]+\n)", "")(realDescription())),
+                  realDisassembly()),
               std::vector<std::string>{"cannot find the import slots of ScriptHookV.dll"});
 }
 

@@ -67,10 +67,10 @@ TEST(KorvandelHost, RunsAWholeSessionAsTheLinuxHostDoesByHashOrWithNamesByName) 
     for (const Naming naming : {Naming::Hash, Naming::Name}) {
         const ScratchFolder folder;
         writeFile(folder / "Korvandel.ini", "[Test]\r\nCounter Base=10\r\n");
-        const RunResult run = runSession(folder, simtest::wholeSession(naming),
-                                         naming == Naming::Name
-                                             ? std::vector<std::string>{"--names"}
-                                             : std::vector<std::string>{});
+        const RunResult run =
+            runSession(folder, simtest::wholeSession(naming),
+                       naming == Naming::Name ? std::vector<std::string>{"--names"}
+                                              : std::vector<std::string>{});
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(splitLines(run.out), simtest::wholeSessionTrace(loadLines, naming));
@@ -80,7 +80,8 @@ TEST(KorvandelHost, RunsAWholeSessionAsTheLinuxHostDoesByHashOrWithNamesByName) 
 
 TEST(KorvandelHost, HelpListsTheExitCodes) {
     const ScratchFolder folder;
-    const RunResult run = simtest::runProgram(folder.path(), "wine", {KORVANDEL_HOST_EXE, "--help"});
+    const RunResult run =
+        simtest::runProgram(folder.path(), "wine", {KORVANDEL_HOST_EXE, "--help"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("\n  " + std::to_string(EXIT_REFUSED) + "  the plug-in called"),
               std::string::npos)
@@ -129,7 +130,8 @@ TEST(KorvandelHost, ATraceThatCannotBeWrittenFailsTheRun) {
     for (const char* session : {"frame\n", "frame 2000\nframe\n"}) {
         for (const Case& c : cases) {
             const ScratchFolder folder;
-            const RunResult run = runSession(folder, session, c.arguments, TEST_PLUGIN_DLL, c.output);
+            const RunResult run =
+                runSession(folder, session, c.arguments, TEST_PLUGIN_DLL, c.output);
             EXPECT_EQ(run.exitCode, EXIT_RUN_FAILED) << c.output << ": " << run.err;
             EXPECT_NE(run.err.find("cannot write the trace"), std::string::npos)
                 << c.output << ": " << run.err;
@@ -154,10 +156,10 @@ TEST(KorvandelHost, AnUnreadableSessionExitsWith2AndRunsNothing) {
             folder.path(), "wine",
             {KORVANDEL_HOST_EXE, session, "--plugin", TEST_PLUGIN_DLL, "--trace", "out.trace"});
         EXPECT_EQ(run.exitCode, EXIT_MALFORMED) << session << ": " << run.err;
-        EXPECT_EQ(run.err.rfind("korvandel-sim: cannot read the session file " +
-                                    std::string(session) + ": ",
-                                0),
-                  0u)
+        EXPECT_EQ(
+            run.err.rfind(
+                "korvandel-sim: cannot read the session file " + std::string(session) + ": ", 0),
+            0u)
             << run.err;
         EXPECT_EQ(run.out, "") << session;
         EXPECT_FALSE(fs::exists(folder / "out.trace")) << session;

@@ -30,8 +30,8 @@ enum Mode : int {
     MODE_HANG = 2,
     MODE_ABORT = 3,
     MODE_TIMED_WAIT = 4,  // scriptWait(1) in the middle of the pass
-    MODE_STOP = 5,       // the script unregisters itself
-    MODE_OVERFLOW = 6,   // recursion without end, past the end of the script's stack
+    MODE_STOP = 5,        // the script unregisters itself
+    MODE_OVERFLOW = 6,    // recursion without end, past the end of the script's stack
     // Calls a real hook would read wrongly.
     MODE_MISCOUNT = 7,       // END_TEXT_COMMAND_DISPLAY_TEXT without its third argument
     MODE_UNKNOWN = 8,        // a native the game does not have
@@ -155,34 +155,22 @@ void misbehave(int mode) {
             volatile unsigned spins = 0;
             for (;;) spins = spins + 1;
         }
-        case MODE_ABORT:
-            std::abort();
+        case MODE_ABORT: std::abort();
         case MODE_TIMED_WAIT:
             scriptWait(1);
             call(Id::ADD_TEXT_COMPONENT_INTEGER, -MODE_TIMED_WAIT);
             break;
-        case MODE_MISCOUNT:
-            call(Id::END_TEXT_COMMAND_DISPLAY_TEXT, 0.5f, 0.25f);
-            break;
-        case MODE_UNKNOWN:
-            callHash(UNKNOWN_NATIVE, 1);
-            break;
+        case MODE_MISCOUNT: call(Id::END_TEXT_COMMAND_DISPLAY_TEXT, 0.5f, 0.25f); break;
+        case MODE_UNKNOWN: callHash(UNKNOWN_NATIVE, 1); break;
         case MODE_SIGN_EXTENDED:
             nativeInit(native::signature(Id::ADD_TEXT_COMPONENT_INTEGER).hash);
             nativePush64(static_cast<std::uint64_t>(std::int64_t{-MODE_SIGN_EXTENDED}));
             nativeCall();
             break;
-        case MODE_OVERFLOW:
-            recurse(0);
-            break;
-        case MODE_STOP:
-            scriptUnregister(script);
-            break;
-        case MODE_LEAK:
-            leak();
-            break;
-        default:
-            break;
+        case MODE_OVERFLOW: recurse(0); break;
+        case MODE_STOP: scriptUnregister(script); break;
+        case MODE_LEAK: leak(); break;
+        default: break;
     }
 }
 

@@ -16,8 +16,8 @@
 namespace {
 
 bool isCharacterDevice(const char* path) {
-    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     const bool device = GetFileType(file) == FILE_TYPE_CHAR;
     CloseHandle(file);
@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
         if (c.text != nullptr) {
             const std::string_view bytes = iniFileBytes(c);
             std::FILE* file = std::fopen(path.c_str(), "wb");
-            if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+            if (file == nullptr ||
+                std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
                 std::fclose(file) != 0) {
                 std::printf("cannot write %s\n", path.c_str());
                 return 2;
