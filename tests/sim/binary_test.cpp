@@ -56,17 +56,8 @@ TEST(KorvandelSim, WritesTheTraceToAFileWhenAsked) {
 // fails is a block in the middle of the run (2000 frames fill several) or
 // the last one.
 TEST(KorvandelSim, ATraceThatCannotBeWrittenFailsTheRun) {
-    struct Case {
-        std::vector<std::string> arguments;
-        const char* output;
-    };
-    const Case cases[] = {
-        {{"--trace", "/dev/full"}, ">run.out"},
-        {{}, ">/dev/full"},
-        {{}, ">&-"},
-    };
-    for (const char* session : {"frame\n", "frame 2000\nframe\n"}) {
-        for (const Case& c : cases) {
+    for (const char* session : simtest::TRACE_WRITE_SESSIONS) {
+        for (const simtest::TraceWriteFailure& c : simtest::TRACE_WRITE_FAILURES) {
             const ScratchFolder folder;
             const simtest::RunResult run =
                 runSession(folder, session, c.arguments, SIM_TEST_PLUGIN, c.output);

@@ -79,4 +79,22 @@ inline RunResult runProgram(const fs::path& folder, const std::string& program,
     return result;
 }
 
+// Ways a run's trace cannot be written, for both hosts: to a full device by
+// --trace or as standard output, or to a closed standard output (an `output`
+// is the shell's redirection of standard output). Each goes with a session
+// whose trace fails in its last write and one that fails in a block in the
+// middle of the run (2000 frames fill several).
+struct TraceWriteFailure {
+    std::vector<std::string> arguments;
+    const char* output;
+};
+
+inline const TraceWriteFailure TRACE_WRITE_FAILURES[] = {
+    {{"--trace", "/dev/full"}, ">run.out"},
+    {{}, ">/dev/full"},
+    {{}, ">&-"},
+};
+
+inline constexpr const char* TRACE_WRITE_SESSIONS[] = {"frame\n", "frame 2000\nframe\n"};
+
 }  // namespace simtest

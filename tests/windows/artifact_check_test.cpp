@@ -16,6 +16,15 @@
 
 namespace {
 
+void expectProblemContaining(const std::vector<std::string>& problems,
+                             const std::string& expected) {
+    const bool found = std::any_of(
+        problems.begin(), problems.end(),
+        [&](const std::string& problem) { return problem.find(expected) != std::string::npos; });
+    EXPECT_TRUE(found) << "expected a problem containing \"" << expected << "\"; got "
+                       << ::testing::PrintToString(problems);
+}
+
 const std::string& realDescription() {
     static const std::string text = describeImage(KORVANDEL_OBJDUMP, KORVANDEL_ASI);
     return text;
@@ -136,11 +145,7 @@ TEST_P(ArtifactCheck, JudgesTheChangedImage) {
         EXPECT_EQ(problems, std::vector<std::string>{});
         return;
     }
-    bool found = false;
-    for (const std::string& problem : problems)
-        found |= problem.find(fault.expectedProblem) != std::string::npos;
-    EXPECT_TRUE(found) << "expected a problem containing \"" << fault.expectedProblem << "\"; got "
-                       << ::testing::PrintToString(problems);
+    expectProblemContaining(problems, fault.expectedProblem);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -290,11 +295,7 @@ TEST_P(VersionCheck, RejectsTheChangedImage) {
     ASSERT_NE(changed, realImage()) << "the change found nothing to change";
 
     const std::vector<std::string> problems = versionProblems(changed, EXPECTED);
-    bool found = false;
-    for (const std::string& problem : problems)
-        found |= problem.find(fault.expectedProblem) != std::string::npos;
-    EXPECT_TRUE(found) << "expected a problem containing \"" << fault.expectedProblem << "\"; got "
-                       << ::testing::PrintToString(problems);
+    expectProblemContaining(problems, fault.expectedProblem);
 }
 
 INSTANTIATE_TEST_SUITE_P(

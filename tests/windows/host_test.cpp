@@ -118,17 +118,8 @@ TEST(KorvandelHost, WritesTheTraceToAFileWhenAsked) {
 // Wine hands the program its standard output as the Unix descriptor it
 // got, so /dev/full and a closed descriptor fail its writes as on Linux.
 TEST(KorvandelHost, ATraceThatCannotBeWrittenFailsTheRun) {
-    struct Case {
-        std::vector<std::string> arguments;
-        const char* output;
-    };
-    const Case cases[] = {
-        {{"--trace", "/dev/full"}, ">run.out"},
-        {{}, ">/dev/full"},
-        {{}, ">&-"},
-    };
-    for (const char* session : {"frame\n", "frame 2000\nframe\n"}) {
-        for (const Case& c : cases) {
+    for (const char* session : simtest::TRACE_WRITE_SESSIONS) {
+        for (const simtest::TraceWriteFailure& c : simtest::TRACE_WRITE_FAILURES) {
             const ScratchFolder folder;
             const RunResult run =
                 runSession(folder, session, c.arguments, TEST_PLUGIN_DLL, c.output);
