@@ -104,18 +104,12 @@ TEST(KorvandelSim, HelpPrintsTheUsageAndEveryExitCode) {
 
 TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {
     const ScratchFolder folder;
-    // A folder opens on Linux and fails its first read; so does /proc/self/mem,
-    // even for root.
-    std::filesystem::create_directory(folder / "folder.session");
-    for (const char* session : {"absent.session", "folder.session", "/proc/self/mem"}) {
+    simtest::makeUnreadableSessions(folder.path());
+    for (const char* session : simtest::UNREADABLE_SESSIONS) {
         const simtest::RunResult run =
             simtest::runProgram(folder.path(), KORVANDEL_SIM, {session, "--trace", "out.trace"});
         EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED) << session << ": " << run.err;
-        EXPECT_EQ(
-            run.err.rfind(
-                "korvandel-sim: cannot read the session file " + std::string(session) + ": ", 0),
-            0u)
-            << run.err;
+        EXPECT_EQ(run.err.rfind(simtest::unreadableSessionMessage(session), 0), 0u) << run.err;
         EXPECT_EQ(run.out, "") << session;
         EXPECT_FALSE(std::filesystem::exists(folder / "out.trace")) << session;
     }

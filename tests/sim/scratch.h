@@ -97,4 +97,18 @@ inline const TraceWriteFailure TRACE_WRITE_FAILURES[] = {
 
 inline constexpr const char* TRACE_WRITE_SESSIONS[] = {"frame\n", "frame 2000\nframe\n"};
 
+// Session paths neither host can read, made in `folder`: a missing file, a
+// folder (it opens on Linux and fails its first read) and /proc/self/mem,
+// whose reads fail even for root.
+inline constexpr const char* UNREADABLE_SESSIONS[] = {"absent.session", "folder.session",
+                                                      "/proc/self/mem"};
+inline void makeUnreadableSessions(const fs::path& folder) {
+    fs::create_directory(folder / "folder.session");
+}
+
+// What a host says of an unreadable session file, at the start of its message.
+inline std::string unreadableSessionMessage(const std::string& session) {
+    return "korvandel-sim: cannot read the session file " + session + ": ";
+}
+
 }  // namespace simtest

@@ -141,17 +141,13 @@ TEST(KorvandelHost, AMalformedSessionExitsWith2AndRunsNothing) {
 
 TEST(KorvandelHost, AnUnreadableSessionExitsWith2AndRunsNothing) {
     const ScratchFolder folder;
-    fs::create_directory(folder / "folder.session");
-    for (const char* session : {"absent.session", "folder.session", "/proc/self/mem"}) {
+    simtest::makeUnreadableSessions(folder.path());
+    for (const char* session : simtest::UNREADABLE_SESSIONS) {
         const RunResult run = simtest::runProgram(
             folder.path(), "wine",
             {KORVANDEL_HOST_EXE, session, "--plugin", TEST_PLUGIN_DLL, "--trace", "out.trace"});
         EXPECT_EQ(run.exitCode, EXIT_MALFORMED) << session << ": " << run.err;
-        EXPECT_EQ(
-            run.err.rfind(
-                "korvandel-sim: cannot read the session file " + std::string(session) + ": ", 0),
-            0u)
-            << run.err;
+        EXPECT_EQ(run.err.rfind(simtest::unreadableSessionMessage(session), 0), 0u) << run.err;
         EXPECT_EQ(run.out, "") << session;
         EXPECT_FALSE(fs::exists(folder / "out.trace")) << session;
     }
