@@ -62,8 +62,9 @@ inline int lastVisibleRow(int current) {
 // The slot (1 to 14) that row `row` takes in the window that begins with
 // row `first`, or 0 outside it.
 inline int slotFrom(int row, int first) {
-    const int slot = row - first + 1;
-    return slot >= 1 && slot <= MAX_VISIBLE_ROWS ? slot : 0;
+    // Unsigned, so that one comparison finds both ends of the window.
+    const unsigned slot = static_cast<unsigned>(row - first) + 1u;
+    return slot <= MAX_VISIBLE_ROWS ? static_cast<int>(slot) : 0;
 }
 inline int rowSlot(int row, int current) { return slotFrom(row, firstVisibleRow(current)); }
 
@@ -121,7 +122,7 @@ inline void styleCurrentRow(RowPass& pass, RowAction action, std::int32_t target
 // No action changes rowY, so the text is drawn at the y just laid out.
 [[gnu::always_inline]] inline void drawOptionRow(RowPass& pass, const char* label, RowAction action,
                                                  std::int32_t target, int slot) {
-    const float y = ROW_TEXT_YS[slot];
+    const float y = ROW_TEXT_YS[static_cast<unsigned>(slot)];
     menuState.rowY = y;
 
     applyBaseTextStyle();
