@@ -157,6 +157,7 @@ inline void styleCurrentRow(RowPass& pass, RowAction action, std::int32_t target
     }
     return slot;
 }
+// The same row in a pass of its own, for callers that add rows one by one.
 [[gnu::always_inline]] inline int addOption(const char* label, RowAction action,
                                             std::int32_t target) {
     RowPass pass = beginRowPass();
