@@ -30,8 +30,9 @@ bool isControlJustPressed(int control) {
 }
 
 // Always inline: asked three times a frame, and out of line each would cost
-// more in saving registers than the test itself.
-[[gnu::always_inline]] inline bool isActionRequested(int control, DWORD key) {
+// more in saving registers than the test itself. The key by reference: its
+// binding is then read after the control's call, not held across it.
+[[gnu::always_inline]] inline bool isActionRequested(int control, const DWORD& key) {
     return isControlJustPressed(control) || consumeKeyRelease(key);
 }
 

@@ -59,13 +59,33 @@ inline int lastVisibleRow(int current) {
     return current <= MAX_VISIBLE_ROWS ? MAX_VISIBLE_ROWS : current;
 }
 
-// The slot (1 to 14) that row `row` takes, or 0 outside the window.
-inline int rowSlot(int row, int current) {
-    const int slot = row - firstVisibleRow(current) + 1;
-    return slot >= 1 && slot <= MAX_VISIBLE_ROWS ? slot : 0;
+// The slot (1 to 14) that row `row` takes in the window that begins with
+// row `first`, or 0 outside it.
+inline int slotFrom(int row, int first) {
+    // Unsigned, so that one comparison finds both ends of the window.
+    const unsigned slot = static_cast<unsigned>(row - first) + 1u;
+    return slot <= MAX_VISIBLE_ROWS ? static_cast<int>(slot) : 0;
 }
+inline int rowSlot(int row, int current) { return slotFrom(row, firstVisibleRow(current)); }
 
-inline bool isCurrentRow() { return menuState.optionCounter == menuState.currentOption; }
+// A page's rows in one pass, with the count, the current row and the
+// window's first row held in locals: the calls into the game change none of
+// them, and the one call that could, the current row's, is handed the count
+// before it and has all three read again after it. Otherwise the menu's
+// state would be read again after every call. endRowPass writes the count
+// back.
+struct RowPass {
+    std::uint16_t row;
+    std::uint16_t current;
+    int first;
+};
+
+inline RowPass beginRowPass() {
+    return {menuState.optionCounter, menuState.currentOption,
+            firstVisibleRow(menuState.currentOption)};
+}
+inline void endRowPass(const RowPass& pass) { menuState.optionCounter = pass.row; }
+inline bool isCurrentRow(const RowPass& pass) { return pass.row == pass.current; }
 
 // The y of the text in each window slot, 1 to 14, worked out at compile time
 // in the float operations the game's numbers come from.
@@ -92,18 +112,23 @@ void noAction();
 // The highlighted row's text colour and, with select pressed, its action
 // and its link; only one row a frame takes this.
 void styleCurrentRow(RowAction action, std::int32_t target);
+inline void styleCurrentRow(RowPass& pass, RowAction action, std::int32_t target) {
+    menuState.optionCounter = pass.row;
+    styleCurrentRow(action, target);
+    pass = beginRowPass();
+}
 
 // Lays out and draws the row just counted, in window slot `slot` (1 to 14).
 // No action changes rowY, so the text is drawn at the y just laid out.
-[[gnu::always_inline]] inline void drawOptionRow(const char* label, RowAction action,
+[[gnu::always_inline]] inline void drawOptionRow(RowPass& pass, const char* label, RowAction action,
                                                  std::int32_t target, int slot) {
-    const float y = ROW_TEXT_YS[slot];
+    const float y = ROW_TEXT_YS[static_cast<unsigned>(slot)];
     menuState.rowY = y;
 
     applyBaseTextStyle();
     native::setTextFont(FONT_BODY);
     setTextColour(menuStyle.optionTextColour);
-    if (isCurrentRow()) styleCurrentRow(action, target);
+    if (isCurrentRow(pass)) styleCurrentRow(pass, action, target);
 
     float x = menuState.menuX + ROW_TEXT_X;
     if (menuState.centreOptions) {
@@ -121,15 +146,23 @@ void styleCurrentRow(RowAction action, std::int32_t target);
 // Always inline, so that a page's rows cost their calls into the game and
 // little more, whatever the optimisation level. Gives the row's slot, 0
 // outside the window.
-[[gnu::always_inline]] inline int addOption(const char* label, RowAction action,
+[[gnu::always_inline]] inline int addOption(RowPass& pass, const char* label, RowAction action,
                                             std::int32_t target) {
-    ++menuState.optionCounter;
-    const int slot = rowSlot(menuState.optionCounter, menuState.currentOption);
+    ++pass.row;
+    const int slot = slotFrom(pass.row, pass.first);
     if (slot == 0) {
         menuState.rowY = 0.0f;
     } else {
-        drawOptionRow(label, action, target, slot);
+        drawOptionRow(pass, label, action, target, slot);
     }
+    return slot;
+}
+// The same row in a pass of its own, for callers that add rows one by one.
+[[gnu::always_inline]] inline int addOption(const char* label, RowAction action,
+                                            std::int32_t target) {
+    RowPass pass = beginRowPass();
+    const int slot = addOption(pass, label, action, target);
+    endRowPass(pass);
     return slot;
 }
 
@@ -207,21 +240,28 @@ const char* pageLinkLabel(const char* text);
 // The current row shows its plain box under the highlighted form. Drawn
 // only on a row in the window, whose y lies between 0.16 and 0.615.
 // Always inline, as the row it belongs to.
-[[gnu::always_inline]] inline void drawToggleBox(int state) {
+[[gnu::always_inline]] inline void drawToggleBox(const RowPass& pass, int state) {
     ensureMenuTextures();
     if (state != 0 && state != 1) return;
     const float x = menuState.menuX + ROW_VALUE_X;
     const float y = menuState.rowY + BOX_Y_OFFSET;
     drawMenuSprite(PLAIN_BOXES[state], x, y, BOX_WIDTH, BOX_HEIGHT, WHITE);
-    if (isCurrentRow()) drawMenuSprite(CURRENT_BOXES[state], x, y, BOX_WIDTH, BOX_HEIGHT, WHITE);
+    if (isCurrentRow(pass))
+        drawMenuSprite(CURRENT_BOXES[state], x, y, BOX_WIDTH, BOX_HEIGHT, WHITE);
 }
 
-[[gnu::always_inline]] inline bool addToggle(const char* label, bool& flag) {
+[[gnu::always_inline]] inline bool addToggle(RowPass& pass, const char* label, bool& flag) {
     menuState.optionPressed = false;
-    const int slot = addOption(label, noAction, NO_LINK);
+    const int slot = addOption(pass, label, noAction, NO_LINK);
     const bool toggled = menuState.optionPressed;
     if (toggled) flag = !flag;
-    if (slot != 0) drawToggleBox(flag ? 1 : 0);
+    if (slot != 0) drawToggleBox(pass, flag ? 1 : 0);
+    return toggled;
+}
+[[gnu::always_inline]] inline bool addToggle(const char* label, bool& flag) {
+    RowPass pass = beginRowPass();
+    const bool toggled = addToggle(pass, label, flag);
+    endRowPass(pass);
     return toggled;
 }
 
@@ -238,19 +278,25 @@ void requestPositionMove(bool& increaseRequested, bool& decreaseRequested);
 // The request flags are the caller's; this only ever sets them. Right wins
 // over left, and a frame in which the row is activated adjusts nothing.
 // Always inline: the settings page is its one caller.
-[[gnu::always_inline]] inline void addPositionItem(float value, bool& increaseRequested,
+[[gnu::always_inline]] inline void addPositionItem(RowPass& pass, float value,
+                                                   bool& increaseRequested,
                                                    bool& decreaseRequested) {
     menuState.optionPressed = false;
     // In the window, the row's y lies between 0.16 and 0.615.
-    if (addOption("Menu Position", noAction, NO_LINK) != 0) {
+    if (addOption(pass, "Menu Position", noAction, NO_LINK) != 0) {
         native::setTextFont(FONT_BODY);
         setTextScale(0.3f, 0.3f);
         native::setTextCentre(1);
-        const Rgba colour = isCurrentRow() ? Rgba{0, 0, 0, 255} : WHITE;
+        const Rgba colour = isCurrentRow(pass) ? Rgba{0, 0, 0, 255} : WHITE;
         native::setTextColour(colour.r, colour.g, colour.b, colour.a);
         drawNumber(value, menuState.menuX + ROW_VALUE_X);
     }
-    if (isCurrentRow() && !menuState.optionPressed) {
+    if (isCurrentRow(pass) && !menuState.optionPressed) {
         requestPositionMove(increaseRequested, decreaseRequested);
     }
+}
+inline void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested) {
+    RowPass pass = beginRowPass();
+    addPositionItem(pass, value, increaseRequested, decreaseRequested);
+    endRowPass(pass);
 }

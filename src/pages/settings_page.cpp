@@ -49,10 +49,12 @@ void drawSettingsPage() {
     bool increaseRequested = false;
     bool decreaseRequested = false;
     addTitle("Settings");
-    addToggle("Centre Title", menuState.centreTitle);
-    addToggle("Centre Options", menuState.centreOptions);
-    addPositionItem(menuPositionNumber(), increaseRequested, decreaseRequested);
-    addOption("Check for Menu Update", openProductPage, NO_LINK);
-    addOption("Check Game Version", showGameVersion, NO_LINK);
+    RowPass rows = beginRowPass();
+    addToggle(rows, "Centre Title", menuState.centreTitle);
+    addToggle(rows, "Centre Options", menuState.centreOptions);
+    addPositionItem(rows, menuPositionNumber(), increaseRequested, decreaseRequested);
+    addOption(rows, "Check for Menu Update", openProductPage, NO_LINK);
+    addOption(rows, "Check Game Version", showGameVersion, NO_LINK);
+    endRowPass(rows);
     adjustMenuPosition(increaseRequested, decreaseRequested);
 }
