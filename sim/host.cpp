@@ -22,11 +22,13 @@
 #include "trace.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -73,6 +75,9 @@ struct Host {
     std::vector<std::string> recorded;
 
     std::vector<Answer> answers;
+    // A bit for each answer's hash (answerBit), so that the many calls with
+    // no answer skip the search.
+    std::uint64_t answerBits = 0;
     std::deque<std::string> keptTexts;  // never moved, so their addresses hold
     std::uint64_t nextOrder = 0;
 
@@ -142,9 +147,20 @@ bool matches(const ArgPattern& pattern, std::uint64_t slot) {
     return false;
 }
 
+std::uint64_t answerBit(std::uint64_t hash) {
+    return std::uint64_t{1} << ((hash * codec::detail::ROW_HASH_FACTOR) >> 58);
+}
+
+void noteAnswerBits(Host& h) {
+    h.answerBits = 0;
+    for (const Answer& answer : h.answers) h.answerBits |= answerBit(answer.hash);
+}
+
 const Answer* findAnswer(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
+    const Host& h = host();
+    if ((h.answerBits & answerBit(hash)) == 0) return nullptr;
     const Answer* best = nullptr;
-    for (const Answer& answer : host().answers) {
+    for (const Answer& answer : h.answers) {
         if (answer.hash != hash || answer.arguments.size() != arguments.size()) continue;
         if (!std::equal(answer.arguments.begin(), answer.arguments.end(), arguments.begin(),
                         matches)) {
@@ -189,6 +205,7 @@ void addAnswer(AnswerCommand command, bool pulse) {
     std::erase_if(h.answers, [&](const Answer& old) {
         return old.hash == answer.hash && old.pulse == pulse && old.arguments == answer.arguments;
     });
+    h.answerBits |= answerBit(answer.hash);
     h.answers.push_back(std::move(answer));
 }
 
@@ -235,7 +252,9 @@ void runFrames(std::uint32_t count) {
             h.snapshotHooks.frameEnded(h.frameLines, h.clock);
         }
         if (h.frameObserver) h.frameObserver(h.frameLines, h.clock);
-        std::erase_if(h.answers, [](const Answer& answer) { return answer.pulse; });
+        if (std::erase_if(h.answers, [](const Answer& answer) { return answer.pulse; }) != 0) {
+            noteAnswerBits(h);
+        }
     }
 }
 
@@ -255,9 +274,43 @@ std::string countText(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " argument" : " arguments");
 }
 
-bool goesAs32Bits(native::Kind kind) {
+constexpr bool goesAs32Bits(native::Kind kind) {
     return kind == native::Kind::Integer || kind == native::Kind::Boolean ||
            kind == native::Kind::Handle;
+}
+
+// What every call is checked against, per row of the table of natives: the
+// number of arguments the game reads, and a bit for each that goes as 32
+// bits. The refusal's text is made only for a call that fails.
+struct CallShape {
+    std::size_t count = 0;
+    std::uint32_t narrow = 0;
+};
+static_assert(native::MAX_PARAMETERS <= 32, "a bit for each parameter");
+
+constexpr auto CALL_SHAPES = [] {
+    std::array<CallShape, native::NATIVES.size()> shapes{};
+    for (std::size_t row = 0; row < native::NATIVES.size(); ++row) {
+        const native::Signature& signature = native::NATIVES[row];
+        shapes[row].count = signature.parameterCount;
+        for (std::size_t index = 0; index < signature.parameterCount; ++index) {
+            if (goesAs32Bits(signature.parameters[index].kind)) shapes[row].narrow |= 1u << index;
+        }
+    }
+    return shapes;
+}();
+
+// Whether a real hook would read the call as it is meant; callFault says
+// what is wrong with one that it would not.
+bool callFits(std::optional<std::size_t> row, std::span<const std::uint64_t> arguments) {
+    if (!row) return false;
+    const CallShape& shape = CALL_SHAPES[*row];
+    if (arguments.size() != shape.count) return false;
+    std::uint64_t high = 0;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        if ((shape.narrow >> index) & 1u) high |= arguments[index] >> 32;
+    }
+    return high == 0;
 }
 
 // What a real hook would read wrongly in a call, or an empty text: a native
@@ -399,6 +452,7 @@ std::string reset() {
     h.frame = 0;
     h.recorded.clear();
     h.answers.clear();
+    h.answerBits = 0;
     h.keptTexts.clear();
     h.nextOrder = 0;
     h.script = nullptr;
@@ -585,14 +639,14 @@ void nativePush64(std::uint64_t value) {
 std::uint64_t* nativeCall() {
     sim::Host& h = host();
     const std::span<const std::uint64_t> arguments(h.callSlots.get(), h.callCount);
-    if (sim::pluginIsCalling()) {
-        if (const std::string fault = sim::callFault(h.callHash, arguments); !fault.empty()) {
-            sim::codec::LineBuffer call;
-            sim::writeNativeCall(call, h.callHash, arguments, false, h.floatTexts);
-            sim::refuse(fault + "\n  the call: " + std::string(call.view()));
-        }
+    const auto row = sim::codec::nativeRow(h.callHash);
+    if (sim::pluginIsCalling() && !sim::callFits(row, arguments)) [[unlikely]] {
+        sim::codec::LineBuffer call;
+        sim::writeNativeCall(call, h.callHash, row, arguments, false, h.floatTexts);
+        sim::refuse(sim::callFault(h.callHash, arguments) +
+                    "\n  the call: " + std::string(call.view()));
     }
-    sim::writeNativeCall(sim::beginTraceLine(), h.callHash, arguments, h.names, h.floatTexts);
+    sim::writeNativeCall(sim::beginTraceLine(), h.callHash, row, arguments, h.names, h.floatTexts);
     sim::endTraceLine();
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
     const sim::Answer* answer = sim::findAnswer(h.callHash, arguments);

@@ -2,6 +2,7 @@
 // system asks about.
 #include "model.h"
 
+#include "codec.h"
 #include "host.h"
 #include "host/native_list.h"
 
@@ -70,11 +71,11 @@ void reset() { world() = World{}; }
 void onCall(std::uint64_t hash, std::span<const std::uint64_t> arguments, std::uint64_t* area) {
     World& w = world();
     if (!w.on) return;
-    const native::Signature* signature = native::findNative(hash);
+    const auto row = codec::nativeRow(hash);
     // The stand-in refuses calls that differ from the definition; the model
     // never reads beyond what the game defines.
-    if (signature == nullptr || arguments.size() != signature->parameterCount) return;
-    const auto id = static_cast<Id>(signature - native::NATIVES.data());
+    if (!row || arguments.size() != native::NATIVES[*row].parameterCount) return;
+    const auto id = static_cast<Id>(*row);
     const bool onPlayer = !arguments.empty() && low(arguments[0]) == PLAYER_PED;
 
     // Effects, whether or not a session answer stands for the call.

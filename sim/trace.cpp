@@ -7,13 +7,12 @@
 
 namespace sim {
 
-void writeNativeCall(codec::LineBuffer& line, std::uint64_t hash,
+void writeNativeCall(codec::LineBuffer& line, std::uint64_t hash, std::optional<std::size_t> row,
                      std::span<const std::uint64_t> arguments, bool names,
                      codec::FloatTexts& floats) {
     constexpr std::size_t ARGUMENT_ROOM = 1 + codec::NUMBER_ROOM;
     // Everything but texts is written straight into room made for all of it.
     char* at = line.room(codec::NATIVE_ROOM + ARGUMENT_ROOM * arguments.size());
-    const auto row = codec::nativeRow(hash);
     const char* types = "";
     if (row) {
         at = codec::putNative(at, *row, names);
