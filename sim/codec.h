@@ -11,6 +11,7 @@
 #include "host/native_list.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -79,9 +80,21 @@ char* putLargeInt(char* at, std::int32_t value);  // putInt, below, for any inte
 // same places.
 class FloatTexts {
 public:
-    char* put(char* at, float value);
+    FloatTexts();
+    // Runs for every float of a trace, so the cache's hit is inlined.
+    char* put(char* at, float value) {
+        const auto bits = std::bit_cast<std::uint32_t>(value);
+        const Slot& slot = slots_[(bits * SLOT_HASH_FACTOR) >> (32 - SLOT_BITS)];
+        if (slot.size == 0 || slot.bits != bits) [[unlikely]]
+            return putNew(at, value);
+        std::memcpy(at, slot.text, TEXT_CHARS);
+        return at + slot.size;
+    }
 
 private:
+    char* putNew(char* at, float value);
+
+    static constexpr std::uint32_t SLOT_HASH_FACTOR = 0x9E3779B1u;
     static constexpr unsigned SLOT_BITS = 10;
     static constexpr std::size_t TEXT_CHARS =
         16;  // the longest float text to_chars writes, and more
@@ -114,10 +127,10 @@ inline constexpr std::size_t HEX64_DIGITS = 16;
 inline constexpr std::size_t NATIVE_COUNT = native::NATIVES.size();
 
 // Open addressing on a multiplicative hash: every call of the trace looks up
-// its native, and a lookup here takes one or two probes.
-inline constexpr unsigned ROW_SLOT_BITS = 7;
+// its native, and in a table this sparse a lookup takes one probe or two.
+inline constexpr unsigned ROW_SLOT_BITS = 9;
 inline constexpr std::size_t ROW_SLOTS = std::size_t{1} << ROW_SLOT_BITS;
-static_assert(NATIVE_COUNT * 2 <= ROW_SLOTS, "the table of rows is at most half full");
+static_assert(NATIVE_COUNT * 8 <= ROW_SLOTS, "the table of rows is at most an eighth full");
 inline constexpr std::uint64_t ROW_HASH_FACTOR = 0x9E3779B97F4A7C15ULL;
 
 constexpr std::size_t firstSlot(std::uint64_t hash) {

@@ -81,11 +81,6 @@ struct Host {
     std::deque<std::string> keptTexts;  // never moved, so their addresses hold
     std::uint64_t nextOrder = 0;
 
-    std::uint64_t callHash = 0;
-    // The call's arguments, in storage that only grows.
-    std::unique_ptr<std::uint64_t[]> callSlots;
-    std::size_t callCount = 0;
-    std::size_t callCapacity = 0;
     std::uint64_t resultArea[RESULT_SLOTS] = {};
 
     ScriptFunction script = nullptr;
@@ -101,6 +96,20 @@ struct Host {
     FrameObserver frameObserver;
     std::vector<std::string> frameLines;
 };
+
+// The call being made: its native and its arguments, in storage that only
+// grows. Set before any initialiser runs, so every push writes here without
+// asking for the host.
+struct Call {
+    static constexpr std::size_t FIRST_SLOTS = 32;
+    std::uint64_t hash = 0;
+    std::size_t count = 0;
+    std::size_t capacity = FIRST_SLOTS;
+    std::uint64_t* slots = first;
+    std::unique_ptr<std::uint64_t[]> grown;
+    std::uint64_t first[FIRST_SLOTS] = {};
+};
+constinit Call theCall;
 
 // Made on first use, so that it is there for any static initialiser; every
 // native call asks for it several times, so the check is one pointer.
@@ -125,13 +134,13 @@ bool keepsLines(const Host& h) {
            static_cast<bool>(h.frameObserver);
 }
 
-[[gnu::noinline]] void growCallSlots(Host& h) {
-    constexpr std::size_t FIRST_SLOTS = 16;
-    const std::size_t capacity = h.callCapacity == 0 ? FIRST_SLOTS : 2 * h.callCapacity;
+[[gnu::noinline]] void growCallSlots() {
+    const std::size_t capacity = 2 * theCall.capacity;
     std::unique_ptr<std::uint64_t[]> slots(new std::uint64_t[capacity]);
-    std::copy_n(h.callSlots.get(), h.callCount, slots.get());
-    h.callSlots = std::move(slots);
-    h.callCapacity = capacity;
+    std::copy_n(theCall.slots, theCall.count, slots.get());
+    theCall.grown = std::move(slots);
+    theCall.slots = theCall.grown.get();
+    theCall.capacity = capacity;
 }
 
 bool matches(const ArgPattern& pattern, std::uint64_t slot) {
@@ -156,11 +165,10 @@ void noteAnswerBits(Host& h) {
     for (const Answer& answer : h.answers) h.answerBits |= answerBit(answer.hash);
 }
 
-const Answer* findAnswer(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
-    const Host& h = host();
-    if ((h.answerBits & answerBit(hash)) == 0) return nullptr;
+[[gnu::noinline]] const Answer* searchAnswers(std::uint64_t hash,
+                                              std::span<const std::uint64_t> arguments) {
     const Answer* best = nullptr;
-    for (const Answer& answer : h.answers) {
+    for (const Answer& answer : host().answers) {
         if (answer.hash != hash || answer.arguments.size() != arguments.size()) continue;
         if (!std::equal(answer.arguments.begin(), answer.arguments.end(), arguments.begin(),
                         matches)) {
@@ -172,6 +180,11 @@ const Answer* findAnswer(std::uint64_t hash, std::span<const std::uint64_t> argu
         }
     }
     return best;
+}
+
+const Answer* findAnswer(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
+    if ((host().answerBits & answerBit(hash)) == 0) return nullptr;
+    return searchAnswers(hash, arguments);
 }
 
 void writeResult(const Answer& answer, std::uint64_t* area) {
@@ -280,13 +293,13 @@ constexpr bool goesAs32Bits(native::Kind kind) {
 }
 
 // What every call is checked against, per row of the table of natives: the
-// number of arguments the game reads, and a bit for each that goes as 32
-// bits. The refusal's text is made only for a call that fails.
+// number of arguments the game reads, and for each the bits that must be
+// zero, the high half of one that goes as 32 bits. The refusal's text is
+// made only for a call that fails.
 struct CallShape {
     std::size_t count = 0;
-    std::uint32_t narrow = 0;
+    std::array<std::uint64_t, native::MAX_PARAMETERS> zeroBits{};
 };
-static_assert(native::MAX_PARAMETERS <= 32, "a bit for each parameter");
 
 constexpr auto CALL_SHAPES = [] {
     std::array<CallShape, native::NATIVES.size()> shapes{};
@@ -294,7 +307,9 @@ constexpr auto CALL_SHAPES = [] {
         const native::Signature& signature = native::NATIVES[row];
         shapes[row].count = signature.parameterCount;
         for (std::size_t index = 0; index < signature.parameterCount; ++index) {
-            if (goesAs32Bits(signature.parameters[index].kind)) shapes[row].narrow |= 1u << index;
+            if (goesAs32Bits(signature.parameters[index].kind)) {
+                shapes[row].zeroBits[index] = ~std::uint64_t{0xFFFFFFFF};
+            }
         }
     }
     return shapes;
@@ -306,11 +321,11 @@ bool callFits(std::optional<std::size_t> row, std::span<const std::uint64_t> arg
     if (!row) return false;
     const CallShape& shape = CALL_SHAPES[*row];
     if (arguments.size() != shape.count) return false;
-    std::uint64_t high = 0;
+    std::uint64_t set = 0;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
-        if ((shape.narrow >> index) & 1u) high |= arguments[index] >> 32;
+        set |= arguments[index] & shape.zeroBits[index];
     }
-    return high == 0;
+    return set == 0;
 }
 
 // What a real hook would read wrongly in a call, or an empty text: a native
@@ -371,39 +386,52 @@ void writePendingLines() {
     h.lineStart = 0;
 }
 
-}  // namespace
+[[gnu::noinline]] void writeFramePrefix(Host& h) {
+    char* end = std::to_chars(h.framePrefix, h.framePrefix + sizeof h.framePrefix - 1, h.frame).ptr;
+    *end++ = ' ';
+    h.framePrefixSize = static_cast<std::size_t>(end - h.framePrefix);
+    h.framePrefixOf = h.frame;
+}
 
-codec::LineBuffer& beginTraceLine() {
-    Host& h = host();
-    if (h.framePrefixSize == 0 || h.framePrefixOf != h.frame) {
-        char* end =
-            std::to_chars(h.framePrefix, h.framePrefix + sizeof h.framePrefix - 1, h.frame).ptr;
-        *end++ = ' ';
-        h.framePrefixSize = static_cast<std::size_t>(end - h.framePrefix);
-        h.framePrefixOf = h.frame;
-    }
+// The frame number and a blank that begin a line.
+void beginLine(Host& h) {
+    if (h.framePrefixOf != h.frame || h.framePrefixSize == 0) [[unlikely]]
+        writeFramePrefix(h);
     h.lineStart = h.pending.size();
     char* at = h.pending.room(sizeof h.framePrefix);
     std::memcpy(at, h.framePrefix, sizeof h.framePrefix);
     h.pending.commit(at + h.framePrefixSize);
-    return h.pending;
 }
 
-void endTraceLine() {
-    Host& h = host();
+[[gnu::noinline]] void recordLine(Host& h) {
+    const std::string_view line = h.pending.view().substr(h.lineStart);
+    if (!h.snapshotDirectory.empty() || h.frameObserver) h.frameLines.emplace_back(line);
+    if (h.output == nullptr) {
+        h.recorded.emplace_back(line);
+        h.pending.truncate(h.lineStart);
+    }
+}
+
+void endLine(Host& h) {
     if (h.recordLines) [[unlikely]] {
-        const std::string_view line = h.pending.view().substr(h.lineStart);
-        if (!h.snapshotDirectory.empty() || h.frameObserver) h.frameLines.emplace_back(line);
-        if (h.output == nullptr) {
-            h.recorded.emplace_back(line);
-            h.pending.truncate(h.lineStart);
-            return;
-        }
+        recordLine(h);
+        if (h.output == nullptr) return;
     }
     h.pending.push('\n');
     h.lineStart = h.pending.size();
-    if (h.lineStart >= TRACE_BLOCK_BYTES) writePendingLines();
+    if (h.lineStart >= TRACE_BLOCK_BYTES) [[unlikely]]
+        writePendingLines();
 }
+
+}  // namespace
+
+codec::LineBuffer& beginTraceLine() {
+    Host& h = host();
+    beginLine(h);
+    return h.pending;
+}
+
+void endTraceLine() { endLine(host()); }
 
 void emitTrace(std::string_view event) {
     beginTraceLine().append(event);
@@ -624,33 +652,35 @@ void scriptWait(DWORD milliseconds) {
 }
 
 void nativeInit(std::uint64_t hash) {
-    sim::Host& h = host();
-    h.callHash = hash;
-    h.callCount = 0;
+    sim::theCall.hash = hash;
+    sim::theCall.count = 0;
 }
 
 void nativePush64(std::uint64_t value) {
-    sim::Host& h = host();
-    if (h.callCount == h.callCapacity) [[unlikely]]
-        sim::growCallSlots(h);
-    h.callSlots[h.callCount++] = value;
+    sim::Call& call = sim::theCall;
+    if (call.count == call.capacity) [[unlikely]]
+        sim::growCallSlots();
+    call.slots[call.count++] = value;
 }
 
 std::uint64_t* nativeCall() {
     sim::Host& h = host();
-    const std::span<const std::uint64_t> arguments(h.callSlots.get(), h.callCount);
-    const auto row = sim::codec::nativeRow(h.callHash);
+    const std::uint64_t hash = sim::theCall.hash;
+    const std::span<const std::uint64_t> arguments(sim::theCall.slots, sim::theCall.count);
+    const auto row = sim::codec::nativeRow(hash);
     if (sim::pluginIsCalling() && !sim::callFits(row, arguments)) [[unlikely]] {
         sim::codec::LineBuffer call;
-        sim::writeNativeCall(call, h.callHash, row, arguments, false, h.floatTexts);
-        sim::refuse(sim::callFault(h.callHash, arguments) +
-                    "\n  the call: " + std::string(call.view()));
+        sim::writeNativeCall(call, hash, row, arguments, false, h.floatTexts);
+        sim::refuse(sim::callFault(hash, arguments) + "\n  the call: " + std::string(call.view()));
     }
-    sim::writeNativeCall(sim::beginTraceLine(), h.callHash, row, arguments, h.names, h.floatTexts);
-    sim::endTraceLine();
+    sim::beginLine(h);
+    sim::writeNativeCall(h.pending, hash, row, arguments, h.names, h.floatTexts);
+    sim::endLine(h);
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
-    const sim::Answer* answer = sim::findAnswer(h.callHash, arguments);
+    const sim::Answer* answer = sim::findAnswer(hash, arguments);
     if (answer != nullptr) sim::writeResult(*answer, h.resultArea);
-    sim::model::onCall(h.callHash, arguments, answer == nullptr ? h.resultArea : nullptr);
+    if (sim::model::enabled()) {
+        sim::model::onCall(hash, arguments, answer == nullptr ? h.resultArea : nullptr);
+    }
     return h.resultArea;
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "codec.h"
+#include "host.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -13,9 +15,44 @@ namespace sim {
 // The native and its arguments, decoded by the table of natives; with
 // `names` the native's name stands in place of its hash. `row` is
 // codec::nativeRow(hash), which the caller has looked up already. Floats go
-// through the writer's cache of float texts.
-void writeNativeCall(codec::LineBuffer& line, std::uint64_t hash, std::optional<std::size_t> row,
-                     std::span<const std::uint64_t> arguments, bool names,
-                     codec::FloatTexts& floats);
+// through the writer's cache of float texts. Every call of the game writes
+// one, so it is inlined.
+inline void writeNativeCall(codec::LineBuffer& line, std::uint64_t hash,
+                            std::optional<std::size_t> row,
+                            std::span<const std::uint64_t> arguments, bool names,
+                            codec::FloatTexts& floats) {
+    constexpr std::size_t ARGUMENT_ROOM = 1 + codec::NUMBER_ROOM;
+    // Everything but texts is written straight into room made for all of it.
+    char* at = line.room(codec::NATIVE_ROOM + ARGUMENT_ROOM * arguments.size());
+    const char* types = "";
+    if (row) {
+        at = codec::putNative(at, *row, names);
+        types = nativeTable()[*row].arguments;
+    } else {
+        at = codec::putHex64(at, hash);
+    }
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::uint64_t slot = arguments[index];
+        const auto low = static_cast<std::uint32_t>(slot);
+        *at++ = ' ';
+        // Arguments beyond what the table knows print raw, so that a wrong
+        // count stands out.
+        const char type = *types;
+        if (type != '\0') ++types;
+        if (type == ARG_INT) {
+            at = codec::putInt(at, static_cast<std::int32_t>(low));
+        } else if (type == ARG_FLOAT) {
+            at = floats.put(at, std::bit_cast<float>(low));
+        } else if (type == ARG_TEXT) {
+            line.commit(at);
+            codec::writeText(line,
+                             reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot)));
+            at = line.room(ARGUMENT_ROOM * (arguments.size() - index - 1));
+        } else {
+            at = codec::putHex64(at, slot);
+        }
+    }
+    line.commit(at);
+}
 
 }  // namespace sim
