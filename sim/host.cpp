@@ -157,7 +157,9 @@ bool matches(const ArgPattern& pattern, std::uint64_t slot) {
 }
 
 std::uint64_t answerBit(std::uint64_t hash) {
-    return std::uint64_t{1} << ((hash * codec::detail::ROW_HASH_FACTOR) >> 58);
+    constexpr std::uint64_t FACTOR = 0x9E3779B97F4A7C15ULL;
+    constexpr unsigned BIT_BITS = 6;
+    return std::uint64_t{1} << ((hash * FACTOR) >> (64 - BIT_BITS));
 }
 
 void noteAnswerBits(Host& h) {
@@ -182,8 +184,9 @@ void noteAnswerBits(Host& h) {
     return best;
 }
 
-const Answer* findAnswer(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
-    if ((host().answerBits & answerBit(hash)) == 0) return nullptr;
+const Answer* findAnswer(const Host& h, std::uint64_t hash,
+                         std::span<const std::uint64_t> arguments) {
+    if ((h.answerBits & answerBit(hash)) == 0) return nullptr;
     return searchAnswers(hash, arguments);
 }
 
@@ -496,7 +499,7 @@ std::string reset() {
 
 std::optional<std::uint32_t> answeredBits(std::uint64_t hash,
                                           std::span<const std::uint64_t> arguments) {
-    const Answer* answer = findAnswer(hash, {arguments.begin(), arguments.end()});
+    const Answer* answer = findAnswer(host(), hash, {arguments.begin(), arguments.end()});
     if (answer == nullptr) return std::nullopt;
     std::uint64_t area[RESULT_SLOTS] = {};
     writeResult(*answer, area);
@@ -668,7 +671,7 @@ std::uint64_t* nativeCall() {
     const std::uint64_t hash = sim::theCall.hash;
     const std::span<const std::uint64_t> arguments(sim::theCall.slots, sim::theCall.count);
     const auto row = sim::codec::nativeRow(hash);
-    if (sim::pluginIsCalling() && !sim::callFits(row, arguments)) [[unlikely]] {
+    if (h.activity != sim::IDLE && !sim::callFits(row, arguments)) [[unlikely]] {
         sim::codec::LineBuffer call;
         sim::writeNativeCall(call, hash, row, arguments, false, h.floatTexts);
         sim::refuse(sim::callFault(hash, arguments) + "\n  the call: " + std::string(call.view()));
@@ -677,7 +680,7 @@ std::uint64_t* nativeCall() {
     sim::writeNativeCall(h.pending, hash, row, arguments, h.names, h.floatTexts);
     sim::endLine(h);
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
-    const sim::Answer* answer = sim::findAnswer(hash, arguments);
+    const sim::Answer* answer = sim::findAnswer(h, hash, arguments);
     if (answer != nullptr) sim::writeResult(*answer, h.resultArea);
     if (sim::model::enabled()) {
         sim::model::onCall(hash, arguments, answer == nullptr ? h.resultArea : nullptr);

@@ -3,6 +3,7 @@
 
 #include "codec.h"
 #include "host.h"
+#include "host/native_list.h"
 
 #include <bit>
 #include <cstddef>
@@ -25,9 +26,11 @@ inline void writeNativeCall(codec::LineBuffer& line, std::uint64_t hash,
     // Everything but texts is written straight into room made for all of it.
     char* at = line.room(codec::NATIVE_ROOM + ARGUMENT_ROOM * arguments.size());
     const char* types = "";
+    std::size_t typed = 0;
     if (row) {
         at = codec::putNative(at, *row, names);
         types = nativeTable()[*row].arguments;
+        typed = native::NATIVES[*row].parameterCount;
     } else {
         at = codec::putHex64(at, hash);
     }
@@ -37,8 +40,7 @@ inline void writeNativeCall(codec::LineBuffer& line, std::uint64_t hash,
         *at++ = ' ';
         // Arguments beyond what the table knows print raw, so that a wrong
         // count stands out.
-        const char type = *types;
-        if (type != '\0') ++types;
+        const char type = index < typed ? types[index] : '\0';
         if (type == ARG_INT) {
             at = codec::putInt(at, static_cast<std::int32_t>(low));
         } else if (type == ARG_FLOAT) {
