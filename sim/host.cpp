@@ -22,7 +22,6 @@
 #include "trace.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -295,45 +294,10 @@ constexpr bool goesAs32Bits(native::Kind kind) {
            kind == native::Kind::Handle;
 }
 
-// What every call is checked against, per row of the table of natives: the
-// number of arguments the game reads, and for each the bits that must be
-// zero, the high half of one that goes as 32 bits. The refusal's text is
-// made only for a call that fails.
-struct CallShape {
-    std::size_t count = 0;
-    std::array<std::uint64_t, native::MAX_PARAMETERS> zeroBits{};
-};
-
-constexpr auto CALL_SHAPES = [] {
-    std::array<CallShape, native::NATIVES.size()> shapes{};
-    for (std::size_t row = 0; row < native::NATIVES.size(); ++row) {
-        const native::Signature& signature = native::NATIVES[row];
-        shapes[row].count = signature.parameterCount;
-        for (std::size_t index = 0; index < signature.parameterCount; ++index) {
-            if (goesAs32Bits(signature.parameters[index].kind)) {
-                shapes[row].zeroBits[index] = ~std::uint64_t{0xFFFFFFFF};
-            }
-        }
-    }
-    return shapes;
-}();
-
-// Whether a real hook would read the call as it is meant; callFault says
-// what is wrong with one that it would not.
-bool callFits(std::optional<std::size_t> row, std::span<const std::uint64_t> arguments) {
-    if (!row) return false;
-    const CallShape& shape = CALL_SHAPES[*row];
-    if (arguments.size() != shape.count) return false;
-    std::uint64_t set = 0;
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        set |= arguments[index] & shape.zeroBits[index];
-    }
-    return set == 0;
-}
-
-// What a real hook would read wrongly in a call, or an empty text: a native
-// the game does not have, another number of arguments than the game reads,
-// or an integer, boolean or handle with anything in its high half.
+// What a real hook would read wrongly in a call that writeNativeCall finds
+// amiss: a native the game does not have, another number of arguments than
+// the game reads, or an integer, boolean or handle with anything in its high
+// half.
 std::string callFault(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
     const native::Signature* signature = native::findNative(hash);
     if (signature == nullptr) {
@@ -671,13 +635,15 @@ std::uint64_t* nativeCall() {
     const std::uint64_t hash = sim::theCall.hash;
     const std::span<const std::uint64_t> arguments(sim::theCall.slots, sim::theCall.count);
     const auto row = sim::codec::nativeRow(hash);
-    if (h.activity != sim::IDLE && !sim::callFits(row, arguments)) [[unlikely]] {
+    sim::beginLine(h);
+    const bool fits = sim::writeNativeCall(h.pending, hash, row, arguments, h.names, h.floatTexts);
+    if (!fits && h.activity != sim::IDLE) [[unlikely]] {
+        // The refused call stays out of the trace.
+        h.pending.truncate(h.lineStart);
         sim::codec::LineBuffer call;
         sim::writeNativeCall(call, hash, row, arguments, false, h.floatTexts);
         sim::refuse(sim::callFault(hash, arguments) + "\n  the call: " + std::string(call.view()));
     }
-    sim::beginLine(h);
-    sim::writeNativeCall(h.pending, hash, row, arguments, h.names, h.floatTexts);
     sim::endLine(h);
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
     const sim::Answer* answer = sim::findAnswer(h, hash, arguments);

@@ -17,8 +17,11 @@ namespace sim {
 // `names` the native's name stands in place of its hash. `row` is
 // codec::nativeRow(hash), which the caller has looked up already. Floats go
 // through the writer's cache of float texts. Every call of the game writes
-// one, so it is inlined.
-inline void writeNativeCall(codec::LineBuffer& line, std::uint64_t hash,
+// one, so it is inlined, and it tells as it writes whether the call is one
+// that the game reads as meant: a native of the table, with as many
+// arguments as the game reads, and each integer, boolean or handle (ARG_INT)
+// with its high 32 bits zero.
+inline bool writeNativeCall(codec::LineBuffer& line, std::uint64_t hash,
                             std::optional<std::size_t> row,
                             std::span<const std::uint64_t> arguments, bool names,
                             codec::FloatTexts& floats) {
@@ -34,6 +37,7 @@ inline void writeNativeCall(codec::LineBuffer& line, std::uint64_t hash,
     } else {
         at = codec::putHex64(at, hash);
     }
+    std::uint64_t integerBits = 0;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::uint64_t slot = arguments[index];
         const auto low = static_cast<std::uint32_t>(slot);
@@ -43,6 +47,7 @@ inline void writeNativeCall(codec::LineBuffer& line, std::uint64_t hash,
         const char type = index < typed ? types[index] : '\0';
         if (type == ARG_INT) {
             at = codec::putInt(at, static_cast<std::int32_t>(low));
+            integerBits |= slot;
         } else if (type == ARG_FLOAT) {
             at = floats.put(at, std::bit_cast<float>(low));
         } else if (type == ARG_TEXT) {
@@ -55,6 +60,7 @@ inline void writeNativeCall(codec::LineBuffer& line, std::uint64_t hash,
         }
     }
     line.commit(at);
+    return row && arguments.size() == typed && (integerBits >> 32) == 0;
 }
 
 }  // namespace sim
