@@ -22,9 +22,14 @@ int hexDigitValue(char c) {
     return -1;
 }
 
-bool needsEscape(unsigned char byte) {
-    return byte == '"' || byte == '\\' || byte < 0x20 || byte >= 0x7F;
-}
+// The bytes that a text writes as they are; NUL, which ends it, is not one.
+constexpr auto PLAIN_BYTES = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x7F; ++byte) plain[byte] = byte != '"' && byte != '\\';
+    return plain;
+}();
+
+bool isPlain(char c) { return PLAIN_BYTES[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -84,18 +89,19 @@ void writeFloat(LineBuffer& out, float value) {
     out.commit(std::to_chars(at, at + NUMBER_ROOM, value).ptr);
 }
 
-char* FloatTexts::put(char* at, float value) {
-    constexpr std::uint32_t SLOT_HASH_FACTOR = 0x9E3779B1u;
+FloatTexts::FloatTexts() : slots_(std::make_unique<Slot[]>(std::size_t{1} << SLOT_BITS)) {}
+
+char* FloatTexts::putNew(char* at, float value) {
     static_assert(TEXT_CHARS <= NUMBER_ROOM);
-    if (!slots_) slots_ = std::make_unique<Slot[]>(std::size_t{1} << SLOT_BITS);
     const auto bits = std::bit_cast<std::uint32_t>(value);
     Slot& slot = slots_[(bits * SLOT_HASH_FACTOR) >> (32 - SLOT_BITS)];
-    if (slot.size == 0 || slot.bits != bits) {
-        const auto written = std::to_chars(slot.text, slot.text + TEXT_CHARS, value);
-        if (written.ec != std::errc()) return std::to_chars(at, at + NUMBER_ROOM, value).ptr;
-        slot.bits = bits;
-        slot.size = static_cast<std::uint8_t>(written.ptr - slot.text);
-    }
+    char text[TEXT_CHARS] = {};
+    const auto written = std::to_chars(text, text + TEXT_CHARS, value);
+    // A text too long for a slot is written and not kept.
+    if (written.ec != std::errc()) return std::to_chars(at, at + NUMBER_ROOM, value).ptr;
+    std::memcpy(slot.text, text, TEXT_CHARS);
+    slot.bits = bits;
+    slot.size = static_cast<std::uint8_t>(written.ptr - text);
     std::memcpy(at, slot.text, TEXT_CHARS);
     return at + slot.size;
 }
@@ -105,29 +111,36 @@ void writeText(LineBuffer& out, const char* text) {
         out.append(NULL_WORD);
         return;
     }
+    // The room for an escape, or for the closing quote.
+    constexpr std::size_t ESCAPE_ROOM = 4;
     out.push('"');
-    const char* plain = text;
-    for (const char* at = text;; ++at) {
-        const auto byte = static_cast<unsigned char>(*at);
-        if (byte != '\0' && !needsEscape(byte)) continue;
-        out.append(std::string_view(plain, static_cast<std::size_t>(at - plain)));
-        if (byte == '\0') break;
-        plain = at + 1;
-        if (byte == '"' || byte == '\\') {
-            out.push('\\');
-            out.push(static_cast<char>(byte));
-        } else if (byte == '\n') {
-            out.append("\\n");
-        } else {
-            char* escape = out.room(4);
-            escape[0] = '\\';
-            escape[1] = 'x';
-            escape[2] = detail::HEX_DIGITS[byte >> 4];
-            escape[3] = detail::HEX_DIGITS[byte & 0xF];
-            out.commit(escape + 4);
+    for (const char* at = text;;) {
+        const char* plain = at;
+        // Four at a time: each test stops at the NUL before reading past it.
+        while (isPlain(at[0]) && isPlain(at[1]) && isPlain(at[2]) && isPlain(at[3])) at += 4;
+        while (isPlain(*at)) ++at;
+        const auto run = static_cast<std::size_t>(at - plain);
+        char* to = out.room(run + ESCAPE_ROOM);
+        std::memcpy(to, plain, run);
+        to += run;
+        const auto byte = static_cast<unsigned char>(*at++);
+        if (byte == '\0') {
+            *to++ = '"';
+            out.commit(to);
+            return;
         }
+        *to++ = '\\';
+        if (byte == '"' || byte == '\\') {
+            *to++ = static_cast<char>(byte);
+        } else if (byte == '\n') {
+            *to++ = 'n';
+        } else {
+            *to++ = 'x';
+            *to++ = detail::HEX_DIGITS[byte >> 4];
+            *to++ = detail::HEX_DIGITS[byte & 0xF];
+        }
+        out.commit(to);
     }
-    out.push('"');
 }
 
 void writeNative(LineBuffer& out, std::uint64_t hash, bool names) {

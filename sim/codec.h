@@ -11,6 +11,7 @@
 #include "host/native_list.h"
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -79,9 +80,21 @@ char* putLargeInt(char* at, std::int32_t value);  // putInt, below, for any inte
 // same places.
 class FloatTexts {
 public:
-    char* put(char* at, float value);
+    FloatTexts();
+    // Runs for every float of a trace, so the cache's hit is inlined.
+    char* put(char* at, float value) {
+        const auto bits = std::bit_cast<std::uint32_t>(value);
+        const Slot& slot = slots_[(bits * SLOT_HASH_FACTOR) >> (32 - SLOT_BITS)];
+        if (slot.size == 0 || slot.bits != bits) [[unlikely]]
+            return putNew(at, value);
+        std::memcpy(at, slot.text, TEXT_CHARS);
+        return at + slot.size;
+    }
 
 private:
+    char* putNew(char* at, float value);
+
+    static constexpr std::uint32_t SLOT_HASH_FACTOR = 0x9E3779B1u;
     static constexpr unsigned SLOT_BITS = 10;
     static constexpr std::size_t TEXT_CHARS =
         16;  // the longest float text to_chars writes, and more
@@ -113,16 +126,31 @@ inline constexpr std::size_t HEX64_DIGITS = 16;
 
 inline constexpr std::size_t NATIVE_COUNT = native::NATIVES.size();
 
-// Open addressing on a multiplicative hash: every call of the trace looks up
-// its native, and a lookup here takes one or two probes.
-inline constexpr unsigned ROW_SLOT_BITS = 7;
+// Every call of the trace looks up its native: a multiplicative hash,
+// with a factor chosen as the table is built so that no two natives share a
+// slot, finds it in one probe.
+inline constexpr unsigned ROW_SLOT_BITS = 9;
 inline constexpr std::size_t ROW_SLOTS = std::size_t{1} << ROW_SLOT_BITS;
-static_assert(NATIVE_COUNT * 2 <= ROW_SLOTS, "the table of rows is at most half full");
-inline constexpr std::uint64_t ROW_HASH_FACTOR = 0x9E3779B97F4A7C15ULL;
 
-constexpr std::size_t firstSlot(std::uint64_t hash) {
-    return static_cast<std::size_t>((hash * ROW_HASH_FACTOR) >> (64 - ROW_SLOT_BITS));
+constexpr std::size_t slotOf(std::uint64_t hash, std::uint64_t factor) {
+    return static_cast<std::size_t>((hash * factor) >> (64 - ROW_SLOT_BITS));
 }
+
+inline constexpr std::uint64_t ROW_HASH_FACTOR = [] {
+    constexpr std::uint64_t FIRST_FACTOR = 0x9E3779B97F4A7C15ULL;
+    constexpr int TRIES = 1000;
+    for (std::uint64_t factor = FIRST_FACTOR, tried = 0; tried < TRIES; factor += 2, ++tried) {
+        std::array<bool, ROW_SLOTS> taken{};
+        bool apart = true;
+        for (const native::Signature& signature : native::NATIVES) {
+            bool& slot = taken[slotOf(signature.hash, factor)];
+            apart = apart && !slot;
+            slot = true;
+        }
+        if (apart) return factor;
+    }
+    throw "no factor keeps the natives apart; make the table of rows larger";
+}();
 
 struct RowSlot {
     std::uint64_t hash = 0;
@@ -132,9 +160,8 @@ struct RowSlot {
 inline constexpr auto ROW_SLOTS_BY_HASH = [] {
     std::array<RowSlot, ROW_SLOTS> slots{};
     for (std::size_t row = 0; row < NATIVE_COUNT; ++row) {
-        std::size_t slot = firstSlot(native::NATIVES[row].hash);
-        while (slots[slot].row != 0) slot = (slot + 1) % ROW_SLOTS;
-        slots[slot] = {native::NATIVES[row].hash, row + 1};
+        slots[slotOf(native::NATIVES[row].hash, ROW_HASH_FACTOR)] = {native::NATIVES[row].hash,
+                                                                     row + 1};
     }
     return slots;
 }();
@@ -196,11 +223,11 @@ inline constexpr auto SMALL_INTS = [] {
 
 // The row of native::NATIVES that holds `hash`.
 inline std::optional<std::size_t> nativeRow(std::uint64_t hash) {
-    for (std::size_t slot = detail::firstSlot(hash);; slot = (slot + 1) % detail::ROW_SLOTS) {
-        const detail::RowSlot& entry = detail::ROW_SLOTS_BY_HASH[slot];
-        if (entry.row == 0) return std::nullopt;
-        if (entry.hash == hash) return entry.row - 1;
-    }
+    const detail::RowSlot& entry =
+        detail::ROW_SLOTS_BY_HASH[detail::slotOf(hash, detail::ROW_HASH_FACTOR)];
+    // An empty slot holds row 0 under hash 0, which no native has.
+    if (entry.hash != hash || entry.row == 0) return std::nullopt;
+    return entry.row - 1;
 }
 
 // writeNative for the native of that row, at `at` with NATIVE_ROOM of room.

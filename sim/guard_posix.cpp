@@ -6,9 +6,11 @@
 
 #include "host.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <unistd.h>
 
 namespace sim::guard {
@@ -28,6 +30,23 @@ constexpr std::size_t HANDLER_STACK_BYTES = 256u << 10;
 alignas(16) char handlerStack[HANDLER_STACK_BYTES];
 unsigned armedSeconds = 0;
 bool installed = false;
+
+// Every frame arms and disarms the watchdog, so neither asks the kernel for
+// anything: the alarm is set only when none is pending, and a call that
+// comes back leaves it running. Going off, it gives a call armed less than
+// its seconds ago the rest of its time, and with no call armed it is spent.
+// The alarm is whole seconds, so a hang is caught within one more.
+volatile std::sig_atomic_t armed = 0;
+volatile std::sig_atomic_t alarmPending = 0;
+std::atomic<std::int64_t> armedAt{0};  // steady clock, nanoseconds
+static_assert(std::atomic<std::int64_t>::is_always_lock_free, "read in the alarm's handler");
+
+std::int64_t nowNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    constexpr std::int64_t NANOSECONDS = 1000000000;
+    return static_cast<std::int64_t>(now.tv_sec) * NANOSECONDS + now.tv_nsec;
+}
 
 void writeAll(int descriptor, const char* text, std::size_t left) {
     while (left > 0) {
@@ -73,6 +92,16 @@ void onFatalSignal(int number) {
 }
 
 void onAlarm(int) {
+    alarmPending = 0;
+    if (armed == 0) return;
+    constexpr std::int64_t NANOSECONDS = 1000000000;
+    const std::int64_t left =
+        static_cast<std::int64_t>(armedSeconds) * NANOSECONDS - (nowNanoseconds() - armedAt);
+    if (left > 0) {
+        alarmPending = 1;
+        alarm(static_cast<unsigned>((left + NANOSECONDS - 1) / NANOSECONDS));
+        return;
+    }
     writePendingTrace();
     writeText("korvandel-sim: the plug-in did not come back within ");
     writeNumber(armedSeconds);
@@ -96,6 +125,9 @@ void install() {
     for (const SignalName& known : FATAL_SIGNALS) {
         sigaction(known.number, &action, nullptr);
     }
+    // The alarm may go off between calls into the plug-in, in the host's own
+    // reads and writes, which carry on.
+    action.sa_flags = SA_ONSTACK | SA_RESTART;
     action.sa_handler = onAlarm;
     sigaction(SIGALRM, &action, nullptr);
     installed = true;
@@ -112,11 +144,14 @@ void endProcess(int exitCode, const std::string& message) {
 void arm(unsigned seconds) {
     if (!installed) return;
     armedSeconds = seconds;
-    alarm(seconds);
+    armedAt = nowNanoseconds();
+    armed = 1;
+    if (alarmPending == 0) {
+        alarmPending = 1;
+        alarm(seconds);
+    }
 }
 
-void disarm() {
-    if (installed) alarm(0);
-}
+void disarm() { armed = 0; }
 
 }  // namespace sim::guard

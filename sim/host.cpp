@@ -27,6 +27,7 @@
 #include <cstring>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -73,14 +74,12 @@ struct Host {
     std::vector<std::string> recorded;
 
     std::vector<Answer> answers;
+    // A bit for each answer's hash (answerBit), so that the many calls with
+    // no answer skip the search.
+    std::uint64_t answerBits = 0;
     std::deque<std::string> keptTexts;  // never moved, so their addresses hold
     std::uint64_t nextOrder = 0;
 
-    std::uint64_t callHash = 0;
-    // The call's arguments, in storage that only grows.
-    std::unique_ptr<std::uint64_t[]> callSlots;
-    std::size_t callCount = 0;
-    std::size_t callCapacity = 0;
     std::uint64_t resultArea[RESULT_SLOTS] = {};
 
     ScriptFunction script = nullptr;
@@ -96,6 +95,20 @@ struct Host {
     FrameObserver frameObserver;
     std::vector<std::string> frameLines;
 };
+
+// The call being made: its native and its arguments, in storage that only
+// grows. Set before any initialiser runs, so every push writes here without
+// asking for the host.
+struct Call {
+    static constexpr std::size_t FIRST_SLOTS = 32;
+    std::uint64_t hash = 0;
+    std::size_t count = 0;
+    std::size_t capacity = FIRST_SLOTS;
+    std::uint64_t* slots = first;
+    std::unique_ptr<std::uint64_t[]> grown;
+    std::uint64_t first[FIRST_SLOTS] = {};
+};
+constinit Call theCall;
 
 // Made on first use, so that it is there for any static initialiser; every
 // native call asks for it several times, so the check is one pointer.
@@ -120,13 +133,13 @@ bool keepsLines(const Host& h) {
            static_cast<bool>(h.frameObserver);
 }
 
-[[gnu::noinline]] void growCallSlots(Host& h) {
-    constexpr std::size_t FIRST_SLOTS = 16;
-    const std::size_t capacity = h.callCapacity == 0 ? FIRST_SLOTS : 2 * h.callCapacity;
+[[gnu::noinline]] void growCallSlots() {
+    const std::size_t capacity = 2 * theCall.capacity;
     std::unique_ptr<std::uint64_t[]> slots(new std::uint64_t[capacity]);
-    std::copy_n(h.callSlots.get(), h.callCount, slots.get());
-    h.callSlots = std::move(slots);
-    h.callCapacity = capacity;
+    std::copy_n(theCall.slots, theCall.count, slots.get());
+    theCall.grown = std::move(slots);
+    theCall.slots = theCall.grown.get();
+    theCall.capacity = capacity;
 }
 
 bool matches(const ArgPattern& pattern, std::uint64_t slot) {
@@ -142,7 +155,19 @@ bool matches(const ArgPattern& pattern, std::uint64_t slot) {
     return false;
 }
 
-const Answer* findAnswer(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
+std::uint64_t answerBit(std::uint64_t hash) {
+    constexpr std::uint64_t FACTOR = 0x9E3779B97F4A7C15ULL;
+    constexpr unsigned BIT_BITS = 6;
+    return std::uint64_t{1} << ((hash * FACTOR) >> (64 - BIT_BITS));
+}
+
+void noteAnswerBits(Host& h) {
+    h.answerBits = 0;
+    for (const Answer& answer : h.answers) h.answerBits |= answerBit(answer.hash);
+}
+
+[[gnu::noinline]] const Answer* searchAnswers(std::uint64_t hash,
+                                              std::span<const std::uint64_t> arguments) {
     const Answer* best = nullptr;
     for (const Answer& answer : host().answers) {
         if (answer.hash != hash || answer.arguments.size() != arguments.size()) continue;
@@ -156,6 +181,12 @@ const Answer* findAnswer(std::uint64_t hash, std::span<const std::uint64_t> argu
         }
     }
     return best;
+}
+
+const Answer* findAnswer(const Host& h, std::uint64_t hash,
+                         std::span<const std::uint64_t> arguments) {
+    if ((h.answerBits & answerBit(hash)) == 0) return nullptr;
+    return searchAnswers(hash, arguments);
 }
 
 void writeResult(const Answer& answer, std::uint64_t* area) {
@@ -189,6 +220,7 @@ void addAnswer(AnswerCommand command, bool pulse) {
     std::erase_if(h.answers, [&](const Answer& old) {
         return old.hash == answer.hash && old.pulse == pulse && old.arguments == answer.arguments;
     });
+    h.answerBits |= answerBit(answer.hash);
     h.answers.push_back(std::move(answer));
 }
 
@@ -235,7 +267,9 @@ void runFrames(std::uint32_t count) {
             h.snapshotHooks.frameEnded(h.frameLines, h.clock);
         }
         if (h.frameObserver) h.frameObserver(h.frameLines, h.clock);
-        std::erase_if(h.answers, [](const Answer& answer) { return answer.pulse; });
+        if (std::erase_if(h.answers, [](const Answer& answer) { return answer.pulse; }) != 0) {
+            noteAnswerBits(h);
+        }
     }
 }
 
@@ -255,14 +289,15 @@ std::string countText(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " argument" : " arguments");
 }
 
-bool goesAs32Bits(native::Kind kind) {
+constexpr bool goesAs32Bits(native::Kind kind) {
     return kind == native::Kind::Integer || kind == native::Kind::Boolean ||
            kind == native::Kind::Handle;
 }
 
-// What a real hook would read wrongly in a call, or an empty text: a native
-// the game does not have, another number of arguments than the game reads,
-// or an integer, boolean or handle with anything in its high half.
+// What a real hook would read wrongly in a call that writeNativeCall finds
+// amiss: a native the game does not have, another number of arguments than
+// the game reads, or an integer, boolean or handle with anything in its high
+// half.
 std::string callFault(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
     const native::Signature* signature = native::findNative(hash);
     if (signature == nullptr) {
@@ -318,39 +353,52 @@ void writePendingLines() {
     h.lineStart = 0;
 }
 
-}  // namespace
+[[gnu::noinline]] void writeFramePrefix(Host& h) {
+    char* end = std::to_chars(h.framePrefix, h.framePrefix + sizeof h.framePrefix - 1, h.frame).ptr;
+    *end++ = ' ';
+    h.framePrefixSize = static_cast<std::size_t>(end - h.framePrefix);
+    h.framePrefixOf = h.frame;
+}
 
-codec::LineBuffer& beginTraceLine() {
-    Host& h = host();
-    if (h.framePrefixSize == 0 || h.framePrefixOf != h.frame) {
-        char* end =
-            std::to_chars(h.framePrefix, h.framePrefix + sizeof h.framePrefix - 1, h.frame).ptr;
-        *end++ = ' ';
-        h.framePrefixSize = static_cast<std::size_t>(end - h.framePrefix);
-        h.framePrefixOf = h.frame;
-    }
+// The frame number and a blank that begin a line.
+void beginLine(Host& h) {
+    if (h.framePrefixOf != h.frame || h.framePrefixSize == 0) [[unlikely]]
+        writeFramePrefix(h);
     h.lineStart = h.pending.size();
     char* at = h.pending.room(sizeof h.framePrefix);
     std::memcpy(at, h.framePrefix, sizeof h.framePrefix);
     h.pending.commit(at + h.framePrefixSize);
-    return h.pending;
 }
 
-void endTraceLine() {
-    Host& h = host();
+[[gnu::noinline]] void recordLine(Host& h) {
+    const std::string_view line = h.pending.view().substr(h.lineStart);
+    if (!h.snapshotDirectory.empty() || h.frameObserver) h.frameLines.emplace_back(line);
+    if (h.output == nullptr) {
+        h.recorded.emplace_back(line);
+        h.pending.truncate(h.lineStart);
+    }
+}
+
+void endLine(Host& h) {
     if (h.recordLines) [[unlikely]] {
-        const std::string_view line = h.pending.view().substr(h.lineStart);
-        if (!h.snapshotDirectory.empty() || h.frameObserver) h.frameLines.emplace_back(line);
-        if (h.output == nullptr) {
-            h.recorded.emplace_back(line);
-            h.pending.truncate(h.lineStart);
-            return;
-        }
+        recordLine(h);
+        if (h.output == nullptr) return;
     }
     h.pending.push('\n');
     h.lineStart = h.pending.size();
-    if (h.lineStart >= TRACE_BLOCK_BYTES) writePendingLines();
+    if (h.lineStart >= TRACE_BLOCK_BYTES) [[unlikely]]
+        writePendingLines();
 }
+
+}  // namespace
+
+codec::LineBuffer& beginTraceLine() {
+    Host& h = host();
+    beginLine(h);
+    return h.pending;
+}
+
+void endTraceLine() { endLine(host()); }
 
 void emitTrace(std::string_view event) {
     beginTraceLine().append(event);
@@ -399,6 +447,7 @@ std::string reset() {
     h.frame = 0;
     h.recorded.clear();
     h.answers.clear();
+    h.answerBits = 0;
     h.keptTexts.clear();
     h.nextOrder = 0;
     h.script = nullptr;
@@ -414,7 +463,7 @@ std::string reset() {
 
 std::optional<std::uint32_t> answeredBits(std::uint64_t hash,
                                           std::span<const std::uint64_t> arguments) {
-    const Answer* answer = findAnswer(hash, {arguments.begin(), arguments.end()});
+    const Answer* answer = findAnswer(host(), hash, {arguments.begin(), arguments.end()});
     if (answer == nullptr) return std::nullopt;
     std::uint64_t area[RESULT_SLOTS] = {};
     writeResult(*answer, area);
@@ -570,33 +619,37 @@ void scriptWait(DWORD milliseconds) {
 }
 
 void nativeInit(std::uint64_t hash) {
-    sim::Host& h = host();
-    h.callHash = hash;
-    h.callCount = 0;
+    sim::theCall.hash = hash;
+    sim::theCall.count = 0;
 }
 
 void nativePush64(std::uint64_t value) {
-    sim::Host& h = host();
-    if (h.callCount == h.callCapacity) [[unlikely]]
-        sim::growCallSlots(h);
-    h.callSlots[h.callCount++] = value;
+    sim::Call& call = sim::theCall;
+    if (call.count == call.capacity) [[unlikely]]
+        sim::growCallSlots();
+    call.slots[call.count++] = value;
 }
 
 std::uint64_t* nativeCall() {
     sim::Host& h = host();
-    const std::span<const std::uint64_t> arguments(h.callSlots.get(), h.callCount);
-    if (sim::pluginIsCalling()) {
-        if (const std::string fault = sim::callFault(h.callHash, arguments); !fault.empty()) {
-            sim::codec::LineBuffer call;
-            sim::writeNativeCall(call, h.callHash, arguments, false, h.floatTexts);
-            sim::refuse(fault + "\n  the call: " + std::string(call.view()));
-        }
+    const std::uint64_t hash = sim::theCall.hash;
+    const std::span<const std::uint64_t> arguments(sim::theCall.slots, sim::theCall.count);
+    const auto row = sim::codec::nativeRow(hash);
+    sim::beginLine(h);
+    const bool fits = sim::writeNativeCall(h.pending, hash, row, arguments, h.names, h.floatTexts);
+    if (!fits && h.activity != sim::IDLE) [[unlikely]] {
+        // The refused call stays out of the trace.
+        h.pending.truncate(h.lineStart);
+        sim::codec::LineBuffer call;
+        sim::writeNativeCall(call, hash, row, arguments, false, h.floatTexts);
+        sim::refuse(sim::callFault(hash, arguments) + "\n  the call: " + std::string(call.view()));
     }
-    sim::writeNativeCall(sim::beginTraceLine(), h.callHash, arguments, h.names, h.floatTexts);
-    sim::endTraceLine();
+    sim::endLine(h);
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
-    const sim::Answer* answer = sim::findAnswer(h.callHash, arguments);
+    const sim::Answer* answer = sim::findAnswer(h, hash, arguments);
     if (answer != nullptr) sim::writeResult(*answer, h.resultArea);
-    sim::model::onCall(h.callHash, arguments, answer == nullptr ? h.resultArea : nullptr);
+    if (sim::model::enabled()) {
+        sim::model::onCall(hash, arguments, answer == nullptr ? h.resultArea : nullptr);
+    }
     return h.resultArea;
 }

@@ -2,6 +2,7 @@
 // system asks about.
 #include "model.h"
 
+#include "codec.h"
 #include "host.h"
 #include "host/native_list.h"
 
@@ -24,8 +25,10 @@ constexpr std::array<std::string_view, 1> TEXTURE_DICTIONARIES = {"CommonMenu"};
 // The system passes 0 here to have the scenario's entry animation played.
 constexpr std::size_t WITHOUT_ENTRY_ANIMATION_ARGUMENT = 8;
 
+// Apart from the world, since every native call asks for it.
+constinit bool modelOn = false;
+
 struct World {
-    bool on = false;
     std::array<float, 3> position = START_POSITION;
     float heading = START_HEADING;
     std::string scenario;  // empty while idle
@@ -62,19 +65,22 @@ void writeFloat(std::uint64_t* slot, float value) {
 
 }  // namespace
 
-void setEnabled(bool on) { world().on = on; }
-bool enabled() { return world().on; }
+void setEnabled(bool on) { modelOn = on; }
+bool enabled() { return modelOn; }
 
-void reset() { world() = World{}; }
+void reset() {
+    world() = World{};
+    modelOn = false;
+}
 
 void onCall(std::uint64_t hash, std::span<const std::uint64_t> arguments, std::uint64_t* area) {
+    if (!modelOn) return;
     World& w = world();
-    if (!w.on) return;
-    const native::Signature* signature = native::findNative(hash);
+    const auto row = codec::nativeRow(hash);
     // The stand-in refuses calls that differ from the definition; the model
     // never reads beyond what the game defines.
-    if (signature == nullptr || arguments.size() != signature->parameterCount) return;
-    const auto id = static_cast<Id>(signature - native::NATIVES.data());
+    if (!row || arguments.size() != native::NATIVES[*row].parameterCount) return;
+    const auto id = static_cast<Id>(*row);
     const bool onPlayer = !arguments.empty() && low(arguments[0]) == PLAYER_PED;
 
     // Effects, whether or not a session answer stands for the call.
