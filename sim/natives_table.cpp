@@ -64,9 +64,8 @@ const NativeInfo* findNative(std::uint64_t hash) {
 }
 
 const NativeInfo* findNativeNamed(std::string_view name) {
-    const auto found = std::find_if(NATIVE_INFOS.begin(), NATIVE_INFOS.end(),
-                                    [name](const NativeInfo& info) { return info.name == name; });
-    return found == NATIVE_INFOS.end() ? nullptr : &*found;
+    const native::Signature* signature = native::findNative(name);
+    return signature == nullptr ? nullptr : &NATIVE_INFOS[signature - native::NATIVES.data()];
 }
 
 }  // namespace sim
