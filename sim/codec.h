@@ -126,46 +126,6 @@ inline constexpr std::size_t HEX64_DIGITS = 16;
 
 inline constexpr std::size_t NATIVE_COUNT = native::NATIVES.size();
 
-// Every call of the trace looks up its native: a multiplicative hash,
-// with a factor chosen as the table is built so that no two natives share a
-// slot, finds it in one probe.
-inline constexpr unsigned ROW_SLOT_BITS = 9;
-inline constexpr std::size_t ROW_SLOTS = std::size_t{1} << ROW_SLOT_BITS;
-
-constexpr std::size_t slotOf(std::uint64_t hash, std::uint64_t factor) {
-    return static_cast<std::size_t>((hash * factor) >> (64 - ROW_SLOT_BITS));
-}
-
-inline constexpr std::uint64_t ROW_HASH_FACTOR = [] {
-    constexpr std::uint64_t FIRST_FACTOR = 0x9E3779B97F4A7C15ULL;
-    constexpr int TRIES = 1000;
-    for (std::uint64_t factor = FIRST_FACTOR, tried = 0; tried < TRIES; factor += 2, ++tried) {
-        std::array<bool, ROW_SLOTS> taken{};
-        bool apart = true;
-        for (const native::Signature& signature : native::NATIVES) {
-            bool& slot = taken[slotOf(signature.hash, factor)];
-            apart = apart && !slot;
-            slot = true;
-        }
-        if (apart) return factor;
-    }
-    throw "no factor keeps the natives apart; make the table of rows larger";
-}();
-
-struct RowSlot {
-    std::uint64_t hash = 0;
-    std::size_t row = 0;  // the row plus one; 0 for an empty slot
-};
-
-inline constexpr auto ROW_SLOTS_BY_HASH = [] {
-    std::array<RowSlot, ROW_SLOTS> slots{};
-    for (std::size_t row = 0; row < NATIVE_COUNT; ++row) {
-        slots[slotOf(native::NATIVES[row].hash, ROW_HASH_FACTOR)] = {native::NATIVES[row].hash,
-                                                                     row + 1};
-    }
-    return slots;
-}();
-
 // Each native's hash and name as the trace writes them, made once, each in
 // a slot of NATIVE_ROOM so that it is copied as one block.
 struct NativeText {
@@ -223,11 +183,9 @@ inline constexpr auto SMALL_INTS = [] {
 
 // The row of native::NATIVES that holds `hash`.
 inline std::optional<std::size_t> nativeRow(std::uint64_t hash) {
-    const detail::RowSlot& entry =
-        detail::ROW_SLOTS_BY_HASH[detail::slotOf(hash, detail::ROW_HASH_FACTOR)];
-    // An empty slot holds row 0 under hash 0, which no native has.
-    if (entry.hash != hash || entry.row == 0) return std::nullopt;
-    return entry.row - 1;
+    const native::Signature* signature = native::findNative(hash);
+    if (signature == nullptr) return std::nullopt;
+    return static_cast<std::size_t>(signature - native::NATIVES.data());
 }
 
 // writeNative for the native of that row, at `at` with NATIVE_ROOM of room.

@@ -155,10 +155,11 @@ bool matches(const ArgPattern& pattern, std::uint64_t slot) {
     return false;
 }
 
+// One bit per native of the table; sessions answer no other.
+static_assert(native::NATIVES.size() <= 64, "one bit of a 64-bit mask per native");
 std::uint64_t answerBit(std::uint64_t hash) {
-    constexpr std::uint64_t FACTOR = 0x9E3779B97F4A7C15ULL;
-    constexpr unsigned BIT_BITS = 6;
-    return std::uint64_t{1} << ((hash * FACTOR) >> (64 - BIT_BITS));
+    const native::Signature* signature = native::findNative(hash);
+    return signature == nullptr ? 0 : std::uint64_t{1} << (signature - native::NATIVES.data());
 }
 
 void noteAnswerBits(Host& h) {
