@@ -87,6 +87,10 @@ std::uint32_t controlAnswer(const std::uint32_t* table, const nullhost::NativeCa
     return table[CONTROL_SLOTS - 1];
 }
 
+// Counted by the answers as the calls come, so that no frame's calls need
+// recording.
+std::size_t closesInFrame = 0;
+
 void answer(const nullhost::NativeCall& call, std::uint64_t* result) {
     const native::Signature* signature = native::findNative(call.hash);
     fuzzCheck(signature != nullptr && signature->parameterCount == call.argumentCount,
@@ -110,6 +114,9 @@ void answer(const nullhost::NativeCall& call, std::uint64_t* result) {
         case hashOf(Id::GET_ENTITY_HEADING): result[0] = answers.heading; break;
         case hashOf(Id::DOES_ENTITY_EXIST): result[0] = answers.exists; break;
         case hashOf(Id::IS_PED_USING_ANY_SCENARIO): result[0] = answers.usingScenario; break;
+        case hashOf(Id::ENABLE_ALL_CONTROL_ACTIONS):
+            ++closesInFrame;
+            break;  // every close makes it
         case hashOf(Id::GET_ONLINE_VERSION):
             result[0] = answers.versionIsNull ? 0 : reinterpret_cast<std::uintptr_t>(versionText);
             break;
@@ -251,17 +258,10 @@ void checkState() {
 }
 
 void runCheckedFrame() {
-    nullhost::startRecording();
+    closesInFrame = 0;
     runFramePass();
-    const std::size_t calls = std::min(nullhost::stopRecording(), nullhost::RECORD_CAPACITY);
     checkState();
-    std::size_t closes = 0;
-    for (std::size_t i = 0; i < calls; ++i) {
-        closes += nullhost::recordedCalls()[i].hash == hashOf(Id::ENABLE_ALL_CONTROL_ACTIONS)
-                      ? 1
-                      : 0;  // every close makes it
-    }
-    expect(closes <= 1, "a frame closes the menu at most once");
+    expect(closesInFrame <= 1, "a frame closes the menu at most once");
 }
 
 void frames(Input& input) {
