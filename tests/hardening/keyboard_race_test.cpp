@@ -19,7 +19,11 @@ constexpr int MESSAGES = 200000;
 constexpr DWORD FIRST_KEY = 96;
 constexpr DWORD KEYS = 12;  // keypad 0 to 9, and two codes beyond them
 
-TEST(KeyboardRace, MessagesFromAnotherThreadWhileTheScriptQueriesAndResets) {
+// From an empty table: `writeAll` runs on a thread of its own, as the host's
+// keyboard handler does, while the script side runs `readOnce` over and over
+// until the writer is done.
+template <typename Writer, typename Reader>
+void whileTheHostWrites(Writer writeAll, Reader readOnce) {
     nullhost::reset();
     for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
 
@@ -27,22 +31,29 @@ TEST(KeyboardRace, MessagesFromAnotherThreadWhileTheScriptQueriesAndResets) {
     std::atomic<bool> done{false};
     std::thread host([&] {
         while (!start.load()) std::this_thread::yield();
-        for (int i = 0; i < MESSAGES; ++i) {
-            const BOOL up = i % 2;
-            onKeyboardMessage(FIRST_KEY + static_cast<DWORD>(i) % KEYS, 1, 0, 0, i & 4, up, up);
-            if (i % 64 == 0) nullhost::advanceClock(1);
-        }
+        writeAll();
         done.store(true);
     });
-
     start.store(true);
-    while (!done.load()) {
-        for (DWORD key = FIRST_KEY; key < FIRST_KEY + KEYS; ++key) {
-            isKeyDown(key);
-            if (isKeyJustUp(key)) resetKeyState(key);
-        }
-    }
+    while (!done.load()) readOnce();
     host.join();
+}
+
+TEST(KeyboardRace, MessagesFromAnotherThreadWhileTheScriptQueriesAndResets) {
+    whileTheHostWrites(
+        [] {
+            for (int i = 0; i < MESSAGES; ++i) {
+                const BOOL up = i % 2;
+                onKeyboardMessage(FIRST_KEY + static_cast<DWORD>(i) % KEYS, 1, 0, 0, i & 4, up, up);
+                if (i % 64 == 0) nullhost::advanceClock(1);
+            }
+        },
+        [] {
+            for (DWORD key = FIRST_KEY; key < FIRST_KEY + KEYS; ++key) {
+                isKeyDown(key);
+                if (isKeyJustUp(key)) resetKeyState(key);
+            }
+        });
 
     // The table holds no torn record: one more message per key is read back.
     for (DWORD key = FIRST_KEY; key < FIRST_KEY + KEYS; ++key) {
@@ -80,38 +91,29 @@ bool isWrittenRecord(DWORD key, KeyRecord record) {
 }
 
 TEST(KeyboardRace, EveryRecordReadWhileMessagesComeIsOneThatWasWritten) {
-    nullhost::reset();
-    for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
-
-    std::atomic<bool> start{false};
-    std::atomic<bool> done{false};
-    std::thread host([&] {
-        while (!start.load()) std::this_thread::yield();
-        for (std::uint32_t i = 0; i < WHOLE_MESSAGES; ++i) {
-            const std::uint32_t tick = messageTick(i);
-            nullhost::setClock(tick);
-            onKeyboardMessage(FIRST_KEY + i % KEYS, 1, 0, 0, tick & 1, tick & 2, tick & 4);
-        }
-        done.store(true);
-    });
-
     long messagesRead = 0;
     long strangers = 0;
     KeyRecord firstStranger = 0;
-    start.store(true);
-    while (!done.load()) {
-        for (DWORD key = FIRST_KEY; key < FIRST_KEY + KEYS; ++key) {
-            const KeyRecord record = keyStateTable.keys[key].record.load();
-            if (!isWrittenRecord(key, record)) {
-                if (strangers++ == 0) firstStranger = record;
-            } else if (record != 0) {
-                ++messagesRead;
+    whileTheHostWrites(
+        [] {
+            for (std::uint32_t i = 0; i < WHOLE_MESSAGES; ++i) {
+                const std::uint32_t tick = messageTick(i);
+                nullhost::setClock(tick);
+                onKeyboardMessage(FIRST_KEY + i % KEYS, 1, 0, 0, tick & 1, tick & 2, tick & 4);
             }
-            isKeyDown(key);
-            if (isKeyJustUp(key)) resetKeyState(key);
-        }
-    }
-    host.join();
+        },
+        [&] {
+            for (DWORD key = FIRST_KEY; key < FIRST_KEY + KEYS; ++key) {
+                const KeyRecord record = keyStateTable.keys[key].record.load();
+                if (!isWrittenRecord(key, record)) {
+                    if (strangers++ == 0) firstStranger = record;
+                } else if (record != 0) {
+                    ++messagesRead;
+                }
+                isKeyDown(key);
+                if (isKeyJustUp(key)) resetKeyState(key);
+            }
+        });
 
     EXPECT_EQ(strangers, 0) << "of " << strangers + messagesRead << " records read; the first: 0x"
                             << std::hex << firstStranger;
