@@ -155,12 +155,12 @@ bool matches(const ArgPattern& pattern, std::uint64_t slot) {
     return false;
 }
 
-// One bit per native of the table; sessions answer no other.
+// One bit per row of the table of natives; sessions answer no other native.
 static_assert(native::NATIVES.size() <= 64, "one bit of a 64-bit mask per native");
-std::uint64_t answerBit(std::uint64_t hash) {
-    const native::Signature* signature = native::findNative(hash);
-    return signature == nullptr ? 0 : std::uint64_t{1} << (signature - native::NATIVES.data());
+std::uint64_t answerBit(std::optional<std::size_t> row) {
+    return row ? std::uint64_t{1} << *row : 0;
 }
+std::uint64_t answerBit(std::uint64_t hash) { return answerBit(codec::nativeRow(hash)); }
 
 void noteAnswerBits(Host& h) {
     h.answerBits = 0;
@@ -184,9 +184,11 @@ void noteAnswerBits(Host& h) {
     return best;
 }
 
-const Answer* findAnswer(const Host& h, std::uint64_t hash,
+// `row` is the native's row in the table of natives, as codec::nativeRow
+// finds it for `hash`.
+const Answer* findAnswer(const Host& h, std::uint64_t hash, std::optional<std::size_t> row,
                          std::span<const std::uint64_t> arguments) {
-    if ((h.answerBits & answerBit(hash)) == 0) return nullptr;
+    if ((h.answerBits & answerBit(row)) == 0) return nullptr;
     return searchAnswers(hash, arguments);
 }
 
@@ -464,7 +466,8 @@ std::string reset() {
 
 std::optional<std::uint32_t> answeredBits(std::uint64_t hash,
                                           std::span<const std::uint64_t> arguments) {
-    const Answer* answer = findAnswer(host(), hash, {arguments.begin(), arguments.end()});
+    const Answer* answer =
+        findAnswer(host(), hash, codec::nativeRow(hash), {arguments.begin(), arguments.end()});
     if (answer == nullptr) return std::nullopt;
     std::uint64_t area[RESULT_SLOTS] = {};
     writeResult(*answer, area);
@@ -647,7 +650,7 @@ std::uint64_t* nativeCall() {
     }
     sim::endLine(h);
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
-    const sim::Answer* answer = sim::findAnswer(h, hash, arguments);
+    const sim::Answer* answer = sim::findAnswer(h, hash, row, arguments);
     if (answer != nullptr) sim::writeResult(*answer, h.resultArea);
     if (sim::model::enabled()) {
         sim::model::onCall(hash, arguments, answer == nullptr ? h.resultArea : nullptr);
