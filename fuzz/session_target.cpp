@@ -4,7 +4,7 @@
 // no command.
 #include "targets.h"
 
-#include "host.h"
+#include "sim/core/host.h"
 
 #include <algorithm>
 #include <cstring>

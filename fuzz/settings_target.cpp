@@ -6,10 +6,10 @@
 // key bound to any code is held and released as the keyboard table says.
 #include "targets.h"
 
-#include "host.h"
-#include "ini.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
+#include "sim/core/host.h"
+#include "sim/core/ini.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,15 +3,15 @@
 //   korvandel-sim SESSION [--trace FILE] [--names] [--snapshots DIR] [--size WxH] [--plugin PATH]
 //   [--model] korvandel-sim --window [--size WxH] [--trace FILE] [--names] [--record FILE]
 //   [--plugin PATH] [--no-model] korvandel-sim --help
-#include "host.h"
-#include "sanitizer.h"
+#include "sim/core/host.h"
+#include "sim/core/sanitizer.h"
 
 #ifdef KORVANDEL_SIM_SNAPSHOTS
-#include "game_status.h"
-#include "render/render.h"
+#include "sim/render/render.h"
+#include "sim/window/game_status.h"
 #endif
 #ifdef KORVANDEL_SIM_WINDOW
-#include "window_sdl.h"
+#include "sim/window/window_sdl.h"
 #endif
 
 #ifdef KORVANDEL_ASAN

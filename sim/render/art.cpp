@@ -1,7 +1,7 @@
 // Art for "CommonMenu": the banner, the row background, the four check boxes
 // and the up/down arrows. Plain shapes in light tones, so that the tint of
 // each sprite gives it its colour.
-#include "art.h"
+#include "sim/render/art.h"
 
 #include <algorithm>
 #include <array>

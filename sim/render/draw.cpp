@@ -1,8 +1,8 @@
 // Drawing one picture of the screen: the world's backdrop, the frame's
 // rectangles, sprites and texts in their order, then the messages on top.
-#include "art.h"
-#include "render.h"
-#include "text.h"
+#include "sim/render/art.h"
+#include "sim/render/render.h"
+#include "sim/render/text.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Turns one frame's traced calls into what stays on the screen: the draw
 // calls of the frame, and the messages with the tick time they were shown.
-#include "render.h"
-#include "trace_line.h"
+#include "sim/render/render.h"
+#include "sim/render/trace_line.h"
 
 #include "host/native_list.h"
 

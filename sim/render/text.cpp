@@ -1,6 +1,6 @@
 // Fonts from fontconfig, the inline codes of the game's texts, greedy word
 // wrapping and the drawing of text lines with Cairo.
-#include "text.h"
+#include "sim/render/text.h"
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>

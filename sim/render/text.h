@@ -2,7 +2,7 @@
 // codes, wrapping, and drawing at the game's text positions.
 #pragma once
 
-#include "render.h"
+#include "sim/render/render.h"
 
 #include <cairo.h>
 

@@ -1,8 +1,8 @@
 // Reading a trace line's tokens with the stand-in host's codec: the frame
 // number, the native by hash or name, and the arguments.
-#include "trace_line.h"
+#include "sim/render/trace_line.h"
 
-#include "sim/codec.h"
+#include "sim/core/codec.h"
 
 #include <limits>
 

@@ -10,7 +10,7 @@
 // tests/system/keyboard_test.cpp; these rows are about the system that
 // takes what they give.
 #include "hardening/loaded_system.h"
-#include "sim/host.h"
+#include "sim/core/host.h"
 #include "tools/trace_pattern.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "input/bindings.h"
 #include "input/keyboard.h"
 #include "menu/state.h"
-#include "sim/host.h"
+#include "sim/core/host.h"
 
 #include <gtest/gtest.h>
 

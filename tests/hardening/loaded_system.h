@@ -4,7 +4,7 @@
 // name.
 #pragma once
 
-#include "sim/host.h"
+#include "sim/core/host.h"
 
 #include <gtest/gtest.h>
 

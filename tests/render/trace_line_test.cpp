@@ -2,7 +2,7 @@
 // composed texts, the next-text style, messages and their lifetimes.
 #include "sim/render/trace_line.h"
 #include "host/native_list.h"
-#include "sim/codec.h"
+#include "sim/core/codec.h"
 #include "sim/render/render.h"
 
 #include <gtest/gtest.h>

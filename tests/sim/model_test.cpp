@@ -1,7 +1,7 @@
 // The game model: off unless a session turns it on, the character and its
 // scenario as the task natives leave it, the menu's texture dictionary a
 // frame after its request, and the session's answers over all of it.
-#include "model.h"
+#include "sim/model/model.h"
 #include "test_support.h"
 
 #include "host/native_list.h"

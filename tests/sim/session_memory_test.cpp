@@ -1,8 +1,8 @@
 // How much memory korvandel-sim takes for a long session: the peak resident
 // size of a run on a 20 MB session of the shortest command lines, over that
 // of a run on an empty session, is at most 4 times the file's size.
-#include "host.h"
 #include "scratch.h"
+#include "sim/core/host.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // a host fixture, scratch folders and runs of korvandel-sim.
 #pragma once
 
-#include "codec.h"
-#include "host.h"
 #include "host/native_list.h"
 #include "host/platform.h"
 #include "scratch.h"
-#include "trace.h"
+#include "sim/core/codec.h"
+#include "sim/core/host.h"
+#include "sim/core/trace.h"
 
 #include <gtest/gtest.h>
 

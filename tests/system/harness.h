@@ -5,7 +5,7 @@
 // natives they called, in order, by name, with their decoded arguments.
 #pragma once
 
-#include "sim/host.h"
+#include "sim/core/host.h"
 #include "tools/trace_pattern.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // itself. Quoted text, escapes included, counts as one token.
 #pragma once
 
-#include "sim/codec.h"
+#include "sim/core/codec.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // hardware, opens the menu, moves down, selects and goes back, and the
 // window answers the game's control tests as the game would.
 #include "live.h"
-#include "window_sdl.h"
+#include "sim/window/window_sdl.h"
 
 #include "host/native_list.h"
 

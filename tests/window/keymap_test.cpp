@@ -1,7 +1,7 @@
 // The keyboard table: each physical key once, told apart by its scan code
 // and extended flag as Windows tells them apart, and every key the system
 // binds by default reachable from the keyboard.
-#include "keymap.h"
+#include "sim/window/keymap.h"
 
 #include "input/bindings.h"
 

@@ -3,7 +3,7 @@
 // unload, the trace file, malformed and unreadable sessions, crashes and
 // hangs. Under Wine the platform's own GetPrivateProfileIntA reads the
 // settings file and leaves no trace line.
-#include "host.h"
+#include "sim/core/host.h"
 #include "plugin_trace.h"
 #include "scratch.h"
 

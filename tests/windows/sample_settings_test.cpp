@@ -6,7 +6,7 @@
 // INI file.
 #include "input/bindings.h"
 
-#include "ini.h"
+#include "sim/core/ini.h"
 
 #include <gtest/gtest.h>
 

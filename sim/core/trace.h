@@ -1,9 +1,9 @@
 // How the trace writes one call into the game.
 #pragma once
 
-#include "codec.h"
-#include "host.h"
 #include "host/native_list.h"
+#include "sim/core/codec.h"
+#include "sim/core/host.h"
 
 #include <bit>
 #include <cstddef>

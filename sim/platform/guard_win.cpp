@@ -4,9 +4,9 @@
 // watches the deadline of the call into the plug-in. All of them end the
 // process with TerminateProcess, which gives no DLL a detach notification,
 // so the trace ends with the failed frame's lines.
-#include "guard.h"
+#include "sim/platform/guard.h"
 
-#include "host.h"
+#include "sim/core/host.h"
 
 #include <algorithm>
 #include <atomic>

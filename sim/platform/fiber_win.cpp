@@ -1,7 +1,7 @@
 // The script's context on Windows: a fiber, as the real hook runs scripts.
 // The host's thread becomes a fiber itself on the first create, and both
 // sides switch with SwitchToFiber.
-#include "fiber.h"
+#include "sim/platform/fiber.h"
 
 #include <cstddef>
 #include <cstdlib>

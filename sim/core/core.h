@@ -1,7 +1,7 @@
 // What the core's files share beyond the public API.
 #pragma once
 
-#include "codec.h"
+#include "sim/core/codec.h"
 
 #include <string_view>
 

@@ -1,5 +1,5 @@
 // Loading the plug-in on POSIX with dlopen.
-#include "loader.h"
+#include "sim/platform/loader.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

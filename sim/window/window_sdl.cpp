@@ -1,13 +1,13 @@
 // The live window with SDL2: real time, keyboard, game controllers, the
 // pause menu, drawing, and the recording of it all as a session.
-#include "window_sdl.h"
+#include "sim/window/window_sdl.h"
 
-#include "game_status.h"
-#include "host.h"
 #include "host/native_list.h"
-#include "keymap.h"
 #include "menu/controls.h"
-#include "render/render.h"
+#include "sim/core/host.h"
+#include "sim/render/render.h"
+#include "sim/window/game_status.h"
+#include "sim/window/keymap.h"
 
 #include <SDL2/SDL.h>
 

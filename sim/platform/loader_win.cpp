@@ -17,9 +17,9 @@
 //     run helps nobody. It reports success, as the shell does, and leaves no
 //     trace line, as the platform's own does not.
 // GetPrivateProfileIntA stays the platform's own.
-#include "loader.h"
+#include "sim/platform/loader.h"
 
-#include "host.h"
+#include "sim/core/host.h"
 
 #include <cstdint>
 #include <cstring>

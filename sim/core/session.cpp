@@ -3,7 +3,7 @@
 //
 // Every check happens here, so that a session that parses can only fail
 // while running through the plug-in, never through a bad command.
-#include "session.h"
+#include "sim/core/session.h"
 
 #include <algorithm>
 #include <bit>

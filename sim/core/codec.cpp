@@ -1,5 +1,5 @@
 // Writing and reading the stand-in host's texts.
-#include "codec.h"
+#include "sim/core/codec.h"
 
 #include <array>
 #include <bit>

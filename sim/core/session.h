@@ -1,8 +1,8 @@
 // Reading session lines into a session's commands and tables.
 #pragma once
 
-#include "codec.h"
-#include "host.h"
+#include "sim/core/codec.h"
+#include "sim/core/host.h"
 
 #include <string>
 #include <string_view>

@@ -1,8 +1,8 @@
-#include "game_status.h"
+#include "sim/window/game_status.h"
 
-#include "host.h"
 #include "host/native_list.h"
-#include "model.h"
+#include "sim/core/host.h"
+#include "sim/model/model.h"
 
 namespace sim {
 

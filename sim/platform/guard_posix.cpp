@@ -2,9 +2,9 @@
 // their own (the script's stack may be the one that overflowed) and alarm().
 // The handlers write with write(2) and end with _exit; the trace lines not
 // yet written out go first, so that the failed frame's lines are kept.
-#include "guard.h"
+#include "sim/platform/guard.h"
 
-#include "host.h"
+#include "sim/core/host.h"
 
 #include <atomic>
 #include <csignal>

@@ -9,17 +9,17 @@
 // one that the game would read wrongly ends the run; a call made from the
 // host's side (a test's) is only traced, so that the trace of any call can
 // be tested.
-#include "host.h"
+#include "sim/core/host.h"
 
-#include "core.h"
-#include "fiber.h"
-#include "guard.h"
 #include "host/native_list.h"
 #include "host/platform.h"
-#include "loader.h"
-#include "model.h"
-#include "session.h"
-#include "trace.h"
+#include "sim/core/core.h"
+#include "sim/core/session.h"
+#include "sim/core/trace.h"
+#include "sim/model/model.h"
+#include "sim/platform/fiber.h"
+#include "sim/platform/guard.h"
+#include "sim/platform/loader.h"
 
 #include <algorithm>
 #include <cerrno>

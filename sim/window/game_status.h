@@ -2,7 +2,7 @@
 // the pause menu, as the host stands now.
 #pragma once
 
-#include "render/render.h"
+#include "sim/render/render.h"
 
 namespace sim {
 

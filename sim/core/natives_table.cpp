@@ -1,10 +1,10 @@
 // The natives the system calls, with the types the host decodes their
 // arguments by and converts their answers to, all read from the system's
 // one table of natives, row for row.
-#include "host.h"
+#include "sim/core/host.h"
 
-#include "codec.h"
 #include "host/native_list.h"
+#include "sim/core/codec.h"
 
 #include <array>
 

@@ -1,10 +1,10 @@
 // The game model: one character and the few things of the game that the
 // system asks about.
-#include "model.h"
+#include "sim/model/model.h"
 
-#include "codec.h"
-#include "host.h"
 #include "host/native_list.h"
+#include "sim/core/codec.h"
+#include "sim/core/host.h"
 
 #include <array>
 #include <bit>

@@ -1,5 +1,5 @@
 // The keyboard as Windows reports it: one row per physical key.
-#include "keymap.h"
+#include "sim/window/keymap.h"
 
 #include <algorithm>
 #include <array>
