@@ -92,8 +92,8 @@ void handleNavigation() {
     menuState.optionCounter = 0;
 
     if (native::isPauseMenuActive()) closeMenu();
-    native::menuFrameHudFlag(0);
-    native::menuFrameHudState(0.0f, 0.0f, 0.0f);
+    native::setRadarZoom(0);
+    native::setMobilePhonePosition(0.0f, 0.0f, 0.0f);
     suppressGameControls();
 
     if (isActionRequested(CONTROL_UP, keyBindings.upKey)) {
