@@ -143,7 +143,7 @@ protected:
         if (openKey >= FIRST_CODE_WITHOUT_RECORD) {
             EXPECT_EQ(countMatching(trace, OPEN_SOUND), 0)
                 << "a key without a record opens nothing";
-            run("pulse IS_CONTROL_JUST_PRESSED 2 206 = 1");
+            run("pulse IS_CONTROL_PRESSED 2 206 = 1");
             run("pulse IS_CONTROL_JUST_PRESSED 2 187 = 1");
             trace = frame();
         }
