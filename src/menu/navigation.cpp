@@ -31,8 +31,10 @@ bool isActionRequested(int control, DWORD key) {
     return isControlJustPressed(control) || consumeKeyRelease(key);
 }
 
+// RB held and D-pad down pressed: a chord a hand can play, the shoulder
+// button first.
 bool isOpenPairPressed() {
-    return isControlJustPressed(CONTROL_OPEN) && isControlJustPressed(CONTROL_DOWN);
+    return isControlPressed(CONTROL_OPEN) && isControlJustPressed(CONTROL_DOWN);
 }
 
 // Asked in every frame, open or closed, so that the first frame that finds
@@ -117,8 +119,6 @@ void handleNavigation() {
     if (menuState.currentMenu != MENU_CLOSED && menuState.currentMenu != MENU_MAIN &&
         (isOpenPairPressed() || openKeyHeld)) {
         closeMenu();
-        // Still held in the next frame, the key would open the main page again.
-        if (openKeyHeld) menuState.openKeyAwaitsRelease = true;
     }
 }
 
@@ -150,10 +150,13 @@ void goBack() {
     playMenuSound("BACK");
 }
 
+// Whatever closes the menu, an open key still held would open it again in
+// the next frame: it has to be released first.
 void closeMenu() {
     native::releaseMenuControls(MENU_CONTROL_GROUP);
     playMenuSound("QUIT");
     menuState.currentMenu = MENU_CLOSED;
+    if (isKeyDown(keyBindings.openMenuKey)) menuState.openKeyAwaitsRelease = true;
 }
 
 bool isSelectPressed() {
