@@ -35,17 +35,19 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:exitcode=87"
 export LSAN_OPTIONS="suppressions=$PWD/tests/hardening/lsan.supp:print_suppressions=0"
 export TSAN_OPTIONS="halt_on_error=1:exitcode=88:second_deadlock_stack=1"
 
+# The steps run inside `phase`, where a failing command does not end the
+# script by itself: each step stops at its first failure.
 run_asan() {
   echo "== AddressSanitizer and UndefinedBehaviorSanitizer: the whole suite"
-  cmake --preset asan
-  phase "asan: build" cmake --build build-asan -j "$jobs"
+  cmake --preset asan || return
+  phase "asan: build" cmake --build build-asan -j "$jobs" || return
   phase "asan: tests" ctest --test-dir build-asan -j "$jobs" --output-on-failure --timeout 600
 }
 
 run_tsan() {
   echo "== ThreadSanitizer: the keyboard race test"
-  cmake --preset tsan
-  phase "tsan: build" cmake --build build-tsan -j "$jobs" --target keyboard_race_test
+  cmake --preset tsan || return
+  phase "tsan: build" cmake --build build-tsan -j "$jobs" --target keyboard_race_test || return
   phase "tsan: tests" ctest --test-dir build-tsan -L thread --output-on-failure --timeout 600
 }
 
@@ -81,8 +83,9 @@ fuzz_all() {
 
 run_fuzz() {
   echo "== Fuzzing, ${fuzz_seconds} s for each target"
-  cmake --preset fuzz
-  phase "fuzz: build" cmake --build build-fuzz -j "$jobs" --target fuzz_frames fuzz_settings fuzz_session
+  cmake --preset fuzz || return
+  phase "fuzz: build" cmake --build build-fuzz -j "$jobs" \
+    --target fuzz_frames fuzz_settings fuzz_session || return
   phase "fuzz: run" fuzz_all
 }
 

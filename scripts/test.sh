@@ -20,15 +20,16 @@ mkdir -p build-logs
 phase hardening ./scripts/hardening.sh >build-logs/hardening.log 2>&1 &
 hardening=$!
 
+# Called where a failing command does not end the script: stops at the first.
 dev() {
-  phase "format check" ./scripts/check-format.sh
   # The dev preset: build/, warnings as errors, RelWithDebInfo.
-  phase "dev: configure" cmake --preset dev
-  phase "dev: build" cmake --build build -j "$jobs"
+  phase "dev: configure" cmake --preset dev || return
+  phase "dev: build" cmake --build build -j "$jobs" || return
   phase "dev: tests" ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
 }
 
 failed=0
+phase "format check" ./scripts/check-format.sh || failed=1
 dev || failed=1
 wait "$hardening" || failed=1
 cat build-logs/hardening.log
