@@ -11,6 +11,7 @@
 #include "input/keyboard.h"
 #include "null_host.h"
 #include "sim/core/ini.h"
+#include "sim/core/trace.h"
 
 #include <cstring>
 #include <string_view>

@@ -5,6 +5,8 @@
 #include "host/native_list.h"
 #include "menu/controls.h"
 #include "sim/core/host.h"
+#include "sim/core/session.h"
+#include "sim/core/trace.h"
 #include "sim/render/render.h"
 #include "sim/window/game_status.h"
 #include "sim/window/keymap.h"
@@ -268,7 +270,7 @@ int run(const Options& options, const FrameHook& hook) {
     std::signal(SIGTERM, requestStop);
 
     setTraceOutput(trace);
-    setFrameObserver([&live](const std::vector<std::string>& lines, std::uint32_t tickNow) {
+    setFrameHook([&live](const std::vector<std::string>& lines, std::uint32_t tickNow) {
         render::feedFrame(live.screen, lines, tickNow);
     });
     if (const std::string error = load(options.plugin); !error.empty()) return fail(error);
@@ -299,7 +301,7 @@ int run(const Options& options, const FrameHook& hook) {
 
     const std::string traceError = closeTrace();
     setTraceOutput(nullptr);
-    setFrameObserver({});
+    setFrameHook({});
     const bool recorded = session.close();
     for (SDL_GameController* controller : live.controllers) SDL_GameControllerClose(controller);
     SDL_FreeSurface(live.canvas);

@@ -36,8 +36,10 @@ bool isControlJustPressed(int control) {
     return isControlJustPressed(control) || consumeKeyRelease(key);
 }
 
+// RB held and D-pad down pressed: a chord a hand can play, the shoulder
+// button first.
 bool isOpenPairPressed() {
-    return isControlJustPressed(CONTROL_OPEN) && isControlJustPressed(CONTROL_DOWN);
+    return isControlPressed(CONTROL_OPEN) && isControlJustPressed(CONTROL_DOWN);
 }
 
 // Asked in every frame, open or closed, so that the first frame that finds
@@ -122,8 +124,6 @@ void handleNavigation() {
     if (menuState.currentMenu != MENU_CLOSED && menuState.currentMenu != MENU_MAIN &&
         (isOpenPairPressed() || openKeyHeld)) {
         closeMenu();
-        // Still held in the next frame, the key would open the main page again.
-        if (openKeyHeld) menuState.openKeyAwaitsRelease = true;
     }
 }
 
@@ -155,10 +155,13 @@ void goBack() {
     playMenuSound("BACK");
 }
 
+// Whatever closes the menu, an open key still held would open it again in
+// the next frame: it has to be released first.
 void closeMenu() {
     native::releaseMenuControls(MENU_CONTROL_GROUP);
     playMenuSound("QUIT");
     menuState.currentMenu = MENU_CLOSED;
+    if (isKeyDown(keyBindings.openMenuKey)) menuState.openKeyAwaitsRelease = true;
 }
 
 bool isSelectPressed() {
