@@ -2,14 +2,13 @@
 // pause menu, drawing, and the recording of it all as a session.
 #include "sim/window/window_sdl.h"
 
-#include "host/native_list.h"
-#include "menu/controls.h"
 #include "sim/core/host.h"
 #include "sim/core/session.h"
 #include "sim/core/trace.h"
 #include "sim/render/render.h"
 #include "sim/window/game_status.h"
 #include "sim/window/keymap.h"
+#include "src/host/native_list.h"
 
 #include <SDL2/SDL.h>
 
@@ -27,6 +26,8 @@ namespace {
 constexpr const char* TITLE = "Korvandel";
 constexpr int FALLBACK_REFRESH_RATE = 60;
 constexpr int MIN_SIDE = 16;
+// The control group that the menu reads its controls from.
+constexpr int MENU_CONTROL_GROUP = 2;
 
 // The game's controls that a controller's buttons drive.
 struct ControllerButton {
