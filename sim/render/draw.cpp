@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace sim::render {
 namespace {
 
 constexpr int MAX_SIDE = 16384;
-constexpr double PI = 3.14159265358979323846;
 
 const Colour SKY_TOP{58, 68, 88, 255};
 const Colour SKY_BOTTOM{20, 24, 34, 255};
@@ -82,7 +82,7 @@ void sprite(cairo_t* cr, const DrawCall& call, int w, int h) {
     if (sw <= 0.0 || sh <= 0.0 || call.colour.a <= 0) return;
     const double cx = call.x * w;
     const double cy = call.y * h;
-    const double turn = call.heading * PI / 180.0;
+    const double turn = call.heading * std::numbers::pi / 180.0;
     const double reachX = (std::fabs(std::cos(turn)) * sw + std::fabs(std::sin(turn)) * sh) / 2;
     const double reachY = (std::fabs(std::sin(turn)) * sw + std::fabs(std::cos(turn)) * sh) / 2;
     const int x0 = static_cast<int>(std::max(0.0, std::floor(cx - reachX)));
