@@ -10,6 +10,7 @@
 #include "input/keyboard.h"
 #include "sim/core/host.h"
 #include "sim/core/ini.h"
+#include "sim/core/trace.h"
 
 #include <cstdio>
 #include <cstdlib>

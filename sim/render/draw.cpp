@@ -1,6 +1,7 @@
 // Drawing one picture of the screen: the world's backdrop, the frame's
 // rectangles, sprites and texts in their order, then the messages on top.
 #include "sim/render/art.h"
+#include "sim/render/png.h"
 #include "sim/render/render.h"
 #include "sim/render/text.h"
 
@@ -235,13 +236,11 @@ bool drawPng(const Screen& screen, std::uint32_t tickNow, const std::string& pat
     if (!checkSize(width, height, error) || !loadFonts(error)) return false;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
     const cairo_status_t drawn = paint(surface, screen, tickNow, width, height);
-    const cairo_status_t written =
-        drawn == CAIRO_STATUS_SUCCESS ? cairo_surface_write_to_png(surface, path.c_str()) : drawn;
+    const std::string written = drawn == CAIRO_STATUS_SUCCESS ? writePng(surface, path) : "";
     cairo_surface_destroy(surface);
     if (drawn != CAIRO_STATUS_SUCCESS)
         return fail(error, std::string("drawing failed: ") + cairo_status_to_string(drawn));
-    if (written != CAIRO_STATUS_SUCCESS)
-        return fail(error, "cannot write " + path + ": " + cairo_status_to_string(written));
+    if (!written.empty()) return fail(error, written);
     return true;
 }
 

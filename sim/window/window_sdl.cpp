@@ -2,12 +2,13 @@
 // pause menu, drawing, and the recording of it all as a session.
 #include "sim/window/window_sdl.h"
 
-#include "host/native_list.h"
-#include "menu/controls.h"
 #include "sim/core/host.h"
+#include "sim/core/session.h"
+#include "sim/core/trace.h"
 #include "sim/render/render.h"
 #include "sim/window/game_status.h"
 #include "sim/window/keymap.h"
+#include "src/host/native_list.h"
 
 #include <SDL2/SDL.h>
 
@@ -25,6 +26,8 @@ namespace {
 constexpr const char* TITLE = "Korvandel";
 constexpr int FALLBACK_REFRESH_RATE = 60;
 constexpr int MIN_SIDE = 16;
+// The control group that the menu reads its controls from.
+constexpr int MENU_CONTROL_GROUP = 2;
 
 // The game's controls that a controller's buttons drive.
 struct ControllerButton {
@@ -268,7 +271,7 @@ int run(const Options& options, const FrameHook& hook) {
     std::signal(SIGTERM, requestStop);
 
     setTraceOutput(trace);
-    setFrameObserver([&live](const std::vector<std::string>& lines, std::uint32_t tickNow) {
+    setFrameHook([&live](const std::vector<std::string>& lines, std::uint32_t tickNow) {
         render::feedFrame(live.screen, lines, tickNow);
     });
     if (const std::string error = load(options.plugin); !error.empty()) return fail(error);
@@ -299,7 +302,7 @@ int run(const Options& options, const FrameHook& hook) {
 
     const std::string traceError = closeTrace();
     setTraceOutput(nullptr);
-    setFrameObserver({});
+    setFrameHook({});
     const bool recorded = session.close();
     for (SDL_GameController* controller : live.controllers) SDL_GameControllerClose(controller);
     SDL_FreeSurface(live.canvas);

@@ -51,8 +51,9 @@ constexpr const char* MENU_TEXTURES = "CommonMenu";
 constexpr int FONT_BODY = 0;
 constexpr int FONT_TITLE = 1;
 
-// The textures, the background and the highlight bar, while a page is open.
-void prepareMenuFrame();
+// The textures, the background and the highlight bar, while a page is open,
+// drawn for the `rows` the open page adds.
+void prepareMenuFrame(std::uint16_t rows);
 
 // The primitives are inline: every row issues them, and out of line each
 // would cost its call and the spilling of its arguments on top of the calls

@@ -22,15 +22,18 @@ bool isControlJustPressed(int control) {
     return native::isControlJustPressed(MENU_CONTROL_GROUP, control);
 }
 
-// Always inline: asked three times a frame, and out of line each would cost
-// more in saving registers than the test itself. The key by reference: its
-// binding is then read after the control's call, not held across it.
+// Always inline: asked three times a frame (five on a list with fast
+// scrolling), and out of line each would cost more in saving registers than
+// the test itself. The key by reference: its binding is then read after the
+// control's call, not held across it.
 [[gnu::always_inline]] inline bool isActionRequested(int control, const DWORD& key) {
     return isControlJustPressed(control) || consumeKeyRelease(key);
 }
 
+// RB held and D-pad down pressed: a chord a hand can play, the shoulder
+// button first.
 bool isOpenPairPressed() {
-    return isControlJustPressed(CONTROL_OPEN) && isControlJustPressed(CONTROL_DOWN);
+    return isControlPressed(CONTROL_OPEN) && isControlJustPressed(CONTROL_DOWN);
 }
 
 // Asked in every frame, open or closed, so that the first frame that finds
@@ -124,8 +127,6 @@ void handleNavigation() {
     if (menuState.currentMenu != MENU_CLOSED && menuState.currentMenu != MENU_MAIN &&
         (isOpenPairPressed() || openKeyHeld)) {
         closeMenu();
-        // Still held in the next frame, the key would open the main page again.
-        if (openKeyHeld) menuState.openKeyAwaitsRelease = true;
     }
 }
 
@@ -157,10 +158,13 @@ void goBack() {
     playMenuSound("BACK");
 }
 
+// Whatever closes the menu, an open key still held would open it again in
+// the next frame: it has to be released first.
 void closeMenu() {
     native::releaseMenuControls(MENU_CONTROL_GROUP);
     playMenuSound("QUIT");
     menuState.currentMenu = MENU_CLOSED;
+    if (isKeyDown(keyBindings.openMenuKey)) menuState.openKeyAwaitsRelease = true;
 }
 
 bool isSelectPressed() {

@@ -3,7 +3,7 @@
 // the recording of the run replayed to the same trace.
 #include "live.h"
 
-#include "host/native_list.h"
+#include "src/host/native_list.h"
 
 #include <algorithm>
 #include <chrono>
