@@ -1,7 +1,7 @@
 // Frames driven by any input: keyboard messages with any code and flags,
 // any answers of the control-test, pause, texture, player and version
-// natives, clock jumps across the 32-bit wrap and any key bindings, over
-// many frames. After every frame the menu must be in a state the system can
+// natives, clock jumps across the 32-bit wrap, any key bindings and fast
+// scrolling on or off, over many frames. After every frame the menu must be in a state the system can
 // be in: a known page, the stack within its arrays and as deep as the page
 // tree, no rows counted and no page change pending; the frame must have
 // closed the menu at most once. Every call into the game must be of a
@@ -15,6 +15,7 @@
 #include "host/native_list.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
+#include "menu/scrolling.h"
 #include "menu/state.h"
 #include "null_host.h"
 
@@ -224,6 +225,7 @@ void bindings(Input& input) {
                                         : input.word();
     }
     loadKeyBindings();
+    menuSettings.fastScrolling = input.byte() % 2 != 0;
 }
 
 bool isPage(MenuId menu) {
@@ -283,8 +285,10 @@ void startAfresh() {
     bindingReads = 0;
     framesRun = 0;
     menuState = MENU_STATE_AT_LOAD;
+    heldScroll = {};
     for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
     loadKeyBindings();
+    loadMenuSettings();
 }
 
 enum Operation : std::uint8_t {
