@@ -95,7 +95,8 @@ void handleNavigation() {
     native::menuFrameHudState(0.0f, 0.0f, 0.0f);
     suppressGameControls();
 
-    const bool upRepeats = isHeldStepDue(heldScroll.up, CONTROL_UP, keyBindings.upKey);
+    const bool upRepeats =
+        menuSettings.fastScrolling && isHeldStepDue(heldScroll.up, CONTROL_UP, keyBindings.upKey);
     if (isActionRequested(CONTROL_UP, keyBindings.upKey) || upRepeats) {
         if (menuState.currentOption == 1) {
             wrapToLast();
@@ -103,7 +104,8 @@ void handleNavigation() {
             moveUp();
         }
     }
-    const bool downRepeats = isHeldStepDue(heldScroll.down, CONTROL_DOWN, keyBindings.downKey);
+    const bool downRepeats = menuSettings.fastScrolling &&
+                             isHeldStepDue(heldScroll.down, CONTROL_DOWN, keyBindings.downKey);
     if (isActionRequested(CONTROL_DOWN, keyBindings.downKey) || downRepeats) {
         if (menuState.currentOption == menuState.optionCount) {
             wrapToFirst();

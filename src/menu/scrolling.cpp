@@ -4,14 +4,12 @@
 // arithmetic, so a hold that spans the clock's wrap keeps its pace.
 #include "menu/scrolling.h"
 
-#include "input/bindings.h"
 #include "input/keyboard.h"
 #include "menu/navigation.h"
 
 HeldScroll heldScroll;
 
 bool isHeldStepDue(HeldDirection& hold, int control, DWORD key) {
-    if (!menuSettings.fastScrolling) return false;
     if (!isControlPressed(control) && !isKeyDown(key)) {
         if (hold.held && hold.steps != 0) consumeKeyRelease(key);
         hold.held = false;

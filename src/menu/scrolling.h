@@ -27,8 +27,8 @@ struct HeldScroll {
 
 extern HeldScroll heldScroll;
 
-// Whether a direction held by its control or its key takes its next step in
-// this frame: 400 ms after the hold began, then every 60 ms, at most one a
+// With fast scrolling on, whether a direction held by its control or its key
+// takes its next step in this frame: 400 ms after the hold began, then every 60 ms, at most one a
 // frame. The release that ends a hold which has repeated is taken here, so
 // that it does not move again; a shorter stroke's release is left to act.
 bool isHeldStepDue(HeldDirection& hold, int control, DWORD key);
