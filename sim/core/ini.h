@@ -21,6 +21,10 @@ unsigned profileValueToInt(std::string_view value, int defaultValue);
 unsigned readProfileInt(const char* section, const char* key, int defaultValue,
                         const char* fileName);
 
+// The same read of a file whose bytes are at hand.
+unsigned readProfileIntFromBytes(std::string_view fileBytes, std::string_view section,
+                                 std::string_view key, int defaultValue);
+
 // The value, or the default when there is none, copied into BUFFER and cut
 // to SIZE - 1 characters with a NUL after them; the number of characters
 // copied. Nothing is copied into a buffer of size 0.

@@ -70,9 +70,7 @@ inline bool isKeyJustUp(DWORD key) { return holdsKeyMessage(key) && isKeyJustUpB
 void resetKeyState(DWORD key);
 
 // A key release acts once: the record is cleared as soon as it is seen.
-// Always inline: asked of several keys a frame, and mostly answered by the
-// empty record's test alone.
-[[gnu::always_inline]] inline bool consumeKeyRelease(DWORD key) {
+inline bool consumeKeyRelease(DWORD key) {
     if (!isKeyJustUp(key)) return false;
     resetKeyState(key);
     return true;

@@ -22,11 +22,7 @@ bool isControlJustPressed(int control) {
     return native::isControlJustPressed(MENU_CONTROL_GROUP, control);
 }
 
-// Always inline: asked three times a frame (five on a list with fast
-// scrolling), and out of line each would cost more in saving registers than
-// the test itself. The key by reference: its binding is then read after the
-// control's call, not held across it.
-[[gnu::always_inline]] inline bool isActionRequested(int control, const DWORD& key) {
+bool isActionRequested(int control, DWORD key) {
     return isControlJustPressed(control) || consumeKeyRelease(key);
 }
 
@@ -91,8 +87,8 @@ void handleNavigation() {
     menuState.optionCounter = 0;
 
     if (native::isPauseMenuActive()) closeMenu();
-    native::menuFrameHudFlag(0);
-    native::menuFrameHudState(0.0f, 0.0f, 0.0f);
+    native::setRadarZoom(0);
+    native::setMobilePhonePosition(0.0f, 0.0f, 0.0f);
     suppressGameControls();
 
     const bool upRepeats =
