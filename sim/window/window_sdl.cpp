@@ -199,28 +199,34 @@ bool readControllers(Live& live, Recorder& recorder) {
     return true;
 }
 
+// The frame goes straight into the window's own pixels when they are laid
+// out as the renderer draws them; otherwise into a canvas copied across.
 bool draw(Live& live) {
     SDL_Surface* target = SDL_GetWindowSurface(live.window);
     if (target == nullptr) return false;
     const int width = std::max(target->w, MIN_SIDE);
     const int height = std::max(target->h, MIN_SIDE);
-    if (live.canvas == nullptr || live.canvas->w != width || live.canvas->h != height) {
+    const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888 && target->w == width &&
+                        target->h == height;
+    if (!direct &&
+        (live.canvas == nullptr || live.canvas->w != width || live.canvas->h != height)) {
         SDL_FreeSurface(live.canvas);
         live.canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
         if (live.canvas == nullptr) return false;
     }
+    SDL_Surface* drawn = direct ? target : live.canvas;
     live.screen.game = gameStatus();
     std::string error;
-    SDL_LockSurface(live.canvas);
-    const bool drawn = render::drawPixels(live.screen, tickClock(),
-                                          static_cast<unsigned char*>(live.canvas->pixels), width,
-                                          height, live.canvas->pitch, &error);
-    SDL_UnlockSurface(live.canvas);
-    if (!drawn) {
+    if (SDL_LockSurface(drawn) != 0) return false;
+    const bool painted =
+        render::drawPixels(live.screen, tickClock(), static_cast<unsigned char*>(drawn->pixels),
+                           width, height, drawn->pitch, &error);
+    SDL_UnlockSurface(drawn);
+    if (!painted) {
         std::cerr << "korvandel-sim: " << error << '\n';
         return false;
     }
-    return SDL_BlitSurface(live.canvas, nullptr, target, nullptr) == 0 &&
+    return (direct || SDL_BlitSurface(live.canvas, nullptr, target, nullptr) == 0) &&
            SDL_UpdateWindowSurface(live.window) == 0;
 }
 
