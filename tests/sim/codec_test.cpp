@@ -252,6 +252,21 @@ TEST(Codec, TheTokenizerNamesWhatIsMalformed) {
     }
 }
 
+// A text knows four escapes, \" \\ \n and \xNN; a backslash before any
+// other byte is malformed.
+TEST(Codec, TheTokenizerTakesNoEscapeButTheFour) {
+    for (int byte = 1; byte < 256; ++byte) {
+        const char escape = static_cast<char>(byte);
+        if (escape == '"' || escape == '\\' || escape == 'n' || escape == 'x') continue;
+        const std::string line = std::string("\"a\\") + escape + "b\"";
+        codec::Tokenizer tokenizer(line, true);
+        codec::Token token;
+        EXPECT_FALSE(tokenizer.next(token)) << "byte " << byte;
+        EXPECT_EQ(tokenizer.error(), std::string("unknown escape \\") + escape + " in a text")
+            << "byte " << byte;
+    }
+}
+
 TEST(Codec, ALineBufferKeepsWhatFollowsTheDroppedFront) {
     codec::LineBuffer buffer;
     for (int line = 0; line < 100; ++line) buffer.append("0123456789\n");

@@ -190,6 +190,13 @@ TEST(NativeTable, HoldsEveryNativeOnceWithValidTypes) {
     }
     EXPECT_EQ(hashes.size(), 41u);
     EXPECT_EQ(sim::findNative(0x0123456789ABCDEFULL), nullptr);
+    // 0x000000000BADC15E falls on PLAYER_PED_ID's slot of the table that
+    // finds natives; 65536 hashes in a row fall on every slot, taken or not.
+    EXPECT_EQ(sim::findNative(0x000000000BADC15EULL), nullptr);
+    for (std::uint64_t hash = 0; hash < 0x10000; ++hash) {
+        const sim::NativeInfo* found = sim::findNative(hash);
+        ASSERT_TRUE(found == nullptr || found->hash == hash) << hash;
+    }
     for (const std::string& unknown :
          {std::string(), std::string("draw_rect"), std::string("DRAW_RECT "),
           simtest::hashText(Id::DRAW_RECT)}) {
