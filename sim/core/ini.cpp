@@ -1,4 +1,5 @@
-// INI files as Windows reads them for GetPrivateProfileIntA.
+// INI files as Windows reads them for GetPrivateProfileIntA and
+// GetPrivateProfileStringA.
 //
 // The file is UTF-16 when it starts with a UTF-16 byte-order mark (read
 // here as UTF-8), otherwise 8-bit text; a UTF-8 byte-order mark is dropped.
@@ -31,8 +32,10 @@
 // file that cannot be read gives the default, as a missing one does.
 #include "sim/core/ini.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace sim {
@@ -214,10 +217,38 @@ unsigned readProfileInt(const char* section, const char* key, int defaultValue,
     if (section == nullptr || key == nullptr || fileName == nullptr) {
         return static_cast<unsigned>(defaultValue);
     }
-    const std::optional<std::string> text = readIniFile(fileName);
-    if (!text) return static_cast<unsigned>(defaultValue);
-    const auto value = findProfileValue(*text, section, key);
+    const std::optional<std::string> bytes = readIniFile(fileName);
+    if (!bytes) return static_cast<unsigned>(defaultValue);
+    return readProfileIntFromBytes(*bytes, section, key, defaultValue);
+}
+
+unsigned readProfileIntFromBytes(std::string_view fileBytes, std::string_view section,
+                                 std::string_view key, int defaultValue) {
+    const auto value = findProfileValue(fileBytes, section, key);
     return value ? profileValueToInt(*value, defaultValue) : static_cast<unsigned>(defaultValue);
+}
+
+unsigned copyProfileString(const std::optional<std::string>& value, const char* defaultValue,
+                           char* buffer, unsigned size) {
+    if (buffer == nullptr || size == 0) return 0;
+    const std::string_view found =
+        value ? std::string_view(*value)
+              : std::string_view(defaultValue != nullptr ? defaultValue : "");
+    const std::size_t length = std::min<std::size_t>(found.size(), size - 1);
+    std::memcpy(buffer, found.data(), length);
+    buffer[length] = '\0';
+    return static_cast<unsigned>(length);
+}
+
+unsigned readProfileString(const char* section, const char* key, const char* defaultValue,
+                           char* buffer, unsigned size, const char* fileName) {
+    std::optional<std::string> value;
+    if (section != nullptr && key != nullptr && fileName != nullptr) {
+        if (const std::optional<std::string> text = readIniFile(fileName)) {
+            value = findProfileValue(*text, section, key);
+        }
+    }
+    return copyProfileString(value, defaultValue, buffer, size);
 }
 
 }  // namespace sim

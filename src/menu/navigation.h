@@ -3,7 +3,7 @@
 #pragma once
 
 // Menu controls on the menu's control group.
-constexpr int CONTROL_OPEN = 206;  // opens together with CONTROL_DOWN
+constexpr int CONTROL_OPEN = 206;  // held while CONTROL_DOWN is pressed, it opens
 constexpr int CONTROL_DOWN = 187;
 constexpr int CONTROL_UP = 188;
 constexpr int CONTROL_BACK = 202;

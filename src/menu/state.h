@@ -33,8 +33,8 @@ struct MenuState {
     bool centreOptions;
     bool playEnterAnim;
     bool showWelcome;  // the welcome message is still due
-    // The held open key closed the menu from a page below the main page; it
-    // opens the menu again only after a frame in which it is up.
+    // The menu closed while the open key was held; the key opens it again
+    // only after a frame in which it is up.
     bool openKeyAwaitsRelease;
 };
 

@@ -11,6 +11,7 @@
 // takes what they give.
 #include "hardening/loaded_system.h"
 #include "sim/core/host.h"
+#include "sim/core/trace.h"
 #include "tools/trace_pattern.h"
 
 #include <gtest/gtest.h>
@@ -142,7 +143,7 @@ protected:
         if (openKey >= FIRST_CODE_WITHOUT_RECORD) {
             EXPECT_EQ(countMatching(trace, OPEN_SOUND), 0)
                 << "a key without a record opens nothing";
-            run("pulse IS_CONTROL_JUST_PRESSED 2 206 = 1");
+            run("pulse IS_CONTROL_PRESSED 2 206 = 1");
             run("pulse IS_CONTROL_JUST_PRESSED 2 187 = 1");
             trace = frame();
         }

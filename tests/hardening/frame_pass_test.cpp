@@ -10,6 +10,7 @@
 #include "input/keyboard.h"
 #include "menu/state.h"
 #include "sim/core/host.h"
+#include "sim/core/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ key 119 down
 frame 2
 key 119 up
 wait 5000
-pulse IS_CONTROL_JUST_PRESSED 2 206 = 1
+pulse IS_CONTROL_PRESSED 2 206 = 1
 pulse IS_CONTROL_JUST_PRESSED 2 187 = 1
 frame 2
 key 98 up

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "sim/core/host.h"
+#include "sim/core/trace.h"
 
 #include <gtest/gtest.h>
 

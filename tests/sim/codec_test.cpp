@@ -191,6 +191,13 @@ TEST(Codec, EveryNativeRoundTripsByHashAndByName) {
     EXPECT_EQ(unknown.view(), "0x0123456789ABCDEF");
     EXPECT_EQ(codec::readNative(unknown.view()), 0x0123456789ABCDEFULL);
     EXPECT_EQ(codec::nativeRow(0x0123456789ABCDEFULL), std::nullopt);
+    // 0x000000000BADC15E falls on PLAYER_PED_ID's slot of the table that
+    // finds natives; 65536 hashes in a row fall on every slot, taken or not.
+    EXPECT_EQ(codec::nativeRow(0x000000000BADC15EULL), std::nullopt);
+    for (std::uint64_t hash = 0; hash < 0x10000; ++hash) {
+        const auto row = codec::nativeRow(hash);
+        ASSERT_TRUE(!row || native::NATIVES[*row].hash == hash) << hash;
+    }
     EXPECT_EQ(codec::readNative("DRAW_RECTANGLE"), std::nullopt);
     EXPECT_EQ(codec::readNative("draw_rect"), std::nullopt);
 }

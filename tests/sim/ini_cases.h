@@ -1,6 +1,6 @@
-// What GetPrivateProfileIntA returns for a range of INI files: plain data,
-// so that the same table can be held against any implementation of it.
-// A null text means that the file does not exist.
+// What GetPrivateProfileIntA and GetPrivateProfileStringA return for a range
+// of INI files: plain data, so that the same tables can be held against any
+// implementation of them. A null text means that the file does not exist.
 #pragma once
 
 #include <cstddef>
@@ -136,4 +136,43 @@ inline constexpr IniCase INI_CASES[] = {
     {"a 255 stays 255", "[Controls]\nUp=255\n", "Controls", "Up", 104, 255},
     {"a folder in place of the file", nullptr, "Controls", "Up", 104, 104, 0, IniPath::Folder},
     {"a link to /dev/zero", nullptr, "Controls", "Up", 104, 104, 0, IniPath::ZeroDeviceLink},
+};
+
+// GetPrivateProfileStringA, above all as the menu's "Fast Scrolling" is read:
+// into a buffer of 3, with an empty default.
+struct IniStringCase {
+    const char* what;
+    const char* text;
+    const char* section;
+    const char* key;
+    const char* defaultValue;
+    unsigned size;
+    const char* expected;  // the buffer's text; its length is the result
+};
+
+inline constexpr IniStringCase INI_STRING_CASES[] = {
+    {"the value 1", "[Menu]\nFast Scrolling=1\n", "Menu", "Fast Scrolling", "", 3, "1"},
+    {"the value 0", "[Menu]\nFast Scrolling=0\n", "Menu", "Fast Scrolling", "", 3, "0"},
+    {"no file", nullptr, "Menu", "Fast Scrolling", "", 3, ""},
+    {"no such section", "[Controls]\nUp=5\n", "Menu", "Fast Scrolling", "", 3, ""},
+    {"the key of another section", "[Controls]\nFast Scrolling=1\n[Menu]\n", "Menu",
+     "Fast Scrolling", "", 3, ""},
+    {"no such key, and a default", "[Menu]\n", "Menu", "Fast Scrolling", "0", 3, "0"},
+    {"names in another case", "[MENU]\nfast scrolling=1\n", "Menu", "Fast Scrolling", "", 3, "1"},
+    {"blanks around names and value", " [ Menu ] \n Fast Scrolling \t=  1 \t\n", "Menu",
+     "Fast Scrolling", "", 3, "1"},
+    {"a value in double quotes", "[Menu]\nFast Scrolling=\"1\"\n", "Menu", "Fast Scrolling", "", 3,
+     "1"},
+    {"a value in single quotes", "[Menu]\nFast Scrolling='1'\n", "Menu", "Fast Scrolling", "", 3,
+     "1"},
+    {"an empty value", "[Menu]\nFast Scrolling=\n", "Menu", "Fast Scrolling", "0", 3, ""},
+    {"a longer value is cut to fit", "[Menu]\nFast Scrolling=123\n", "Menu", "Fast Scrolling", "",
+     3, "12"},
+    {"a comment after the value is value", "[Menu]\nFast Scrolling=1 ; on\n", "Menu",
+     "Fast Scrolling", "", 3, "1 "},
+    {"the whole value with room for it", "[Menu]\nFast Scrolling=1 ; on\n", "Menu",
+     "Fast Scrolling", "", 16, "1 ; on"},
+    {"CRLF line ends", "[Menu]\r\nFast Scrolling=1\r\n", "Menu", "Fast Scrolling", "", 3, "1"},
+    {"a buffer of one holds the NUL alone", "[Menu]\nFast Scrolling=1\n", "Menu", "Fast Scrolling",
+     "", 1, ""},
 };

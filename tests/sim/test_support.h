@@ -7,6 +7,7 @@
 #include "scratch.h"
 #include "sim/core/codec.h"
 #include "sim/core/host.h"
+#include "sim/core/session.h"
 #include "sim/core/trace.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,6 @@
 #include "test_support.h"
 
 #include <bit>
-#include <set>
 
 namespace {
 
@@ -174,34 +173,6 @@ TEST_F(TraceTest, TheTickClockStartsAt1000000AndWrapsModulo2To32) {
     ASSERT_EQ(sim::reset(), "");
     EXPECT_EQ(GetTickCount(), sim::START_CLOCK);
     EXPECT_TRUE(sim::takeTrace().empty());
-}
-
-TEST(NativeTable, HoldsEveryNativeOnceWithValidTypes) {
-    std::set<std::uint64_t> hashes;
-    for (const sim::NativeInfo& native : sim::nativeTable()) {
-        EXPECT_TRUE(hashes.insert(native.hash).second) << native.name;
-        EXPECT_NE(std::string(native.name), "");
-        for (const char* type = native.arguments; *type != '\0'; ++type) {
-            EXPECT_TRUE(*type == sim::ARG_INT || *type == sim::ARG_FLOAT || *type == sim::ARG_TEXT)
-                << native.name;
-        }
-        EXPECT_EQ(sim::findNative(native.hash), &native);
-        EXPECT_EQ(sim::findNativeNamed(native.name), &native);
-    }
-    EXPECT_EQ(hashes.size(), 41u);
-    EXPECT_EQ(sim::findNative(0x0123456789ABCDEFULL), nullptr);
-    // 0x000000000BADC15E falls on PLAYER_PED_ID's slot of the table that
-    // finds natives; 65536 hashes in a row fall on every slot, taken or not.
-    EXPECT_EQ(sim::findNative(0x000000000BADC15EULL), nullptr);
-    for (std::uint64_t hash = 0; hash < 0x10000; ++hash) {
-        const sim::NativeInfo* found = sim::findNative(hash);
-        ASSERT_TRUE(found == nullptr || found->hash == hash) << hash;
-    }
-    for (const std::string& unknown :
-         {std::string(), std::string("draw_rect"), std::string("DRAW_RECT "),
-          simtest::hashText(Id::DRAW_RECT)}) {
-        EXPECT_EQ(sim::findNativeNamed(unknown), nullptr) << unknown;
-    }
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(NavigationTest, OpenRequestClosesEveryPageButTheMainPage) {
 }
 
 TEST_F(NavigationTest, ControllerOpenPairMovesDownThenClosesBelowTheMainPage) {
-    session("answer IS_CONTROL_JUST_PRESSED 2 206 = 1");
+    session("answer IS_CONTROL_PRESSED 2 206 = 1");
     session("answer IS_CONTROL_JUST_PRESSED 2 187 = 1");
     menuState.currentOption = 1;
     navigate(6);
@@ -192,14 +192,34 @@ TEST_F(NavigationTest, ControllerOpenPairMovesDownThenClosesBelowTheMainPage) {
     EXPECT_EQ(menuState.currentMenu, MENU_CLOSED);
 }
 
-TEST_F(NavigationTest, OpenRequestNeedsBothControlsOrTheHeldKey) {
-    EXPECT_FALSE(isOpenRequested());
-    EXPECT_TRUE(callsMatch(calls(), {"IS_CONTROL_JUST_PRESSED 2 206"}))
-        << "187 is tested only after 206 reports";
-    session("answer IS_CONTROL_JUST_PRESSED 2 206 = 1");
-    EXPECT_FALSE(isOpenRequested());
-    session("answer IS_CONTROL_JUST_PRESSED 2 187 = 1");
-    EXPECT_TRUE(isOpenRequested());
+// RB held and D-pad down just pressed; the shoulder button's own press, or
+// D-pad down held, does not count.
+TEST_F(NavigationTest, OpenRequestNeedsRbHeldAndDpadDownPressedOrTheHeldKey) {
+    const std::string rbHeld = "IS_CONTROL_PRESSED 2 206";
+    const std::string downPressed = "IS_CONTROL_JUST_PRESSED 2 187";
+    struct Case {
+        std::vector<std::string> answered;  // each answered 1
+        bool opens;
+        std::vector<std::string> asked;
+    };
+    const Case cases[] = {
+        {{rbHeld, downPressed}, true, {rbHeld, downPressed}},
+        {{rbHeld}, false, {rbHeld, downPressed}},
+        {{downPressed}, false, {rbHeld}},
+        {{"IS_CONTROL_JUST_PRESSED 2 206", downPressed}, false, {rbHeld}},
+        {{rbHeld, "IS_CONTROL_PRESSED 2 187"}, false, {rbHeld, downPressed}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        std::string answered;
+        for (const std::string& call : c.answered) {
+            session("answer " + call + " = 1");
+            answered += call + "; ";
+        }
+        SCOPED_TRACE(answered);
+        EXPECT_EQ(isOpenRequested(), c.opens);
+        EXPECT_TRUE(callsMatch(calls(), c.asked)) << "187 is tested only while 206 is held";
+    }
 
     SetUp();
     onKeyboardMessage(119, 1, 0, 0, 0, 0, 0);

@@ -4,7 +4,7 @@
 #include "live.h"
 #include "sim/window/window_sdl.h"
 
-#include "host/native_list.h"
+#include "src/host/native_list.h"
 
 #include <SDL2/SDL.h>
 
@@ -30,13 +30,14 @@ struct Press {
     bool down;
 };
 
-// What the controller does, by frame: open with RB and D-pad down together,
-// down three rows to "Human", A (acts on release), B twice.
+// What the controller does, by frame: open with RB held and D-pad down
+// pressed two frames later, down three rows to "Human", A (acts on
+// release), B twice.
 const std::multimap<std::uint64_t, Press> SCRIPT = {
     {3, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true}},
-    {3, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, true}},
-    {5, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false}},
-    {5, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, false}},
+    {5, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, true}},
+    {6, {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, false}},
+    {6, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, false}},
     {8, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, true}},
     {9, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, false}},
     {11, {SDL_CONTROLLER_BUTTON_DPAD_DOWN, true}},
@@ -80,7 +81,7 @@ TEST(WindowController, AVirtualControllerOpensMovesSelectsAndGoesBack) {
 
     const std::vector<std::string> trace = live::readLines(folder / "trace.txt");
     const std::vector<std::string> expected = {
-        sound(3, "SELECT"),        // RB and D-pad down just pressed together: the menu opens
+        sound(5, "SELECT"),        // RB held, D-pad down just pressed: the menu opens
         sound(8, "NAV_UP_DOWN"),   // D-pad down: row 2
         sound(11, "NAV_UP_DOWN"),  // row 3
         sound(14, "NAV_UP_DOWN"),  // row 4, "Human"
@@ -100,7 +101,9 @@ TEST(WindowController, AVirtualControllerOpensMovesSelectsAndGoesBack) {
                    line.find(hashText(native::Id::PLAY_SOUND_FRONTEND)) != std::string::npos;
         });
     };
-    // A held button is pressed once: no sound while it stays down.
+    // RB alone does not open; a held button is pressed once: no sound while
+    // it stays down.
+    EXPECT_EQ(frameSounds(3), 0);
     EXPECT_EQ(frameSounds(4), 0);
     EXPECT_EQ(frameSounds(9), 0);
     EXPECT_EQ(frameSounds(18), 0) << "A acts only once it is released";
