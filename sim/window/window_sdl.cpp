@@ -2,8 +2,6 @@
 // pause menu, drawing, and the recording of it all as a session.
 #include "sim/window/window_sdl.h"
 
-#include "host/native_list.h"
-#include "menu/controls.h"
 #include "sim/core/host.h"
 #include "sim/core/session.h"
 #include "sim/core/trace.h"
@@ -11,6 +9,7 @@
 #include "sim/render/render.h"
 #include "sim/window/game_status.h"
 #include "sim/window/keymap.h"
+#include "src/host/native_list.h"
 
 #include <SDL2/SDL.h>
 
@@ -30,6 +29,8 @@ constexpr int FALLBACK_REFRESH_RATE = 60;
 constexpr int MIN_SIDE = 16;
 // Turns the game model's character into an animal or back into a human.
 constexpr SDL_Scancode CHARACTER_KEY = SDL_SCANCODE_F10;
+// The control group that the menu reads its controls from.
+constexpr int MENU_CONTROL_GROUP = 2;
 
 // The game's controls that a controller's buttons drive.
 struct ControllerButton {
@@ -213,28 +214,34 @@ bool readControllers(Live& live, Session& session) {
     return true;
 }
 
+// The frame goes straight into the window's own pixels when they are laid
+// out as the renderer draws them; otherwise into a canvas copied across.
 bool draw(Live& live) {
     SDL_Surface* target = SDL_GetWindowSurface(live.window);
     if (target == nullptr) return false;
     const int width = std::max(target->w, MIN_SIDE);
     const int height = std::max(target->h, MIN_SIDE);
-    if (live.canvas == nullptr || live.canvas->w != width || live.canvas->h != height) {
+    const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888 && target->w == width &&
+                        target->h == height;
+    if (!direct &&
+        (live.canvas == nullptr || live.canvas->w != width || live.canvas->h != height)) {
         SDL_FreeSurface(live.canvas);
         live.canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
         if (live.canvas == nullptr) return false;
     }
+    SDL_Surface* drawn = direct ? target : live.canvas;
     live.screen.game = gameStatus();
     std::string error;
-    SDL_LockSurface(live.canvas);
-    const bool drawn = render::drawPixels(live.screen, tickClock(),
-                                          static_cast<unsigned char*>(live.canvas->pixels), width,
-                                          height, live.canvas->pitch, &error);
-    SDL_UnlockSurface(live.canvas);
-    if (!drawn) {
+    if (SDL_LockSurface(drawn) != 0) return false;
+    const bool painted =
+        render::drawPixels(live.screen, tickClock(), static_cast<unsigned char*>(drawn->pixels),
+                           width, height, drawn->pitch, &error);
+    SDL_UnlockSurface(drawn);
+    if (!painted) {
         std::cerr << "korvandel-sim: " << error << '\n';
         return false;
     }
-    return SDL_BlitSurface(live.canvas, nullptr, target, nullptr) == 0 &&
+    return (direct || SDL_BlitSurface(live.canvas, nullptr, target, nullptr) == 0) &&
            SDL_UpdateWindowSurface(live.window) == 0;
 }
 

@@ -4,7 +4,7 @@
 #include "live.h"
 #include "sim/window/window_sdl.h"
 
-#include "host/native_list.h"
+#include "src/host/native_list.h"
 
 #include <SDL2/SDL.h>
 
