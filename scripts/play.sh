@@ -27,4 +27,4 @@ The caption at the lower right shows what the character is doing.
 Close the window (or Ctrl+C here) to end.
 CONTROLS
 
-exec build/src/korvandel-sim --window "$@"
+exec build/bin/korvandel-sim --window "$@"
