@@ -6,9 +6,9 @@
 namespace {
 
 using simtest::HostTest;
-using simtest::ScratchFolder;
 using simtest::WorkingDirectory;
-using simtest::writeFile;
+using support::ScratchFolder;
+using support::writeFile;
 
 using ProfileIntTest = HostTest;
 
