@@ -19,9 +19,18 @@
 #include "null_host.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+
+// The answers are the game's side of the frames: their branches, counted for
+// coverage, would steer the fuzzer towards nothing of the system's.
+#if defined(__clang__)
+#define GAME_SIDE __attribute__((no_sanitize("coverage")))
+#else
+#define GAME_SIDE
+#endif
 
 namespace {
 
@@ -31,8 +40,6 @@ constexpr std::size_t VERSION_TEXT_CAPACITY = 2048;
 constexpr std::size_t BINDING_COUNT = 7;
 
 using native::Id;
-
-constexpr std::uint64_t hashOf(Id id) { return native::signature(id).hash; }
 
 // The controls the menu tests; any other control id shares one answer.
 constexpr std::uint32_t MENU_CONTROLS[] = {187, 188, 189, 190, 201, 202, 203, 206};
@@ -78,50 +85,80 @@ bool bindingAnswered[BINDING_COUNT];
 std::size_t bindingReads = 0;
 std::size_t framesRun = 0;
 
+// Each control's slot; the controls the menu does not test share the last.
+constexpr auto CONTROL_SLOT = [] {
+    std::array<std::uint8_t, 256> slots{};
+    slots.fill(CONTROL_SLOTS - 1);
+    for (std::size_t slot = 0; slot < std::size(MENU_CONTROLS); ++slot) {
+        slots[MENU_CONTROLS[slot]] = static_cast<std::uint8_t>(slot);
+    }
+    return slots;
+}();
+
 std::uint32_t controlAnswer(const std::uint32_t* table, const nullhost::NativeCall& call) {
     const std::uint32_t control =
         call.argumentCount >= 2 ? static_cast<std::uint32_t>(call.arguments[1]) : 0;
-    for (std::size_t slot = 0; slot < std::size(MENU_CONTROLS); ++slot) {
-        if (MENU_CONTROLS[slot] == control) return table[slot];
-    }
-    return table[CONTROL_SLOTS - 1];
+    return table[control < CONTROL_SLOT.size() ? CONTROL_SLOT[control] : CONTROL_SLOTS - 1];
 }
 
 // Counted by the answers as the calls come, so that no frame's calls need
 // recording.
 std::size_t closesInFrame = 0;
 
-void answer(const nullhost::NativeCall& call, std::uint64_t* result) {
+using Answer = void (*)(const nullhost::NativeCall& call, std::uint64_t* result);
+
+// Each native's answer by its row in the native table, which the call's
+// native is found at in one probe; the natives without one answer zeros.
+constexpr auto ANSWERS = [] {
+    std::array<Answer, native::NATIVES.size()> table{};
+    auto at = [&table](Id id) -> Answer& { return table[static_cast<std::size_t>(id)]; };
+    at(Id::IS_CONTROL_JUST_PRESSED) = [](const nullhost::NativeCall& call, std::uint64_t* result) {
+        result[0] = controlAnswer(answers.justPressed, call);
+    };
+    at(Id::IS_CONTROL_JUST_RELEASED) = [](const nullhost::NativeCall& call, std::uint64_t* result) {
+        result[0] = controlAnswer(answers.justReleased, call);
+    };
+    at(Id::IS_CONTROL_PRESSED) = [](const nullhost::NativeCall& call, std::uint64_t* result) {
+        result[0] = controlAnswer(answers.pressed, call);
+    };
+    at(Id::IS_PAUSE_MENU_ACTIVE) = [](const nullhost::NativeCall&, std::uint64_t* result) {
+        result[0] = answers.pauseMenu;
+    };
+    at(Id::HAS_STREAMED_TEXTURE_DICT_LOADED) = [](const nullhost::NativeCall&,
+                                                  std::uint64_t* result) {
+        result[0] = answers.textureLoaded;
+    };
+    at(Id::PLAYER_PED_ID) = [](const nullhost::NativeCall&, std::uint64_t* result) {
+        result[0] = answers.character;
+    };
+    at(Id::GET_ENTITY_COORDS) = [](const nullhost::NativeCall&, std::uint64_t* result) {
+        for (std::size_t axis = 0; axis < 3; ++axis) result[axis] = answers.position[axis];
+    };
+    at(Id::GET_ENTITY_HEADING) = [](const nullhost::NativeCall&, std::uint64_t* result) {
+        result[0] = answers.heading;
+    };
+    at(Id::DOES_ENTITY_EXIST) = [](const nullhost::NativeCall&, std::uint64_t* result) {
+        result[0] = answers.exists;
+    };
+    at(Id::IS_PED_USING_ANY_SCENARIO) = [](const nullhost::NativeCall&, std::uint64_t* result) {
+        result[0] = answers.usingScenario;
+    };
+    // Every close makes it.
+    at(Id::ENABLE_ALL_CONTROL_ACTIONS) = [](const nullhost::NativeCall&, std::uint64_t*) {
+        ++closesInFrame;
+    };
+    at(Id::GET_ONLINE_VERSION) = [](const nullhost::NativeCall&, std::uint64_t* result) {
+        result[0] = answers.versionIsNull ? 0 : reinterpret_cast<std::uintptr_t>(versionText);
+    };
+    return table;
+}();
+
+GAME_SIDE void answer(const nullhost::NativeCall& call, std::uint64_t* result) {
     const native::Signature* signature = native::findNative(call.hash);
     fuzzCheck(signature != nullptr && signature->parameterCount == call.argumentCount,
               "every call is of a native of the game, with every parameter it reads");
-    switch (call.hash) {
-        case hashOf(Id::IS_CONTROL_JUST_PRESSED):
-            result[0] = controlAnswer(answers.justPressed, call);
-            break;
-        case hashOf(Id::IS_CONTROL_JUST_RELEASED):
-            result[0] = controlAnswer(answers.justReleased, call);
-            break;
-        case hashOf(Id::IS_CONTROL_PRESSED):
-            result[0] = controlAnswer(answers.pressed, call);
-            break;
-        case hashOf(Id::IS_PAUSE_MENU_ACTIVE): result[0] = answers.pauseMenu; break;
-        case hashOf(Id::HAS_STREAMED_TEXTURE_DICT_LOADED): result[0] = answers.textureLoaded; break;
-        case hashOf(Id::PLAYER_PED_ID): result[0] = answers.character; break;
-        case hashOf(Id::GET_ENTITY_COORDS):
-            for (std::size_t axis = 0; axis < 3; ++axis) result[axis] = answers.position[axis];
-            break;
-        case hashOf(Id::GET_ENTITY_HEADING): result[0] = answers.heading; break;
-        case hashOf(Id::DOES_ENTITY_EXIST): result[0] = answers.exists; break;
-        case hashOf(Id::IS_PED_USING_ANY_SCENARIO): result[0] = answers.usingScenario; break;
-        case hashOf(Id::ENABLE_ALL_CONTROL_ACTIONS):
-            ++closesInFrame;
-            break;  // every close makes it
-        case hashOf(Id::GET_ONLINE_VERSION):
-            result[0] = answers.versionIsNull ? 0 : reinterpret_cast<std::uintptr_t>(versionText);
-            break;
-        default: break;
-    }
+    const Answer answerOf = ANSWERS[static_cast<std::size_t>(signature - native::NATIVES.data())];
+    if (answerOf != nullptr) answerOf(call, result);
 }
 
 // The seven reads of loadKeyBindings come in a fixed order.

@@ -4,10 +4,9 @@
 // no command.
 #include "targets.h"
 
-#include "sim/core/host.h"
+#include "sim/core/session.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string_view>
 
 int fuzzSession(const std::uint8_t* data, std::size_t size) {
@@ -37,14 +36,13 @@ int fuzzSession(const std::uint8_t* data, std::size_t size) {
             case Kind::Key: break;
             case Kind::Answer:
             case Kind::Pulse: {
-                const sim::AnswerCommand answer = session.answer(command);
-                const sim::NativeInfo* native = sim::findNative(answer.hash);
+                const sim::Answer& answer = session.answer(command);
+                const native::Signature* native = native::findNative(answer.hash);
                 fuzzCheck(native != nullptr, "an answer is for a known native");
-                fuzzCheck(answer.arguments.size() == std::strlen(native->arguments),
+                fuzzCheck(session.arguments(answer).size() == native->parameterCount,
                           "an answer has one pattern per argument");
-                fuzzCheck(
-                    answer.result.type == native->result && native->result != sim::ResultType::None,
-                    "an answer's result has the native's result type");
+                fuzzCheck(answer.result == native->result && native->result != native::Kind::None,
+                          "an answer's result has the native's result kind");
                 break;
             }
             case Kind::Snapshot: {

@@ -1,42 +1,38 @@
-// Settings files of any content, read at load: the input is written as
-// ./Korvandel.ini and loadKeyBindings reads it through the stand-in's
-// GetPrivateProfileIntA. Whatever the file holds, each key gets what its
-// value stands for, or its default; a file that names no section
-// "Controls" gives every default; the trace has one line per read; and a
-// key bound to any code is held and released as the keyboard table says.
+// Settings files of any content, read at load: loadKeyBindings reads the
+// input through the null host, which answers each GetPrivateProfileIntA
+// with the stand-in's INI reader run on the input in memory. Whatever the
+// file holds, each key gets what its value stands for, or its default; a
+// file that names no section "Controls" gives every default; each key is
+// read once, in the table's order, from the settings file; and a key bound
+// to any code is held and released as the keyboard table says.
 #include "targets.h"
 
 #include "input/bindings.h"
 #include "input/keyboard.h"
-#include "sim/core/host.h"
+#include "null_host.h"
 #include "sim/core/ini.h"
+#include "sim/core/trace.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <cstring>
 #include <string_view>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
-char scratchPattern[] = "/tmp/korvandel-fuzz-settings-XXXXXX";
+struct Read {
+    LPCSTR section;
+    LPCSTR key;
+    int defaultValue;
+    LPCSTR fileName;
+};
 
-void removeScratchFolder() {
-    const std::string file = std::string(scratchPattern) + "/" + SETTINGS_FILE;
-    std::remove(file.c_str());
-    rmdir(scratchPattern);
-}
+std::string_view fileBytes;
+Read reads[std::size(BINDING_ROWS)];
+std::size_t readCount = 0;
 
-// A folder of the run's own, made once and removed at exit, where the
-// settings file is written.
-const std::string& scratchFolder() {
-    static const std::string folder = [] {
-        fuzzCheck(mkdtemp(scratchPattern) != nullptr, "a scratch folder can be made");
-        std::atexit(removeScratchFolder);
-        return std::string(scratchPattern);
-    }();
-    return folder;
+UINT readFromInput(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName) {
+    if (readCount < std::size(reads)) reads[readCount] = {section, key, defaultValue, fileName};
+    ++readCount;
+    return sim::readProfileIntFromBytes(fileBytes, section, key, defaultValue);
 }
 
 bool mentionsControls(std::string_view text) {
@@ -49,34 +45,26 @@ bool mentionsControls(std::string_view text) {
     return false;
 }
 
-void readInFolder(const std::string& folder) {
-    char previous[4096];
-    fuzzCheck(getcwd(previous, sizeof previous) != nullptr, "the working folder is known");
-    fuzzCheck(chdir(folder.c_str()) == 0, "the scratch folder can be entered");
-    loadKeyBindings();
-    fuzzCheck(chdir(previous) == 0, "the working folder can be entered again");
-}
+bool same(LPCSTR a, LPCSTR b) { return a != nullptr && std::strcmp(a, b) == 0; }
 
 }  // namespace
 
 int fuzzSettings(const std::uint8_t* data, std::size_t size) {
-    const std::string text(reinterpret_cast<const char*>(data), size);
-    const std::string& folder = scratchFolder();
-    const std::string path = folder + "/" + SETTINGS_FILE;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    fuzzCheck(file != nullptr, "the settings file can be written");
-    fuzzCheck(std::fwrite(text.data(), 1, text.size(), file) == text.size(),
-              "the settings file is written whole");
-    std::fclose(file);
-
-    sim::takeTrace();
-    readInFolder(folder);
-    const std::vector<std::string> trace = sim::takeTrace();
-    fuzzCheck(trace.size() == std::size(BINDING_ROWS), "one trace line per key read");
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    nullhost::reset();
+    nullhost::setProfileHook(readFromInput);
+    fileBytes = text;
+    readCount = 0;
+    loadKeyBindings();
+    fuzzCheck(readCount == std::size(BINDING_ROWS), "each key is read once");
 
     const bool noSection = !mentionsControls(text);
     for (std::size_t i = 0; i < std::size(BINDING_ROWS); ++i) {
         const BindingRow& b = BINDING_ROWS[i];
+        const Read& read = reads[i];
+        fuzzCheck(same(read.section, SETTINGS_SECTION) && same(read.key, b.name) &&
+                      read.defaultValue == b.defaultKey && same(read.fileName, SETTINGS_FILE),
+                  "each read names the section, the key, its default and the settings file");
         const DWORD bound = keyBindings.*b.field;
         const auto value = sim::findProfileValue(text, SETTINGS_SECTION, b.name);
         const unsigned expected = value ? sim::profileValueToInt(*value, b.defaultKey)
@@ -86,10 +74,6 @@ int fuzzSettings(const std::uint8_t* data, std::size_t size) {
             fuzzCheck(bound == static_cast<unsigned>(b.defaultKey),
                       "without a section Controls every key has its default");
         }
-        const std::string line = "GetPrivateProfileIntA \"Controls\" \"" + std::string(b.name) +
-                                 "\" " + std::to_string(b.defaultKey) +
-                                 " \"./Korvandel.ini\" = " + std::to_string(bound);
-        fuzzCheck(trace[i].substr(trace[i].find(' ') + 1) == line, "the trace names each read");
 
         resetKeyState(bound);
         onKeyboardMessage(bound, 1, 0, 0, 0, 0, 0);

@@ -9,8 +9,8 @@
 // jumps and key bindings taken from the input; links with the null host.
 int fuzzFrames(const std::uint8_t* data, std::size_t size);
 
-// The input as the settings file, read by the stand-in's
-// GetPrivateProfileIntA through loadKeyBindings.
+// The input as the settings file, read by loadKeyBindings through the null
+// host and the stand-in's INI reader.
 int fuzzSettings(const std::uint8_t* data, std::size_t size);
 
 // The input as a session file, through sim::parseSession.

@@ -5,10 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
-failed=()
-for file in "${files[@]}"; do
-  clang-format --dry-run --Werror "$file" >/dev/null 2>&1 || failed+=("$file")
-done
+# The files are checked in batches side by side; each batch names its failures.
+mapfile -t failed < <(printf '%s\0' "${files[@]}" | xargs -0 -n 16 -P "$(nproc)" sh -c \
+  'for f; do clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || echo "$f"; done' sh | sort)
 
 if [ ${#failed[@]} -gt 0 ]; then
   echo "Not formatted with .clang-format (${#failed[@]} of ${#files[@]} files):"

@@ -1,19 +1,36 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs the whole test suite:
-# the Linux and Windows builds with the Wine parity tests, then the
-# sanitizer builds and the bounded fuzzing runs, and last the check that
-# every C++ file is formatted.
+# the format check; the Linux and Windows builds with the Wine parity tests;
+# and, side by side with them, the sanitizer builds and the bounded fuzzing
+# runs. Ends with the time of each phase.
+#
+# JOBS sets the parallel jobs of the dev build and its tests (default: the
+# cores); the hardening builds take theirs as scripts/hardening.sh says.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/phases.sh
+trap print_phases EXIT
 
-./scripts/deps.sh
-jobs=$(nproc)
+phase deps ./scripts/deps.sh
+jobs=${JOBS:-$(nproc)}
 
-# The dev preset: build/, warnings as errors, RelWithDebInfo.
-cmake --preset dev
-cmake --build build -j "$jobs"
-ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
+# The hardening builds share nothing with the dev build, so they run beside
+# it; their report is printed once the dev tests are done.
+mkdir -p build-logs
+phase hardening ./scripts/hardening.sh >build-logs/hardening.log 2>&1 &
+hardening=$!
 
-./scripts/hardening.sh
+# Called where a failing command does not end the script: stops at the first.
+dev() {
+  # The dev preset: build/, warnings as errors, RelWithDebInfo.
+  phase "dev: configure" cmake --preset dev || return
+  phase "dev: build" cmake --build build -j "$jobs" || return
+  phase "dev: tests" ctest --test-dir build -j "$jobs" --output-on-failure --timeout 300
+}
 
-./scripts/check-format.sh
+failed=0
+phase "format check" ./scripts/check-format.sh || failed=1
+dev || failed=1
+wait "$hardening" || failed=1
+cat build-logs/hardening.log
+exit "$failed"

@@ -5,6 +5,8 @@
 //   [--plugin PATH] [--no-model] korvandel-sim --help
 #include "sim/core/host.h"
 #include "sim/core/sanitizer.h"
+#include "sim/core/session.h"
+#include "sim/core/trace.h"
 
 #ifdef KORVANDEL_SIM_SNAPSHOTS
 #include "sim/render/render.h"
@@ -154,22 +156,20 @@ void installSnapshots(const Options& options) {
     if (!options.snapshots) return;
     std::error_code ignored;
     std::filesystem::create_directories(*options.snapshots, ignored);
-    sim::setSnapshotDirectory(*options.snapshots);
 #ifdef KORVANDEL_SIM_SNAPSHOTS
     static sim::render::Screen screen;
     const int width = options.width;
     const int height = options.height;
-    sim::setSnapshotHooks({
-        [](const std::vector<std::string>& lines, std::uint32_t tickNow) {
-            sim::render::feedFrame(screen, lines, tickNow);
-            screen.game = sim::gameStatus();
-        },
-        [width, height](const std::string& path, std::uint32_t tickNow) {
-            std::string error;
-            sim::render::drawPng(screen, tickNow, path, width, height, &error);
-            return error;
-        },
+    sim::setFrameHook([](const std::vector<std::string>& lines, std::uint32_t tickNow) {
+        sim::render::feedFrame(screen, lines, tickNow);
+        screen.game = sim::gameStatus();
     });
+    sim::setSnapshots(*options.snapshots,
+                      [width, height](const std::string& path, std::uint32_t tickNow) {
+                          std::string error;
+                          sim::render::drawPng(screen, tickNow, path, width, height, &error);
+                          return error;
+                      });
 #endif
 }
 

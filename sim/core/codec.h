@@ -8,7 +8,7 @@
 // its longest line or block, writing allocates nothing.
 #pragma once
 
-#include "host/native_list.h"
+#include "src/host/native_list.h"
 
 #include <array>
 #include <bit>

@@ -1,5 +1,5 @@
 // The core: the eight functions of the script hook, the answers to natives,
-// the trace, and the plug-in's load, frames and unload.
+// and the plug-in's load, frames and unload.
 //
 // Everything runs on one thread. The script runs on its own stack and comes
 // back to the host at each scriptWait; scriptWait outside the script returns
@@ -11,21 +11,18 @@
 // be tested.
 #include "sim/core/host.h"
 
-#include "host/native_list.h"
-#include "host/platform.h"
-#include "sim/core/core.h"
-#include "sim/core/session.h"
+#include "sim/core/codec.h"
+#include "sim/core/instance.h"
 #include "sim/core/trace.h"
 #include "sim/model/model.h"
 #include "sim/platform/fiber.h"
 #include "sim/platform/guard.h"
 #include "sim/platform/loader.h"
+#include "src/host/native_list.h"
+#include "src/host/platform.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <charconv>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <span>
@@ -39,19 +36,18 @@ constexpr std::size_t COORDINATE_AXES = 3;
 constexpr DWORD DLL_PROCESS_DETACH_REASON = 0;
 constexpr DWORD DLL_PROCESS_ATTACH_REASON = 1;
 constexpr const char* IDLE = "in the host";
-// Trace lines collect in one block, written out once it holds this much.
-constexpr std::size_t TRACE_BLOCK_BYTES = 256u << 10;
 
 using DllEntry = BOOL (*)(HINSTANCE, DWORD, LPVOID);
 
-struct Answer {
-    std::uint64_t hash = 0;
-    std::vector<ArgPattern> arguments;
-    AnswerResult result;
-    const char* text = nullptr;  // the kept copy of a text result
+// An answer the session has set, as the session read it.
+struct Standing {
+    const ParsedSession* session = nullptr;
+    const Answer* answer = nullptr;
     bool pulse = false;
     int specificity = 0;
     std::uint64_t order = 0;
+
+    std::span<const ArgPattern> arguments() const { return session->arguments(*answer); }
 };
 
 struct Host {
@@ -59,25 +55,10 @@ struct Host {
     std::uint64_t frame = 0;
     const char* activity = IDLE;
 
-    std::FILE* output = nullptr;
-    bool names = false;
-    // Complete lines not yet written out, then the line being written.
-    codec::LineBuffer pending;
-    std::size_t lineStart = 0;
-    // The frame number that begins each line, written once per frame.
-    char framePrefix[codec::NUMBER_ROOM] = {};
-    std::size_t framePrefixSize = 0;  // 0 until written
-    std::uint64_t framePrefixOf = 0;
-    bool recordLines = true;  // the lines are kept one by one: see keepsLines
-    codec::FloatTexts floatTexts;
-    std::string writeError;  // the first failed write; nothing is written after it
-    std::vector<std::string> recorded;
-
-    std::vector<Answer> answers;
+    std::vector<Standing> answers;
     // A bit for each answer's hash (answerBit), so that the many calls with
     // no answer skip the search.
     std::uint64_t answerBits = 0;
-    std::deque<std::string> keptTexts;  // never moved, so their addresses hold
     std::uint64_t nextOrder = 0;
 
     std::uint64_t resultArea[RESULT_SLOTS] = {};
@@ -90,10 +71,9 @@ struct Host {
     std::string libraryPath;
     DllEntry entry = nullptr;
 
+    FrameHook frameHook;
     std::string snapshotDirectory;
-    SnapshotHooks snapshotHooks;
-    FrameObserver frameObserver;
-    std::vector<std::string> frameLines;
+    SnapshotHook drawSnapshot;
 };
 
 // The call being made: its native and its arguments, in storage that only
@@ -110,28 +90,7 @@ struct Call {
 };
 constinit Call theCall;
 
-// Made on first use, so that it is there for any static initialiser; every
-// native call asks for it several times, so the check is one pointer.
-Host* theHost = nullptr;
-
-[[gnu::noinline]] void makeHost() {
-    static Host instance;
-    theHost = &instance;
-}
-
-Host& host() {
-    if (theHost == nullptr) [[unlikely]]
-        makeHost();
-    return *theHost;
-}
-
-// Lines are kept one by one, besides going out in blocks, when there is no
-// output to take them or a frame's lines are drawn: by snapshots or the
-// live window.
-bool keepsLines(const Host& h) {
-    return h.output == nullptr || !h.snapshotDirectory.empty() ||
-           static_cast<bool>(h.frameObserver);
-}
+Host& host() { return Instance<Host>::get(); }
 
 [[gnu::noinline]] void growCallSlots() {
     const std::size_t capacity = 2 * theCall.capacity;
@@ -150,9 +109,14 @@ bool matches(const ArgPattern& pattern, std::uint64_t slot) {
         case ArgPattern::Kind::Text:
             return slot != 0 &&
                    std::strcmp(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot)),
-                               pattern.text.c_str()) == 0;
+                               pattern.text) == 0;
     }
     return false;
+}
+
+bool samePattern(const ArgPattern& one, const ArgPattern& other) {
+    return one.kind == other.kind && one.bits == other.bits &&
+           (one.kind != ArgPattern::Kind::Text || std::strcmp(one.text, other.text) == 0);
 }
 
 // One bit per row of the table of natives; sessions answer no other native.
@@ -164,21 +128,22 @@ std::uint64_t answerBit(std::uint64_t hash) { return answerBit(codec::nativeRow(
 
 void noteAnswerBits(Host& h) {
     h.answerBits = 0;
-    for (const Answer& answer : h.answers) h.answerBits |= answerBit(answer.hash);
+    for (const Standing& standing : h.answers) h.answerBits |= answerBit(standing.answer->hash);
 }
 
-[[gnu::noinline]] const Answer* searchAnswers(std::uint64_t hash,
-                                              std::span<const std::uint64_t> arguments) {
-    const Answer* best = nullptr;
-    for (const Answer& answer : host().answers) {
-        if (answer.hash != hash || answer.arguments.size() != arguments.size()) continue;
-        if (!std::equal(answer.arguments.begin(), answer.arguments.end(), arguments.begin(),
-                        matches)) {
+[[gnu::noinline]] const Standing* searchAnswers(std::uint64_t hash,
+                                                std::span<const std::uint64_t> arguments) {
+    const Standing* best = nullptr;
+    for (const Standing& standing : host().answers) {
+        if (standing.answer->hash != hash) continue;
+        const std::span<const ArgPattern> patterns = standing.arguments();
+        if (patterns.size() != arguments.size() ||
+            !std::equal(patterns.begin(), patterns.end(), arguments.begin(), matches)) {
             continue;
         }
-        if (best == nullptr || answer.specificity > best->specificity ||
-            (answer.specificity == best->specificity && answer.order > best->order)) {
-            best = &answer;
+        if (best == nullptr || standing.specificity > best->specificity ||
+            (standing.specificity == best->specificity && standing.order > best->order)) {
+            best = &standing;
         }
     }
     return best;
@@ -189,42 +154,20 @@ void noteAnswerBits(Host& h) {
 const Answer* findAnswer(const Host& h, std::uint64_t hash, std::optional<std::size_t> row,
                          std::span<const std::uint64_t> arguments) {
     if ((h.answerBits & answerBit(row)) == 0) return nullptr;
-    return searchAnswers(hash, arguments);
+    const Standing* standing = searchAnswers(hash, arguments);
+    return standing == nullptr ? nullptr : standing->answer;
 }
 
 void writeResult(const Answer& answer, std::uint64_t* area) {
-    switch (answer.result.type) {
-        case ResultType::None: break;
-        case ResultType::Int:
-        case ResultType::Float: area[0] = answer.result.bits; break;
-        case ResultType::Coordinate:
-            for (std::size_t axis = 0; axis < COORDINATE_AXES; ++axis) {
-                std::memcpy(&area[axis], &answer.result.coordinate[axis], sizeof(float));
-            }
-            break;
-        case ResultType::Text: area[0] = reinterpret_cast<std::uintptr_t>(answer.text); break;
+    switch (answer.result) {
+        case native::Kind::None: break;
+        case native::Kind::Integer:
+        case native::Kind::Boolean:
+        case native::Kind::Handle:
+        case native::Kind::Float: area[0] = answer.bits[0]; break;
+        case native::Kind::Coordinate: std::copy_n(answer.bits, COORDINATE_AXES, area); break;
+        case native::Kind::Text: area[0] = reinterpret_cast<std::uintptr_t>(answer.text); break;
     }
-}
-
-void addAnswer(AnswerCommand command, bool pulse) {
-    Host& h = host();
-    Answer answer;
-    answer.hash = command.hash;
-    answer.arguments = std::move(command.arguments);
-    answer.result = std::move(command.result);
-    if (answer.result.text) {
-        answer.text = h.keptTexts.emplace_back(*answer.result.text).c_str();
-    }
-    answer.pulse = pulse;
-    answer.specificity = static_cast<int>(
-        std::count_if(answer.arguments.begin(), answer.arguments.end(),
-                      [](const ArgPattern& p) { return p.kind != ArgPattern::Kind::Any; }));
-    answer.order = h.nextOrder++;
-    std::erase_if(h.answers, [&](const Answer& old) {
-        return old.hash == answer.hash && old.pulse == pulse && old.arguments == answer.arguments;
-    });
-    h.answerBits |= answerBit(answer.hash);
-    h.answers.push_back(std::move(answer));
 }
 
 // Every call into the plug-in goes through here, under the watchdog.
@@ -253,39 +196,6 @@ void startScript() {
     resumeScript();
 }
 
-void runFrames(std::uint32_t count) {
-    Host& h = host();
-    for (std::uint32_t run = 0; run < count; ++run) {
-        ++h.frame;
-        h.frameLines.clear();
-        if (h.script != nullptr) {
-            if (h.scriptStarted) {
-                resumeScript();
-            } else {
-                startScript();
-            }
-        }
-        // The frame is seen with the answers it ran with, pulses included.
-        if (!h.snapshotDirectory.empty() && h.snapshotHooks.frameEnded) {
-            h.snapshotHooks.frameEnded(h.frameLines, h.clock);
-        }
-        if (h.frameObserver) h.frameObserver(h.frameLines, h.clock);
-        if (std::erase_if(h.answers, [](const Answer& answer) { return answer.pulse; }) != 0) {
-            noteAnswerBits(h);
-        }
-    }
-}
-
-void deliverKey(const KeyMessage& message) {
-    const std::vector<KeyboardHandler> handlers = host().handlers;
-    for (KeyboardHandler handler : handlers) {
-        callPlugin("in the keyboard handler", [&] {
-            handler(message.key, message.repeats, message.scanCode, message.isExtended,
-                    message.isWithAlt, message.wasDownBefore, message.isUpNow);
-        });
-    }
-}
-
 bool pluginIsCalling() { return host().activity != IDLE; }
 
 std::string countText(std::size_t count) {
@@ -297,7 +207,7 @@ constexpr bool goesAs32Bits(native::Kind kind) {
            kind == native::Kind::Handle;
 }
 
-// What a real hook would read wrongly in a call that writeNativeCall finds
+// What a real hook would read wrongly in a call that traceCall finds
 // amiss: a native the game does not have, another number of arguments than
 // the game reads, or an integer, boolean or handle with anything in its high
 // half.
@@ -329,116 +239,7 @@ std::string callFault(std::uint64_t hash, std::span<const std::uint64_t> argumen
                                         host().activity + ": " + fault);
 }
 
-void takeSnapshot(std::string_view fileName, std::string& error) {
-    const Host& h = host();
-    if (h.snapshotDirectory.empty() || !h.snapshotHooks.draw) return;
-    error = h.snapshotHooks.draw(h.snapshotDirectory + "/" + std::string(fileName), h.clock);
-}
-
-void noteWriteError() {
-    Host& h = host();
-    if (h.writeError.empty())
-        h.writeError = std::string("cannot write the trace: ") + std::strerror(errno);
-}
-
-// Writes out the complete lines; a line being written stays.
-void writePendingLines() {
-    Host& h = host();
-    if (h.output == nullptr || h.lineStart == 0) return;
-    if (h.writeError.empty()) {
-        errno = 0;
-        if (std::fwrite(h.pending.view().data(), 1, h.lineStart, h.output) != h.lineStart ||
-            std::fflush(h.output) != 0) {
-            noteWriteError();
-        }
-    }
-    h.pending.dropFront(h.lineStart);
-    h.lineStart = 0;
-}
-
-[[gnu::noinline]] void writeFramePrefix(Host& h) {
-    char* end = std::to_chars(h.framePrefix, h.framePrefix + sizeof h.framePrefix - 1, h.frame).ptr;
-    *end++ = ' ';
-    h.framePrefixSize = static_cast<std::size_t>(end - h.framePrefix);
-    h.framePrefixOf = h.frame;
-}
-
-// The frame number and a blank that begin a line.
-void beginLine(Host& h) {
-    if (h.framePrefixOf != h.frame || h.framePrefixSize == 0) [[unlikely]]
-        writeFramePrefix(h);
-    h.lineStart = h.pending.size();
-    char* at = h.pending.room(sizeof h.framePrefix);
-    std::memcpy(at, h.framePrefix, sizeof h.framePrefix);
-    h.pending.commit(at + h.framePrefixSize);
-}
-
-[[gnu::noinline]] void recordLine(Host& h) {
-    const std::string_view line = h.pending.view().substr(h.lineStart);
-    if (!h.snapshotDirectory.empty() || h.frameObserver) h.frameLines.emplace_back(line);
-    if (h.output == nullptr) {
-        h.recorded.emplace_back(line);
-        h.pending.truncate(h.lineStart);
-    }
-}
-
-void endLine(Host& h) {
-    if (h.recordLines) [[unlikely]] {
-        recordLine(h);
-        if (h.output == nullptr) return;
-    }
-    h.pending.push('\n');
-    h.lineStart = h.pending.size();
-    if (h.lineStart >= TRACE_BLOCK_BYTES) [[unlikely]]
-        writePendingLines();
-}
-
 }  // namespace
-
-codec::LineBuffer& beginTraceLine() {
-    Host& h = host();
-    beginLine(h);
-    return h.pending;
-}
-
-void endTraceLine() { endLine(host()); }
-
-void emitTrace(std::string_view event) {
-    beginTraceLine().append(event);
-    endTraceLine();
-}
-
-std::string execute(const ParsedSession& session, const Command& command) {
-    using Kind = Command::Kind;
-    Host& h = host();
-    std::string error;
-    switch (command.kind) {
-        case Kind::Frame: runFrames(command.value); break;
-        case Kind::Wait: h.clock += command.value; break;
-        case Kind::Clock: h.clock = command.value; break;
-        case Kind::Key:
-        case Kind::KeyMessage: deliverKey(session.keyMessage(command)); break;
-        case Kind::Answer:
-        case Kind::Pulse: addAnswer(session.answer(command), command.kind == Kind::Pulse); break;
-        case Kind::Reload: {
-            const std::string path = h.libraryPath;
-            error = unload();
-            if (error.empty()) error = load(path);
-            break;
-        }
-        case Kind::Unload: error = unload(); break;
-        case Kind::Snapshot: takeSnapshot(session.fileName(command), error); break;
-        case Kind::Model: model::setEnabled(command.value != 0); break;
-    }
-    if (error.empty()) error = h.writeError;
-    return error;
-}
-
-std::string runLine(std::string_view line) {
-    ParsedSession session;
-    if (std::string error = SessionReader(session).readLine(line, 1); !error.empty()) return error;
-    return session.commands.empty() ? std::string() : execute(session, session.commands.front());
-}
 
 std::string reset() {
     Host& h = host();
@@ -448,20 +249,66 @@ std::string reset() {
 
     h.clock = START_CLOCK;
     h.frame = 0;
-    h.recorded.clear();
+    beginTraceFrame(h.frame);
+    takeTrace();
     h.answers.clear();
     h.answerBits = 0;
-    h.keptTexts.clear();
     h.nextOrder = 0;
     h.script = nullptr;
     h.scriptStarted = false;
     fiber::destroy();
     h.handlers.clear();
-    h.frameLines.clear();
     model::reset();
 
     if (wasLoaded && error.empty()) error = load(path);
     return error;
+}
+
+void runFrames(std::uint32_t count) {
+    Host& h = host();
+    for (std::uint32_t run = 0; run < count; ++run) {
+        ++h.frame;
+        beginTraceFrame(h.frame);
+        if (h.script != nullptr) {
+            if (h.scriptStarted) {
+                resumeScript();
+            } else {
+                startScript();
+            }
+        }
+        if (h.frameHook) h.frameHook(frameLines(), h.clock);
+        if (std::erase_if(h.answers, [](const Standing& standing) { return standing.pulse; }) !=
+            0) {
+            noteAnswerBits(h);
+        }
+    }
+}
+
+void deliverKey(const KeyMessage& message) {
+    const std::vector<KeyboardHandler> handlers = host().handlers;
+    for (KeyboardHandler handler : handlers) {
+        callPlugin("in the keyboard handler", [&] {
+            handler(message.key, message.repeats, message.scanCode, message.isExtended,
+                    message.isWithAlt, message.wasDownBefore, message.isUpNow);
+        });
+    }
+}
+
+void setAnswer(const ParsedSession& session, const Answer& answer, bool pulse) {
+    Host& h = host();
+    Standing standing{&session, &answer, pulse, 0, h.nextOrder++};
+    const std::span<const ArgPattern> patterns = standing.arguments();
+    standing.specificity = static_cast<int>(std::count_if(
+        patterns.begin(), patterns.end(),
+        [](const ArgPattern& pattern) { return pattern.kind != ArgPattern::Kind::Any; }));
+    std::erase_if(h.answers, [&](const Standing& old) {
+        const std::span<const ArgPattern> oldPatterns = old.arguments();
+        return old.answer->hash == answer.hash && old.pulse == pulse &&
+               std::equal(oldPatterns.begin(), oldPatterns.end(), patterns.begin(), patterns.end(),
+                          samePattern);
+    });
+    h.answerBits |= answerBit(answer.hash);
+    h.answers.push_back(standing);
 }
 
 std::optional<std::uint32_t> answeredBits(std::uint64_t hash,
@@ -478,36 +325,6 @@ std::uint32_t tickClock() { return host().clock; }
 void setTickClock(std::uint32_t time) { host().clock = time; }
 std::uint64_t currentFrame() { return host().frame; }
 const char* currentActivity() { return host().activity; }
-
-std::vector<std::string> takeTrace() { return std::exchange(host().recorded, {}); }
-
-void setTraceOutput(std::FILE* output) {
-    Host& h = host();
-    h.output = output;
-    h.recordLines = keepsLines(h);
-    h.pending.clear();
-    h.lineStart = 0;
-    h.writeError.clear();
-}
-
-void setTraceNames(bool names) { host().names = names; }
-
-void flushTrace() { writePendingLines(); }
-
-PendingTrace pendingTrace() {
-    const Host& h = host();
-    if (h.output == nullptr || !h.writeError.empty()) return {};
-    return {h.pending.view().substr(0, h.lineStart), h.output};
-}
-
-std::string closeTrace() {
-    Host& h = host();
-    flushTrace();
-    errno = 0;
-    if (h.output != nullptr && std::fclose(h.output) != 0) noteWriteError();
-    h.output = nullptr;
-    return h.writeError;
-}
 
 std::string load(const std::string& path) {
     Host& h = host();
@@ -556,22 +373,34 @@ std::string unload() {
     return error;
 }
 
+std::string reload() {
+    const std::string path = host().libraryPath;
+    std::string error = unload();
+    return error.empty() ? load(path) : error;
+}
+
 bool isLoaded() { return host().library != nullptr; }
 
 std::string defaultPluginPath() { return loader::executableFolder() + loader::pluginFileName(); }
 
 void installGuards() { guard::install(); }
 
-void setSnapshotDirectory(const std::string& directory) {
+void setFrameHook(FrameHook hook) {
+    Host& h = host();
+    h.frameHook = std::move(hook);
+    keepFrameLines(static_cast<bool>(h.frameHook));
+}
+
+void setSnapshots(const std::string& directory, SnapshotHook draw) {
     Host& h = host();
     h.snapshotDirectory = directory;
-    h.recordLines = keepsLines(h);
+    h.drawSnapshot = std::move(draw);
 }
-void setSnapshotHooks(SnapshotHooks hooks) { host().snapshotHooks = std::move(hooks); }
-void setFrameObserver(FrameObserver observer) {
-    Host& h = host();
-    h.frameObserver = std::move(observer);
-    h.recordLines = keepsLines(h);
+
+std::string takeSnapshot(std::string_view fileName) {
+    const Host& h = host();
+    if (h.snapshotDirectory.empty() || !h.drawSnapshot) return {};
+    return h.drawSnapshot(h.snapshotDirectory + "/" + std::string(fileName), h.clock);
 }
 
 }  // namespace sim
@@ -639,16 +468,12 @@ std::uint64_t* nativeCall() {
     const std::uint64_t hash = sim::theCall.hash;
     const std::span<const std::uint64_t> arguments(sim::theCall.slots, sim::theCall.count);
     const auto row = sim::codec::nativeRow(hash);
-    sim::beginLine(h);
-    const bool fits = sim::writeNativeCall(h.pending, hash, row, arguments, h.names, h.floatTexts);
-    if (!fits && h.activity != sim::IDLE) [[unlikely]] {
+    const bool checked = h.activity != sim::IDLE;
+    if (!sim::traceCall(hash, row, arguments, checked) && checked) [[unlikely]] {
         // The refused call stays out of the trace.
-        h.pending.truncate(h.lineStart);
-        sim::codec::LineBuffer call;
-        sim::writeNativeCall(call, hash, row, arguments, false, h.floatTexts);
-        sim::refuse(sim::callFault(hash, arguments) + "\n  the call: " + std::string(call.view()));
+        sim::refuse(sim::callFault(hash, arguments) +
+                    "\n  the call: " + sim::callText(hash, row, arguments));
     }
-    sim::endLine(h);
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
     const sim::Answer* answer = sim::findAnswer(h, hash, row, arguments);
     if (answer != nullptr) sim::writeResult(*answer, h.resultArea);

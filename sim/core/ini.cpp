@@ -206,9 +206,14 @@ unsigned readProfileInt(const char* section, const char* key, int defaultValue,
     if (section == nullptr || key == nullptr || fileName == nullptr) {
         return static_cast<unsigned>(defaultValue);
     }
-    const std::optional<std::string> text = readIniFile(fileName);
-    if (!text) return static_cast<unsigned>(defaultValue);
-    const auto value = findProfileValue(*text, section, key);
+    const std::optional<std::string> bytes = readIniFile(fileName);
+    if (!bytes) return static_cast<unsigned>(defaultValue);
+    return readProfileIntFromBytes(*bytes, section, key, defaultValue);
+}
+
+unsigned readProfileIntFromBytes(std::string_view fileBytes, std::string_view section,
+                                 std::string_view key, int defaultValue) {
+    const auto value = findProfileValue(fileBytes, section, key);
     return value ? profileValueToInt(*value, defaultValue) : static_cast<unsigned>(defaultValue);
 }
 

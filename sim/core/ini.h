@@ -20,4 +20,8 @@ unsigned profileValueToInt(std::string_view value, int defaultValue);
 unsigned readProfileInt(const char* section, const char* key, int defaultValue,
                         const char* fileName);
 
+// The same read of a file whose bytes are at hand.
+unsigned readProfileIntFromBytes(std::string_view fileBytes, std::string_view section,
+                                 std::string_view key, int defaultValue);
+
 }  // namespace sim

@@ -1,9 +1,15 @@
 // The session file: its commands, the numbers and texts they take, and the
-// tables that hold what a command needs beyond one number.
+// tables that hold what a command needs beyond one number; and each command
+// carried out on the host.
 //
 // Every check happens here, so that a session that parses can only fail
 // while running through the plug-in, never through a bad command.
 #include "sim/core/session.h"
+
+#include "sim/core/codec.h"
+#include "sim/core/host.h"
+#include "sim/core/trace.h"
+#include "sim/model/model.h"
 
 #include <algorithm>
 #include <bit>
@@ -55,11 +61,11 @@ std::optional<float> readFloat(const Token& token) {
 
 bool isNull(const Token& token) { return isWord(token, codec::NULL_WORD); }
 
-const char* typeName(char type) {
-    switch (type) {
-        case ARG_INT: return "an integer";
-        case ARG_FLOAT: return "a float";
-        default: return "a text or null";
+const char* kindName(native::Kind kind) {
+    switch (kind) {
+        case native::Kind::Float: return "a float";
+        case native::Kind::Text: return "a text or null";
+        default: return "an integer";
     }
 }
 
@@ -79,11 +85,12 @@ std::string parseAnswer(const Tokens& tokens, Command& command, ParsedSession& s
     if (hash && hash->negative) {
         return name + ": " + quote(tokens[1]) + " is not a hash";
     }
-    const NativeInfo* native = named ? findNativeNamed(tokens[1].raw) : findNative(hash->magnitude);
+    const native::Signature* native =
+        named ? native::findNative(tokens[1].raw) : native::findNative(hash->magnitude);
     if (native == nullptr) {
         return name + ": unknown native " + std::string(tokens[1].raw);
     }
-    ParsedSession::Answer answer;
+    Answer answer;
     answer.hash = native->hash;
     const std::string label = name + " " + std::string(tokens[1].raw) +
                               (named ? "" : " (" + std::string(native->name) + ")");
@@ -95,7 +102,7 @@ std::string parseAnswer(const Tokens& tokens, Command& command, ParsedSession& s
     if (equals == tokens.size()) {
         return label + ": '=' and a result are missing";
     }
-    const std::size_t expected = std::strlen(native->arguments);
+    const std::size_t expected = native->parameterCount;
     if (equals - 2 != expected) {
         return label + " takes " + std::to_string(expected) + " arguments, got " +
                std::to_string(equals - 2);
@@ -104,20 +111,20 @@ std::string parseAnswer(const Tokens& tokens, Command& command, ParsedSession& s
     answer.patternCount = static_cast<std::uint8_t>(expected);
     for (std::size_t index = 0; index < expected; ++index) {
         const Token& token = tokens[2 + index];
-        const char type = native->arguments[index];
-        ParsedSession::Pattern pattern;
+        const native::Kind kind = native->parameters[index].kind;
+        ArgPattern pattern;
         const auto wrong = [&] {
             return label + ": argument " + std::to_string(index + 1) + " must be " +
-                   typeName(type) + ", got " + quote(token);
+                   kindName(kind) + ", got " + quote(token);
         };
         if (isWord(token, "*")) {
             pattern.kind = ArgPattern::Kind::Any;
-        } else if (type == ARG_INT) {
+        } else if (kind != native::Kind::Float && kind != native::Kind::Text) {
             const auto bits = readInt32Bits(token);
             if (!bits) return wrong();
             pattern.kind = ArgPattern::Kind::Bits;
             pattern.bits = *bits;
-        } else if (type == ARG_FLOAT) {
+        } else if (kind == native::Kind::Float) {
             const auto value = readFloat(token);
             if (!value) return wrong();
             pattern.kind = ArgPattern::Kind::Bits;
@@ -135,22 +142,24 @@ std::string parseAnswer(const Tokens& tokens, Command& command, ParsedSession& s
 
     const std::span<const Token> result(tokens.begin() + static_cast<std::ptrdiff_t>(equals) + 1,
                                         tokens.end());
-    answer.type = native->result;
+    answer.result = native->result;
     switch (native->result) {
-        case ResultType::None: return label + ": the native has no result to answer";
-        case ResultType::Int: {
+        case native::Kind::None: return label + ": the native has no result to answer";
+        case native::Kind::Integer:
+        case native::Kind::Boolean:
+        case native::Kind::Handle: {
             const auto bits = result.size() == 1 ? readInt32Bits(result[0]) : std::nullopt;
             if (!bits) return label + ": the result must be one integer";
             answer.bits[0] = *bits;
             break;
         }
-        case ResultType::Float: {
+        case native::Kind::Float: {
             const auto value = result.size() == 1 ? readFloat(result[0]) : std::nullopt;
             if (!value) return label + ": the result must be one float";
             answer.bits[0] = std::bit_cast<std::uint32_t>(*value);
             break;
         }
-        case ResultType::Coordinate:
+        case native::Kind::Coordinate:
             if (result.size() != 3) return label + ": the result must be three floats x y z";
             for (std::size_t axis = 0; axis < 3; ++axis) {
                 const auto value = readFloat(result[axis]);
@@ -158,7 +167,7 @@ std::string parseAnswer(const Tokens& tokens, Command& command, ParsedSession& s
                 answer.bits[axis] = std::bit_cast<std::uint32_t>(*value);
             }
             break;
-        case ResultType::Text:
+        case native::Kind::Text:
             if (result.size() != 1 || (!result[0].quoted && !isNull(result[0]))) {
                 return label + ": the result must be one quoted text or null";
             }
@@ -282,6 +291,21 @@ std::string parseCommand(const Tokens& tokens, Command& command, ParsedSession& 
     return "unknown command " + quote(head);
 }
 
+// Reads line `number`: its command, if it has one, goes into the session.
+// Returns what is wrong with the line, or an empty text.
+std::string readLine(ParsedSession& session, Tokens& tokens, std::string_view line, int number) {
+    tokens.clear();
+    codec::Tokenizer splitter(line, true);
+    for (Token token; splitter.next(token);) tokens.push_back(token);
+    if (!splitter.error().empty()) return splitter.error();
+    if (tokens.empty()) return {};
+    Command command;
+    command.line = number;
+    std::string error = parseCommand(tokens, command, session);
+    if (error.empty()) session.commands.push_back(command);
+    return error;
+}
+
 }  // namespace
 
 const char* TextStore::add(std::string_view text) {
@@ -308,44 +332,19 @@ KeyMessage ParsedSession::keyMessage(const Command& command) const {
     return message;
 }
 
-AnswerCommand ParsedSession::answer(const Command& command) const {
-    const Answer& row = answers[command.value];
-    AnswerCommand answer;
-    answer.hash = row.hash;
-    for (std::size_t index = 0; index < row.patternCount; ++index) {
-        const Pattern& pattern = patterns[row.firstPattern + index];
-        answer.arguments.push_back(
-            {pattern.kind, pattern.bits, pattern.text == nullptr ? std::string() : pattern.text});
-    }
-    answer.result.type = row.type;
-    answer.result.bits = row.bits[0];
-    for (std::size_t axis = 0; axis < 3; ++axis) {
-        answer.result.coordinate[axis] = std::bit_cast<float>(row.bits[axis]);
-    }
-    if (row.text != nullptr) answer.result.text = row.text;
-    return answer;
+const Answer& ParsedSession::answer(const Command& command) const { return answers[command.value]; }
+
+std::span<const ArgPattern> ParsedSession::arguments(const Answer& answer) const {
+    return std::span(patterns).subspan(answer.firstPattern, answer.patternCount);
 }
 
 std::string_view ParsedSession::fileName(const Command& command) const {
     return fileNames[command.value];
 }
 
-std::string SessionReader::readLine(std::string_view line, int number) {
-    tokens_.clear();
-    codec::Tokenizer splitter(line, true);
-    for (Token token; splitter.next(token);) tokens_.push_back(token);
-    if (!splitter.error().empty()) return splitter.error();
-    if (tokens_.empty()) return {};
-    Command command;
-    command.line = number;
-    std::string error = parseCommand(tokens_, command, session_);
-    if (error.empty()) session_.commands.push_back(command);
-    return error;
-}
-
 ParsedSession parseSession(std::string_view text) {
     ParsedSession session;
-    SessionReader reader(session);
+    Tokens tokens;
     int number = 0;
     int unloadLine = 0;
     while (!text.empty() || number == 0) {
@@ -354,7 +353,7 @@ ParsedSession parseSession(std::string_view text) {
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         ++number;
         const std::size_t before = session.commands.size();
-        std::string error = reader.readLine(line, number);
+        std::string error = readLine(session, tokens, line, number);
         const bool added = session.commands.size() > before;
         if (error.empty() && added && unloadLine != 0) {
             error = "only comments may follow unload (line " + std::to_string(unloadLine) + ")";
@@ -367,6 +366,37 @@ ParsedSession parseSession(std::string_view text) {
         if (added && session.commands.back().kind == Command::Kind::Unload) unloadLine = number;
     }
     return session;
+}
+
+std::string execute(const ParsedSession& session, const Command& command) {
+    using Kind = Command::Kind;
+    std::string error;
+    switch (command.kind) {
+        case Kind::Frame: runFrames(command.value); break;
+        case Kind::Wait: setTickClock(tickClock() + command.value); break;
+        case Kind::Clock: setTickClock(command.value); break;
+        case Kind::Key:
+        case Kind::KeyMessage: deliverKey(session.keyMessage(command)); break;
+        case Kind::Answer:
+        case Kind::Pulse:
+            setAnswer(session, session.answer(command), command.kind == Kind::Pulse);
+            break;
+        case Kind::Reload: error = reload(); break;
+        case Kind::Unload: error = unload(); break;
+        case Kind::Snapshot: error = takeSnapshot(session.fileName(command)); break;
+        case Kind::Model: model::setEnabled(command.value != 0); break;
+    }
+    if (error.empty()) error = traceError();
+    return error;
+}
+
+std::string runLine(std::string_view line) {
+    // What the answers point to stays; each command is dropped once run.
+    static ParsedSession lines;
+    static Tokens tokens;
+    lines.commands.clear();
+    if (std::string error = readLine(lines, tokens, line, 1); !error.empty()) return error;
+    return lines.commands.empty() ? std::string() : execute(lines, lines.commands.front());
 }
 
 }  // namespace sim

@@ -1,26 +1,119 @@
-// Reading session lines into a session's commands and tables.
+// The session: its commands, read and checked from a session file, the
+// tables that hold what a command needs beyond one number, and running them
+// on the host.
 #pragma once
 
-#include "sim/core/codec.h"
-#include "sim/core/host.h"
+#include "src/host/native_list.h"
 
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace sim {
 
-class SessionReader {
-public:
-    explicit SessionReader(ParsedSession& session) : session_(session) {}
+// The keyboard handler's seven arguments.
+struct KeyMessage {
+    std::uint32_t key = 0;
+    std::uint16_t repeats = 0;
+    std::uint8_t scanCode = 0;
+    int isExtended = 0;
+    int isWithAlt = 0;
+    int wasDownBefore = 0;
+    int isUpNow = 0;
+};
 
-    // Reads line `number`: its command, if it has one, goes into the
-    // session. Returns what is wrong with the line, or an empty text.
-    std::string readLine(std::string_view line, int number);
+// One argument of an answer: any value, a 32-bit pattern (integer or float),
+// a text or the null address.
+struct ArgPattern {
+    enum class Kind : std::uint8_t { Any, Bits, Text, Null };
+    const char* text = nullptr;  // Text, in the session's text store
+    std::uint32_t bits = 0;      // Bits
+    Kind kind = Kind::Any;
+};
+
+// An answer or a pulse, its result read as the native's result kind.
+struct Answer {
+    std::uint64_t hash = 0;
+    std::uint32_t firstPattern = 0;  // the row of its first argument in ParsedSession::patterns
+    std::uint8_t patternCount = 0;
+    native::Kind result = native::Kind::None;
+    // An integer, boolean, handle or float: the first; a coordinate: x, y and z.
+    std::uint32_t bits[3] = {};
+    const char* text = nullptr;  // a text result; nullptr for null
+};
+
+// One command in 12 bytes, so that a long session stays small: what a
+// command needs beyond one number is a row of one of the session's tables.
+struct Command {
+    enum class Kind : std::uint8_t {
+        Frame,
+        Wait,
+        Clock,
+        Key,
+        KeyMessage,
+        Answer,
+        Pulse,
+        Reload,
+        Unload,
+        Snapshot,
+        Model
+    };
+    int line = 0;
+    // Frame: count; Wait: milliseconds; Clock: time; Key: the key code; Model: on;
+    // KeyMessage, Answer, Pulse, Snapshot: the row of its table.
+    std::uint32_t value = 0;
+    Kind kind = Kind::Frame;
+    bool up = false;  // Key: a release
+};
+
+struct SessionError {
+    int line = 0;
+    std::string message;
+};
+
+// Texts, each kept NUL-terminated, in blocks that never move.
+class TextStore {
+public:
+    const char* add(std::string_view text);
 
 private:
-    ParsedSession& session_;
-    std::vector<codec::Token> tokens_;  // reused from line to line
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
 };
+
+struct ParsedSession {
+    std::deque<Command> commands;
+    std::optional<SessionError> error;  // set when a line is malformed; commands then is empty
+
+    KeyMessage keyMessage(const Command& command) const;                // Key, KeyMessage
+    const Answer& answer(const Command& command) const;                 // Answer, Pulse
+    std::span<const ArgPattern> arguments(const Answer& answer) const;  // one per argument
+    std::string_view fileName(const Command& command) const;            // Snapshot
+
+    std::deque<KeyMessage> keyMessages;
+    std::deque<Answer> answers;  // never moved, so the host keeps their addresses
+    std::vector<ArgPattern> patterns;
+    std::deque<std::string_view> fileNames;  // whole, though a word may hold a NUL byte
+    TextStore texts;
+};
+
+// Reads and checks a whole session; lines are numbered from 1.
+ParsedSession parseSession(std::string_view text);
+
+// Carries out one command of `session`. The answers it sets are the
+// session's own: it outlives them (until the host's reset). Returns what went
+// wrong, or an empty text.
+std::string execute(const ParsedSession& session, const Command& command);
+
+// Reads one session line and carries it out, in a session of such lines
+// that lives as long as the process. Returns what is wrong with the line or
+// what went wrong running it, or an empty text.
+std::string runLine(std::string_view line);
 
 }  // namespace sim

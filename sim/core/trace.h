@@ -1,66 +1,74 @@
-// How the trace writes one call into the game.
+// The trace: every call into the game as one line, the frame's number
+// first, collected in a buffer and written out in large blocks, or kept
+// line by line for the tests and for the pictures of a frame.
 #pragma once
 
-#include "host/native_list.h"
 #include "sim/core/codec.h"
-#include "sim/core/host.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace sim {
 
-// The native and its arguments, decoded by the table of natives; with
-// `names` the native's name stands in place of its hash. `row` is
-// codec::nativeRow(hash), which the caller has looked up already. Floats go
-// through the writer's cache of float texts. Every call of the game writes
-// one, so it is inlined, and it tells as it writes whether the call is one
-// that the game reads as meant: a native of the table, with as many
-// arguments as the game reads, and each integer, boolean or handle (ARG_INT)
-// with its high 32 bits zero.
-inline bool writeNativeCall(codec::LineBuffer& line, std::uint64_t hash,
-                            std::optional<std::size_t> row,
-                            std::span<const std::uint64_t> arguments, bool names,
-                            codec::FloatTexts& floats) {
-    constexpr std::size_t ARGUMENT_ROOM = 1 + codec::NUMBER_ROOM;
-    // Everything but texts is written straight into room made for all of it.
-    char* at = line.room(codec::NATIVE_ROOM + ARGUMENT_ROOM * arguments.size());
-    const char* types = "";
-    std::size_t typed = 0;
-    if (row) {
-        at = codec::putNative(at, *row, names);
-        types = nativeTable()[*row].arguments;
-        typed = native::NATIVES[*row].parameterCount;
-    } else {
-        at = codec::putHex64(at, hash);
-    }
-    std::uint64_t integerBits = 0;
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        const std::uint64_t slot = arguments[index];
-        const auto low = static_cast<std::uint32_t>(slot);
-        *at++ = ' ';
-        // Arguments beyond what the table knows print raw, so that a wrong
-        // count stands out.
-        const char type = index < typed ? types[index] : '\0';
-        if (type == ARG_INT) {
-            at = codec::putInt(at, static_cast<std::int32_t>(low));
-            integerBits |= slot;
-        } else if (type == ARG_FLOAT) {
-            at = floats.put(at, std::bit_cast<float>(low));
-        } else if (type == ARG_TEXT) {
-            line.commit(at);
-            codec::writeText(line,
-                             reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot)));
-            at = line.room(ARGUMENT_ROOM * (arguments.size() - index - 1));
-        } else {
-            at = codec::putHex64(at, slot);
-        }
-    }
-    line.commit(at);
-    return row && arguments.size() == typed && (integerBits >> 32) == 0;
-}
+// The trace lines recorded since the last call, each with its frame number.
+// With a trace output set, lines go there instead and nothing is recorded.
+std::vector<std::string> takeTrace();
+void setTraceOutput(std::FILE* output);  // nullptr: record for takeTrace
+// With names on, a native's name stands in a trace line in place of its hash.
+void setTraceNames(bool names);
+
+// Lines go out to the trace output in large blocks. flushTrace writes out
+// every complete line and flushes the output; closeTrace does that and
+// closes it. After a failed write nothing more is written, and traceError
+// and closeTrace return what failed.
+void flushTrace();
+std::string closeTrace();
+const std::string& traceError();
+
+// For the crash and hang handlers, which may have stopped the host anywhere:
+// the complete trace lines not yet written out and the stream they go to
+// (nullptr for none). Every earlier line has gone out, the stream flushed,
+// so the handlers write these with the system's own write call.
+struct PendingTrace {
+    std::string_view lines;
+    std::FILE* output = nullptr;
+};
+PendingTrace pendingTrace();
+
+// ---- Writing lines, for the host ------------------------------------------
+
+// Lines from now on begin with `frame`, and frameLines starts afresh.
+void beginTraceFrame(std::uint64_t frame);
+
+// With keep on, each line is kept in frameLines as well.
+void keepFrameLines(bool keep);
+const std::vector<std::string>& frameLines();
+
+// Starts a trace line with the frame number and a blank; the caller writes
+// the event into the buffer returned and ends the line.
+codec::LineBuffer& beginTraceLine();
+void endTraceLine();
+
+// Writes one trace line: the frame number, a blank, then `event`.
+void emitTrace(std::string_view event);
+
+// Writes the line of a call into the game: the native (`row` is
+// codec::nativeRow(hash)) and its arguments decoded by the native's
+// parameters. Returns whether the game reads the call as meant: a native of
+// the definition, with as many arguments as the game reads, and each
+// integer, boolean or handle with its high 32 bits zero. A call that is not
+// is left out of the trace when `checked`.
+bool traceCall(std::uint64_t hash, std::optional<std::size_t> row,
+               std::span<const std::uint64_t> arguments, bool checked);
+
+// The same call as its line writes it, with hashes, for a message.
+std::string callText(std::uint64_t hash, std::optional<std::size_t> row,
+                     std::span<const std::uint64_t> arguments);
 
 }  // namespace sim

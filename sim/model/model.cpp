@@ -2,9 +2,9 @@
 // system asks about.
 #include "sim/model/model.h"
 
-#include "host/native_list.h"
 #include "sim/core/codec.h"
 #include "sim/core/host.h"
+#include "src/host/native_list.h"
 
 #include <array>
 #include <bit>

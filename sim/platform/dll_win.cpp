@@ -1,6 +1,6 @@
 // What the stand-in "ScriptHookV.dll" does on Windows alone: its own entry,
 // and the two unregistrations as it exports them (ScriptHookV.def).
-#include "host/platform.h"
+#include "src/host/platform.h"
 
 #include <cstdio>
 #include <fcntl.h>

@@ -5,6 +5,7 @@
 #include "sim/platform/guard.h"
 
 #include "sim/core/host.h"
+#include "sim/core/trace.h"
 
 #include <atomic>
 #include <csignal>

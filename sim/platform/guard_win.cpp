@@ -7,6 +7,7 @@
 #include "sim/platform/guard.h"
 
 #include "sim/core/host.h"
+#include "sim/core/trace.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,9 +1,9 @@
 // The three Windows functions the system uses, where the stand-in provides
 // them (on Windows the platform's own run and leave no trace line).
-#include "host/platform.h"
-#include "sim/core/core.h"
 #include "sim/core/host.h"
 #include "sim/core/ini.h"
+#include "sim/core/trace.h"
+#include "src/host/platform.h"
 
 #include <initializer_list>
 

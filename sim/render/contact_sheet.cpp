@@ -2,6 +2,8 @@
 // copies in the order given, each under its file name.
 //
 //   korvandel-contact-sheet OUT.png PICTURE.png...
+#include "sim/render/png.h"
+
 #include <cairo.h>
 
 #include <cstdio>
@@ -71,10 +73,10 @@ int main(int argc, char** argv) {
         cairo_surface_destroy(picture);
     }
     cairo_destroy(cr);
-    const cairo_status_t written = cairo_surface_write_to_png(sheet, argv[1]);
+    const std::string written = sim::render::writePng(sheet, argv[1]);
     cairo_surface_destroy(sheet);
-    if (written != CAIRO_STATUS_SUCCESS) {
-        std::fprintf(stderr, "korvandel-contact-sheet: cannot write %s\n", argv[1]);
+    if (!written.empty()) {
+        std::fprintf(stderr, "korvandel-contact-sheet: %s\n", written.c_str());
         return 1;
     }
     return failures == 0 ? 0 : 1;

@@ -3,7 +3,7 @@
 #include "sim/render/render.h"
 #include "sim/render/trace_line.h"
 
-#include "host/native_list.h"
+#include "src/host/native_list.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "sim/window/game_status.h"
 
-#include "host/native_list.h"
 #include "sim/core/host.h"
 #include "sim/model/model.h"
+#include "src/host/native_list.h"
 
 namespace sim {
 

@@ -2,12 +2,13 @@
 // pause menu, drawing, and the recording of it all as a session.
 #include "sim/window/window_sdl.h"
 
-#include "host/native_list.h"
-#include "menu/controls.h"
 #include "sim/core/host.h"
+#include "sim/core/session.h"
+#include "sim/core/trace.h"
 #include "sim/render/render.h"
 #include "sim/window/game_status.h"
 #include "sim/window/keymap.h"
+#include "src/host/native_list.h"
 
 #include <SDL2/SDL.h>
 
@@ -25,6 +26,8 @@ namespace {
 constexpr const char* TITLE = "Korvandel";
 constexpr int FALLBACK_REFRESH_RATE = 60;
 constexpr int MIN_SIDE = 16;
+// The control group that the menu reads its controls from.
+constexpr int MENU_CONTROL_GROUP = 2;
 
 // The game's controls that a controller's buttons drive.
 struct ControllerButton {
@@ -201,28 +204,34 @@ bool readControllers(Live& live, Session& session) {
     return true;
 }
 
+// The frame goes straight into the window's own pixels when they are laid
+// out as the renderer draws them; otherwise into a canvas copied across.
 bool draw(Live& live) {
     SDL_Surface* target = SDL_GetWindowSurface(live.window);
     if (target == nullptr) return false;
     const int width = std::max(target->w, MIN_SIDE);
     const int height = std::max(target->h, MIN_SIDE);
-    if (live.canvas == nullptr || live.canvas->w != width || live.canvas->h != height) {
+    const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888 && target->w == width &&
+                        target->h == height;
+    if (!direct &&
+        (live.canvas == nullptr || live.canvas->w != width || live.canvas->h != height)) {
         SDL_FreeSurface(live.canvas);
         live.canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
         if (live.canvas == nullptr) return false;
     }
+    SDL_Surface* drawn = direct ? target : live.canvas;
     live.screen.game = gameStatus();
     std::string error;
-    SDL_LockSurface(live.canvas);
-    const bool drawn = render::drawPixels(live.screen, tickClock(),
-                                          static_cast<unsigned char*>(live.canvas->pixels), width,
-                                          height, live.canvas->pitch, &error);
-    SDL_UnlockSurface(live.canvas);
-    if (!drawn) {
+    if (SDL_LockSurface(drawn) != 0) return false;
+    const bool painted =
+        render::drawPixels(live.screen, tickClock(), static_cast<unsigned char*>(drawn->pixels),
+                           width, height, drawn->pitch, &error);
+    SDL_UnlockSurface(drawn);
+    if (!painted) {
         std::cerr << "korvandel-sim: " << error << '\n';
         return false;
     }
-    return SDL_BlitSurface(live.canvas, nullptr, target, nullptr) == 0 &&
+    return (direct || SDL_BlitSurface(live.canvas, nullptr, target, nullptr) == 0) &&
            SDL_UpdateWindowSurface(live.window) == 0;
 }
 
@@ -268,7 +277,7 @@ int run(const Options& options, const FrameHook& hook) {
     std::signal(SIGTERM, requestStop);
 
     setTraceOutput(trace);
-    setFrameObserver([&live](const std::vector<std::string>& lines, std::uint32_t tickNow) {
+    setFrameHook([&live](const std::vector<std::string>& lines, std::uint32_t tickNow) {
         render::feedFrame(live.screen, lines, tickNow);
     });
     if (const std::string error = load(options.plugin); !error.empty()) return fail(error);
@@ -299,7 +308,7 @@ int run(const Options& options, const FrameHook& hook) {
 
     const std::string traceError = closeTrace();
     setTraceOutput(nullptr);
-    setFrameObserver({});
+    setFrameHook({});
     const bool recorded = session.close();
     for (SDL_GameController* controller : live.controllers) SDL_GameControllerClose(controller);
     SDL_FreeSurface(live.canvas);

@@ -10,7 +10,7 @@
 #include "pages/pages.h"
 
 void runFramePass() {
-    prepareMenuFrame();
+    prepareMenuFrame(pageRowCount(menuState.currentMenu));
     if (menuState.currentMenu == MENU_CLOSED) {
         if (isOpenRequested()) openMenu();
         return;

@@ -60,11 +60,9 @@ const FrameRows& frameRowsFor(std::uint16_t rows) {
     return FRAME_ROWS[rows < MAX_VISIBLE_ROWS ? rows : MAX_VISIBLE_ROWS];
 }
 
-// Drawn for the row count of the previous frame: this frame's rows are
-// counted only after the frame is drawn.
-void drawMenuBackground(float menuX, std::uint16_t optionCount, std::uint16_t currentOption) {
+void drawMenuBackground(float menuX, std::uint16_t rows, std::uint16_t currentOption) {
     const float x = menuX + MENU_CENTRE_X;
-    const FrameRows& frame = frameRowsFor(optionCount);
+    const FrameRows& frame = frameRowsFor(rows);
 
     drawMenuSprite("interaction_bgd", x, 0.108f, MENU_WIDTH, 0.105f, menuStyle.bannerColour);
     drawMenuSprite("gradient_bgd", x, frame.blockY, MENU_WIDTH, frame.blockHeight,
@@ -73,14 +71,14 @@ void drawMenuBackground(float menuX, std::uint16_t optionCount, std::uint16_t cu
                    menuStyle.backgroundColour);
     drawMenuRect(x, frame.separatorY, 0.0022f, WHITE);
 
-    // The counter shows the raw fields, uncapped.
+    // The counter shows the current row and the page's rows, uncapped.
     applyBaseTextStyle();
     native::setTextFont(FONT_BODY);
     setTextScale(0.3f, 0.3f);
     setTextColour(menuStyle.counterTextColour);
     native::beginTextDisplay("CM_ITEM_COUNT");
     native::addTextComponentInteger(currentOption);
-    native::addTextComponentInteger(optionCount);
+    native::addTextComponentInteger(rows);
     native::endTextDisplay(menuX + 0.2205f, frame.counterY);
 
     drawMenuSprite("shop_arrows_upANDdown", menuX + 0.158f, frame.arrowsY, 0.033f, 0.036f, WHITE);
@@ -104,13 +102,9 @@ void applyBaseTextStyle() {
     native::setTextOutline(0, 0, 0, 0, 0);
 }
 
-void prepareMenuFrame() {
+void prepareMenuFrame(std::uint16_t rows) {
     if (menuState.currentMenu == MENU_CLOSED) return;
     ensureMenuTextures();
-    // Nothing the frame calls changes the menu's state: read once, it stays
-    // in registers instead of being read again after every call.
-    const float menuX = menuState.menuX;
-    const std::uint16_t currentOption = menuState.currentOption;
-    drawMenuBackground(menuX, menuState.optionCount, currentOption);
-    drawHighlightBar(menuX, currentOption);
+    drawMenuBackground(menuState.menuX, rows, menuState.currentOption);
+    drawHighlightBar(menuState.menuX, menuState.currentOption);
 }

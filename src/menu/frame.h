@@ -51,8 +51,9 @@ constexpr const char* MENU_TEXTURES = "CommonMenu";
 constexpr int FONT_BODY = 0;
 constexpr int FONT_TITLE = 1;
 
-// The textures, the background and the highlight bar, while a page is open.
-void prepareMenuFrame();
+// The textures, the background and the highlight bar, while a page is open,
+// drawn for the `rows` the open page adds.
+void prepareMenuFrame(std::uint16_t rows);
 
 // The primitives are inline: every row issues them, and out of line each
 // would cost its call and the spilling of its arguments on top of the calls
@@ -71,9 +72,7 @@ inline void setTextColour(Rgba colour) {
     native::setTextColour(colour.r, colour.g, colour.b, colour.a);
 }
 
-// y by reference: a row's y is then read from its table after the first two
-// calls instead of being held across them.
-inline void drawText(const char* text, float x, const float& y) {
+inline void drawText(const char* text, float x, float y) {
     native::beginTextDisplay("STRING");
     native::addTextComponentString(text);
     native::endTextDisplay(x, y);

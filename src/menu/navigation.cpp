@@ -21,18 +21,13 @@ bool isControlJustPressed(int control) {
 }
 
 // A key release acts once: the record is cleared as soon as it is seen.
-// Always inline: asked of four keys a frame, and mostly answered by the
-// empty record's test alone.
-[[gnu::always_inline]] inline bool consumeKeyRelease(DWORD key) {
+bool consumeKeyRelease(DWORD key) {
     if (!isKeyJustUp(key)) return false;
     resetKeyState(key);
     return true;
 }
 
-// Always inline: asked three times a frame, and out of line each would cost
-// more in saving registers than the test itself. The key by reference: its
-// binding is then read after the control's call, not held across it.
-[[gnu::always_inline]] inline bool isActionRequested(int control, const DWORD& key) {
+bool isActionRequested(int control, DWORD key) {
     return isControlJustPressed(control) || consumeKeyRelease(key);
 }
 
@@ -94,8 +89,8 @@ void handleNavigation() {
     menuState.optionCounter = 0;
 
     if (native::isPauseMenuActive()) closeMenu();
-    native::menuFrameHudFlag(0);
-    native::menuFrameHudState(0.0f, 0.0f, 0.0f);
+    native::setRadarZoom(0);
+    native::setMobilePhonePosition(0.0f, 0.0f, 0.0f);
     suppressGameControls();
 
     if (isActionRequested(CONTROL_UP, keyBindings.upKey)) {

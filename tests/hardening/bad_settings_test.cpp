@@ -11,6 +11,7 @@
 // takes what they give.
 #include "hardening/loaded_system.h"
 #include "sim/core/host.h"
+#include "sim/core/trace.h"
 #include "tools/trace_pattern.h"
 
 #include <gtest/gtest.h>

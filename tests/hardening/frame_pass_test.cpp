@@ -10,6 +10,7 @@
 #include "input/keyboard.h"
 #include "menu/state.h"
 #include "sim/core/host.h"
+#include "sim/core/trace.h"
 
 #include <gtest/gtest.h>
 

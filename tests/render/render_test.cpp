@@ -3,6 +3,7 @@
 // PNG files, read back and tested pixel by pixel.
 #include "sim/render/render.h"
 #include "render/picture.h"
+#include "sim/render/png.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -538,6 +539,101 @@ TEST(Messages, NotificationStacksAtTheLowerLeftWithItsCodes) {
     const Picture none = draw(Screen{}, T0);
     EXPECT_TRUE(draw(screen, T0 + sim::render::NOTIFICATION_SHOW_MS + 1000).sameAs(none, FEED))
         << "expired";
+}
+
+// ---- The two ways out: PNG files and pixels in memory ---------------------
+
+// A picture's pixels as drawPixels leaves them, in memory.
+Picture drawToMemory(const Screen& screen, std::uint32_t tick, int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_RGB24, width);
+    std::vector<unsigned char> memory(static_cast<std::size_t>(stride) * height);
+    std::string error;
+    if (!sim::render::drawPixels(screen, tick, memory.data(), width, height, stride, &error))
+        throw std::runtime_error("drawPixels failed: " + error);
+    Picture picture{width, height, {}};
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(
+            memory.data() + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < width; ++x) picture.pixels.push_back(row[x] & 0xFFFFFF);
+    }
+    return picture;
+}
+
+Picture withoutTopByte(Picture picture) {
+    for (std::uint32_t& p : picture.pixels) p &= 0xFFFFFF;
+    return picture;
+}
+
+// The window draws each frame into memory, the snapshots into files, both
+// reusing what earlier frames drew at the same size: frames at sizes in
+// turn, the menu moved between them, come out the same either way.
+TEST(DrawPng, AFileDecodesToThePixelsDrawnInMemory) {
+    const struct {
+        int width, height;
+        float menuX;
+    } frames[] = {{1280, 720, 0.0f}, {1280, 720, 0.3f},   {1920, 1080, 0.0f},
+                  {333, 187, 0.12f}, {1280, 720, 0.0f},   {1920, 1080, 0.31f},
+                  {333, 187, 0.12f}, {3840, 2160, 0.05f}, {1280, 720, 0.3f}};
+    for (const auto& f : frames) {
+        Screen screen;
+        feedFrame(screen, welcomeFrame(), T0);
+        feedFrame(screen, mainPageFrame({f.menuX, true}), T0 + 16);
+        const Picture inMemory = drawToMemory(screen, T0 + 16, f.width, f.height);
+        const Picture file = withoutTopByte(draw(screen, T0 + 16, f.width, f.height));
+        ASSERT_EQ(file.width, f.width);
+        ASSERT_EQ(file.height, f.height);
+        EXPECT_TRUE(file.pixels == inMemory.pixels)
+            << f.width << "x" << f.height << " with the menu at " << f.menuX;
+    }
+}
+
+// Every value of every channel, at widths whose rows end in padding or not.
+TEST(PngFile, DecodesToTheSurfacesPixelsAsCairosOwnWriterDoes) {
+    for (const int width : {1, 3, 257, 640}) {
+        const int height = 256 * 3 / width + 2;
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        std::uint32_t seed = 12345;
+        for (int y = 0; y < height; ++y) {
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+            for (int x = 0; x < width; ++x) {
+                const std::uint32_t n = static_cast<std::uint32_t>(y * width + x);
+                seed = seed * 1664525u + 1013904223u;
+                // The first 768 pixels walk each channel through 0 to 255 alone.
+                row[x] = n < 768 ? (n % 256) << (8 * (n / 256)) : seed >> 8;
+            }
+        }
+        cairo_surface_mark_dirty(surface);
+        const std::string ours =
+            (pictureDir() / ("png-ours-" + std::to_string(width) + ".png")).string();
+        const std::string cairos =
+            (pictureDir() / ("png-cairo-" + std::to_string(width) + ".png")).string();
+        EXPECT_EQ(sim::render::writePng(surface, ours), "");
+        ASSERT_EQ(cairo_surface_write_to_png(surface, cairos.c_str()), CAIRO_STATUS_SUCCESS);
+        Picture expected{width, height, {}};
+        for (int y = 0; y < height; ++y) {
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+            for (int x = 0; x < width; ++x) expected.pixels.push_back(row[x] & 0xFFFFFF);
+        }
+        cairo_surface_destroy(surface);
+        EXPECT_TRUE(withoutTopByte(readPicture(ours)).pixels == expected.pixels) << width;
+        EXPECT_TRUE(withoutTopByte(readPicture(cairos)).pixels == expected.pixels) << width;
+    }
+}
+
+TEST(PngFile, RefusesWhatItCannotWrite) {
+    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    EXPECT_NE(sim::render::writePng(argb, (pictureDir() / "argb.png").string()), "");
+    cairo_surface_destroy(argb);
+    cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4);
+    const std::string error =
+        sim::render::writePng(rgb, (pictureDir() / "no-such-dir" / "x.png").string());
+    EXPECT_NE(error.find("no-such-dir"), std::string::npos) << error;
+    EXPECT_NE(sim::render::writePng(rgb, "/dev/full"), "") << "a full disk is reported";
+    cairo_surface_destroy(rgb);
 }
 
 // ---- Failures ------------------------------------------------------------

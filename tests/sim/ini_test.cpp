@@ -6,8 +6,8 @@
 namespace {
 
 using simtest::HostTest;
-using simtest::WorkingDirectory;
 using support::ScratchFolder;
+using support::WorkingDirectory;
 using support::writeFile;
 
 using ProfileIntTest = HostTest;

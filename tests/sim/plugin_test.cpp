@@ -33,7 +33,7 @@ protected:
 
 private:
     support::ScratchFolder folder_;
-    std::optional<simtest::WorkingDirectory> here_;
+    std::optional<support::WorkingDirectory> here_;
 };
 
 TEST_F(PluginTest, LoadsThenRegistersAndRunsTheScriptToItsFirstYield) {
@@ -144,16 +144,13 @@ TEST_F(PluginTest, HandsEachFramesLinesAndTheSnapshotToTheHooks) {
     std::vector<std::vector<std::string>> frames;
     std::vector<std::uint32_t> frameClocks;
     std::vector<std::string> drawn;
-    sim::setSnapshotDirectory("pictures");
-    sim::setSnapshotHooks({
-        [&](const std::vector<std::string>& lines, std::uint32_t tickNow) {
-            frames.push_back(lines);
-            frameClocks.push_back(tickNow);
-        },
-        [&](const std::string& path, std::uint32_t tickNow) {
-            drawn.push_back(path + " at " + std::to_string(tickNow));
-            return std::string(path.ends_with("bad.png") ? "cannot draw" : "");
-        },
+    sim::setFrameHook([&](const std::vector<std::string>& lines, std::uint32_t tickNow) {
+        frames.push_back(lines);
+        frameClocks.push_back(tickNow);
+    });
+    sim::setSnapshots("pictures", [&](const std::string& path, std::uint32_t tickNow) {
+        drawn.push_back(path + " at " + std::to_string(tickNow));
+        return std::string(path.ends_with("bad.png") ? "cannot draw" : "");
     });
     run("frame");
     run("wait 40");
@@ -161,10 +158,10 @@ TEST_F(PluginTest, HandsEachFramesLinesAndTheSnapshotToTheHooks) {
     run("frame");
     run("snapshot menu.png");
     const std::string failed = sim::runLine("snapshot bad.png");
-    sim::setSnapshotDirectory("");
+    sim::setFrameHook({});
+    sim::setSnapshots("", {});
     run("frame");
     run("snapshot unseen.png");
-    sim::setSnapshotHooks({});
 
     EXPECT_EQ(failed, "cannot draw");
     EXPECT_EQ(frames,

@@ -10,11 +10,22 @@ using Kind = sim::Command::Kind;
 using native::Id;
 using PatternKind = sim::ArgPattern::Kind;
 
+// An argument's pattern with its text copied out of the session.
+struct Pattern {
+    PatternKind kind = PatternKind::Any;
+    std::uint32_t bits = 0;
+    std::string text;
+
+    bool operator==(const Pattern&) const = default;
+};
+
 // One line's command with what its kind reads from the session's tables.
 struct Parsed {
     sim::Command command;
     sim::KeyMessage key;
-    sim::AnswerCommand answer;
+    sim::Answer answer;
+    std::vector<Pattern> arguments;
+    std::optional<std::string> result;  // a text result; none for null
     std::string fileName;
 };
 
@@ -29,17 +40,26 @@ Parsed parseOne(const std::string& line) {
         case Kind::Key:
         case Kind::KeyMessage: parsed.key = session.keyMessage(parsed.command); break;
         case Kind::Answer:
-        case Kind::Pulse: parsed.answer = session.answer(parsed.command); break;
+        case Kind::Pulse:
+            parsed.answer = session.answer(parsed.command);
+            for (const sim::ArgPattern& pattern : session.arguments(parsed.answer)) {
+                parsed.arguments.push_back(
+                    {pattern.kind, pattern.bits, pattern.text == nullptr ? "" : pattern.text});
+            }
+            if (parsed.answer.text != nullptr) parsed.result = parsed.answer.text;
+            // The session's texts go with it.
+            parsed.answer.text = nullptr;
+            break;
         case Kind::Snapshot: parsed.fileName = session.fileName(parsed.command); break;
         default: break;
     }
     return parsed;
 }
 
-sim::ArgPattern bits(std::uint32_t value) { return {PatternKind::Bits, value, {}}; }
-sim::ArgPattern text(const std::string& value) { return {PatternKind::Text, 0, value}; }
-const sim::ArgPattern ANY{PatternKind::Any, 0, {}};
-const sim::ArgPattern NULL_TEXT{PatternKind::Null, 0, {}};
+Pattern bits(std::uint32_t value) { return {PatternKind::Bits, value, {}}; }
+Pattern text(const std::string& value) { return {PatternKind::Text, 0, value}; }
+const Pattern ANY{PatternKind::Any, 0, {}};
+const Pattern NULL_TEXT{PatternKind::Null, 0, {}};
 
 TEST(SessionParse, ReadsTheSimpleCommands) {
     struct Case {
@@ -104,7 +124,7 @@ TEST(SessionParse, ConvertsAnswerArgumentsByTheNativesTypes) {
         std::string line;
         Kind kind;
         Id native;
-        std::vector<sim::ArgPattern> arguments;
+        std::vector<Pattern> arguments;
     };
     const std::string justPressed = support::hashText(Id::IS_CONTROL_JUST_PRESSED);
     const std::string pauseMenu = std::to_string(native::signature(Id::IS_PAUSE_MENU_ACTIVE).hash);
@@ -150,39 +170,37 @@ TEST(SessionParse, ConvertsAnswerArgumentsByTheNativesTypes) {
     };
     for (const Case& c : cases) {
         const Parsed parsed = parseOne(c.line);
-        const sim::AnswerCommand& command = parsed.answer;
         EXPECT_EQ(parsed.command.kind, c.kind) << c.line;
-        EXPECT_EQ(command.hash, native::signature(c.native).hash) << c.line;
-        EXPECT_EQ(command.arguments, c.arguments) << c.line;
+        EXPECT_EQ(parsed.answer.hash, native::signature(c.native).hash) << c.line;
+        EXPECT_EQ(parsed.arguments, c.arguments) << c.line;
     }
 }
 
 TEST(SessionParse, ConvertsResultsToTheNativesResultType) {
-    const sim::AnswerCommand integer = parseOne("answer PLAYER_PED_ID = -2").answer;
-    EXPECT_EQ(integer.result.type, sim::ResultType::Int);
-    EXPECT_EQ(integer.result.bits, 0xFFFFFFFEu);
+    const sim::Answer integer = parseOne("answer PLAYER_PED_ID = -2").answer;
+    EXPECT_EQ(integer.result, native::Kind::Handle);
+    EXPECT_EQ(integer.bits[0], 0xFFFFFFFEu);
 
-    const sim::AnswerCommand heading = parseOne("answer GET_ENTITY_HEADING * = -90.5").answer;
-    EXPECT_EQ(heading.result.type, sim::ResultType::Float);
-    EXPECT_EQ(heading.result.bits, std::bit_cast<std::uint32_t>(-90.5f));
+    const sim::Answer heading = parseOne("answer GET_ENTITY_HEADING * = -90.5").answer;
+    EXPECT_EQ(heading.result, native::Kind::Float);
+    EXPECT_EQ(heading.bits[0], std::bit_cast<std::uint32_t>(-90.5f));
 
-    const sim::AnswerCommand wholeFloat = parseOne("answer GET_ENTITY_HEADING * = 3e2").answer;
-    EXPECT_EQ(wholeFloat.result.bits, std::bit_cast<std::uint32_t>(300.0f));
+    const sim::Answer wholeFloat = parseOne("answer GET_ENTITY_HEADING * = 3e2").answer;
+    EXPECT_EQ(wholeFloat.bits[0], std::bit_cast<std::uint32_t>(300.0f));
 
-    const sim::AnswerCommand position =
-        parseOne("answer GET_ENTITY_COORDS * 1 = 1.5 -2 0.1").answer;
-    EXPECT_EQ(position.result.type, sim::ResultType::Coordinate);
-    EXPECT_EQ(position.result.coordinate[0], 1.5f);
-    EXPECT_EQ(position.result.coordinate[1], -2.0f);
-    EXPECT_EQ(position.result.coordinate[2], 0.1f);
+    const sim::Answer position = parseOne("answer GET_ENTITY_COORDS * 1 = 1.5 -2 0.1").answer;
+    EXPECT_EQ(position.result, native::Kind::Coordinate);
+    EXPECT_EQ(std::bit_cast<float>(position.bits[0]), 1.5f);
+    EXPECT_EQ(std::bit_cast<float>(position.bits[1]), -2.0f);
+    EXPECT_EQ(std::bit_cast<float>(position.bits[2]), 0.1f);
 
-    const sim::AnswerCommand version = parseOne("answer GET_ONLINE_VERSION = \"1.0\\n2\"").answer;
-    EXPECT_EQ(version.result.type, sim::ResultType::Text);
-    EXPECT_EQ(version.result.text, "1.0\n2");
+    const Parsed version = parseOne("answer GET_ONLINE_VERSION = \"1.0\\n2\"");
+    EXPECT_EQ(version.answer.result, native::Kind::Text);
+    EXPECT_EQ(version.result, "1.0\n2");
 
-    const sim::AnswerCommand none = parseOne("answer GET_ONLINE_VERSION = null").answer;
-    EXPECT_EQ(none.result.type, sim::ResultType::Text);
-    EXPECT_FALSE(none.result.text);
+    const Parsed none = parseOne("answer GET_ONLINE_VERSION = null");
+    EXPECT_EQ(none.answer.result, native::Kind::Text);
+    EXPECT_FALSE(none.result);
 }
 
 TEST(SessionParse, ReadsSnapshotFileNames) {

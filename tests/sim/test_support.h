@@ -6,6 +6,7 @@
 #include "host/platform.h"
 #include "run_cases.h"
 #include "sim/core/host.h"
+#include "sim/core/session.h"
 #include "sim/core/trace.h"
 #include "support/natives.h"
 #include "support/run.h"
@@ -64,20 +65,6 @@ protected:
     }
 
     static void run(std::string_view line) { ASSERT_EQ(sim::runLine(line), "") << line; }
-};
-
-// Runs the working directory in `folder` for the time of a test.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~WorkingDirectory() { fs::current_path(previous_); }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-private:
-    fs::path previous_;
 };
 
 // Runs `korvandel-sim arguments...` in `folder`, its standard output going

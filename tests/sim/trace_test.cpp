@@ -3,7 +3,6 @@
 #include "test_support.h"
 
 #include <bit>
-#include <set>
 
 namespace {
 
@@ -174,27 +173,6 @@ TEST_F(TraceTest, TheTickClockStartsAt1000000AndWrapsModulo2To32) {
     ASSERT_EQ(sim::reset(), "");
     EXPECT_EQ(GetTickCount(), sim::START_CLOCK);
     EXPECT_TRUE(sim::takeTrace().empty());
-}
-
-TEST(NativeTable, HoldsEveryNativeOnceWithValidTypes) {
-    std::set<std::uint64_t> hashes;
-    for (const sim::NativeInfo& native : sim::nativeTable()) {
-        EXPECT_TRUE(hashes.insert(native.hash).second) << native.name;
-        EXPECT_NE(std::string(native.name), "");
-        for (const char* type = native.arguments; *type != '\0'; ++type) {
-            EXPECT_TRUE(*type == sim::ARG_INT || *type == sim::ARG_FLOAT || *type == sim::ARG_TEXT)
-                << native.name;
-        }
-        EXPECT_EQ(sim::findNative(native.hash), &native);
-        EXPECT_EQ(sim::findNativeNamed(native.name), &native);
-    }
-    EXPECT_EQ(hashes.size(), 41u);
-    EXPECT_EQ(sim::findNative(0x0123456789ABCDEFULL), nullptr);
-    for (const std::string& unknown :
-         {std::string(), std::string("draw_rect"), std::string("DRAW_RECT "),
-          support::hashText(Id::DRAW_RECT)}) {
-        EXPECT_EQ(sim::findNativeNamed(unknown), nullptr) << unknown;
-    }
 }
 
 }  // namespace

@@ -1,38 +1,20 @@
 // The key bindings: seven reads of the settings file, in order, each with
 // its own default, the values taken as they come.
 #include "input/bindings.h"
+#include "support/scratch.h"
 #include "system/harness.h"
 
 #include <array>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Runs each test in a folder of its own, where ./Korvandel.ini is the
 // test's to write.
 class BindingsTest : public SystemTest {
 protected:
-    void SetUp() override {
-        SystemTest::SetUp();
-        previous = fs::current_path();
-        folder = fs::temp_directory_path() / ("korvandel-bindings-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
-    static void writeSettings(const std::string& text) {
-        std::ofstream(SETTINGS_FILE, std::ios::binary) << text;
-    }
-    fs::path previous;
-    fs::path folder;
+    static void writeSettings(const std::string& text) { support::writeFile(SETTINGS_FILE, text); }
+    const support::ScratchFolder folder;
+    const support::WorkingDirectory here{folder.path()};
 };
 
 using Keys = std::array<DWORD, 7>;

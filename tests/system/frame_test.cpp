@@ -26,7 +26,7 @@ std::string sprite(const std::string& name, const std::string& rest) {
 
 struct Geometry {
     const char* name;
-    std::uint16_t optionCount;
+    std::uint16_t rows;  // the open page's
     std::uint16_t currentOption;
     float menuX;
     // Expected places, as ~patterns.
@@ -58,7 +58,6 @@ const Geometry GEOMETRY_CASES[] = {
 TEST_F(FrameTest, FrameElementsSitWhereTheRowCountPutsThem) {
     for (const Geometry& g : GEOMETRY_CASES) {
         SCOPED_TRACE(g.name);
-        menuState.optionCount = g.optionCount;
         menuState.currentOption = g.currentOption;
         menuState.menuX = g.menuX;
         const std::string x = g.centreX;
@@ -77,27 +76,27 @@ TEST_F(FrameTest, FrameElementsSitWhereTheRowCountPutsThem) {
             "SET_TEXT_COLOUR 255 255 255 255",
             "BEGIN_TEXT_COMMAND_DISPLAY_TEXT \"CM_ITEM_COUNT\"",
             "ADD_TEXT_COMPONENT_INTEGER " + std::to_string(g.currentOption),
-            "ADD_TEXT_COMPONENT_INTEGER " + std::to_string(g.optionCount),
+            "ADD_TEXT_COMPONENT_INTEGER " + std::to_string(g.rows),
             "END_TEXT_COMMAND_DISPLAY_TEXT " + std::string(g.counterX) + " " + g.counterY + " 0",
             sprite("shop_arrows_upANDdown",
                    std::string(g.arrowsX) + " " + g.arrowsY + " ~0.033 ~0.036 0 255 255 255 255"),
             "DRAW_RECT " + x + " " + g.barY + " ~0.22 ~0.035 255 255 255 200 0",
         };
         expected.insert(expected.end(), rest.begin(), rest.end());
-        prepareMenuFrame();
+        prepareMenuFrame(g.rows);
         EXPECT_TRUE(callsMatch(calls(), expected));
     }
 }
 
 TEST_F(FrameTest, ClosedMenuDrawsNothing) {
     menuState.currentMenu = MENU_CLOSED;
-    prepareMenuFrame();
+    prepareMenuFrame(6);
     EXPECT_TRUE(calls().empty());
 }
 
 TEST_F(FrameTest, LoadedTexturesAreNotRequestedAgain) {
     session("answer HAS_STREAMED_TEXTURE_DICT_LOADED \"CommonMenu\" = 1");
-    prepareMenuFrame();
+    prepareMenuFrame(6);
     const std::vector<std::string> traced = calls();
     ASSERT_FALSE(traced.empty());
     EXPECT_EQ(traced[0], "HAS_STREAMED_TEXTURE_DICT_LOADED \"CommonMenu\"");
@@ -105,9 +104,8 @@ TEST_F(FrameTest, LoadedTexturesAreNotRequestedAgain) {
 }
 
 TEST_F(FrameTest, CurrentRowBeyondTheWindowKeepsTheBarInTheLastSlot) {
-    menuState.optionCount = 30;
     menuState.currentOption = 20;
-    prepareMenuFrame();
+    prepareMenuFrame(30);
     const std::vector<std::string> traced = calls();
     ASSERT_FALSE(traced.empty());
     EXPECT_TRUE(

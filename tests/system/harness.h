@@ -6,6 +6,7 @@
 #pragma once
 
 #include "sim/core/host.h"
+#include "sim/core/trace.h"
 #include "tools/trace_pattern.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 // IS_CONTROL_PRESSED(0, 999) picks a misbehaviour for that frame.
 #include "host/native_list.h"
 #include "host/platform.h"
-#include "sim/core/host.h"
+#include "sim/core/session.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,0 +1,228 @@
+// The trace's buffer and its writing out.
+//
+// Every call into the game writes one line, so the line of a call is
+// written straight into room made for all of it, and goes out with many
+// others in one block.
+#include "sim/core/trace.h"
+
+#include "sim/core/instance.h"
+#include "src/host/native_list.h"
+
+#include <bit>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <utility>
+
+namespace sim {
+namespace {
+
+// Trace lines collect in one block, written out once it holds this much.
+constexpr std::size_t TRACE_BLOCK_BYTES = 256u << 10;
+
+struct Trace {
+    Trace() { writeFramePrefix(0); }
+
+    std::FILE* output = nullptr;
+    bool names = false;
+    // Complete lines not yet written out, then the line being written.
+    codec::LineBuffer pending;
+    std::size_t lineStart = 0;
+    // The frame number that begins each line, written once per frame.
+    char framePrefix[codec::NUMBER_ROOM] = {};
+    std::size_t framePrefixSize = 0;
+    // The lines are kept one by one when there is no output to take them or
+    // a frame's lines are drawn.
+    bool recordLines = true;
+    bool keepFrame = false;
+    codec::FloatTexts floatTexts;
+    std::string writeError;  // the first failed write; nothing is written after it
+    std::vector<std::string> recorded;
+    std::vector<std::string> frame;
+
+    void writeFramePrefix(std::uint64_t number) {
+        char* end = std::to_chars(framePrefix, framePrefix + sizeof framePrefix - 1, number).ptr;
+        *end++ = ' ';
+        framePrefixSize = static_cast<std::size_t>(end - framePrefix);
+    }
+};
+
+Trace& trace() { return Instance<Trace>::get(); }
+
+void noteRecording(Trace& t) { t.recordLines = t.output == nullptr || t.keepFrame; }
+
+void noteWriteError(Trace& t) {
+    if (t.writeError.empty())
+        t.writeError = std::string("cannot write the trace: ") + std::strerror(errno);
+}
+
+// Writes out the complete lines; a line being written stays.
+void writePendingLines(Trace& t) {
+    if (t.output == nullptr || t.lineStart == 0) return;
+    if (t.writeError.empty()) {
+        errno = 0;
+        if (std::fwrite(t.pending.view().data(), 1, t.lineStart, t.output) != t.lineStart ||
+            std::fflush(t.output) != 0) {
+            noteWriteError(t);
+        }
+    }
+    t.pending.dropFront(t.lineStart);
+    t.lineStart = 0;
+}
+
+// The frame number and a blank that begin a line.
+void beginLine(Trace& t) {
+    t.lineStart = t.pending.size();
+    char* at = t.pending.room(sizeof t.framePrefix);
+    std::memcpy(at, t.framePrefix, sizeof t.framePrefix);
+    t.pending.commit(at + t.framePrefixSize);
+}
+
+[[gnu::noinline]] void recordLine(Trace& t) {
+    const std::string_view line = t.pending.view().substr(t.lineStart);
+    if (t.keepFrame) t.frame.emplace_back(line);
+    if (t.output == nullptr) {
+        t.recorded.emplace_back(line);
+        t.pending.truncate(t.lineStart);
+    }
+}
+
+void endLine(Trace& t) {
+    if (t.recordLines) [[unlikely]] {
+        recordLine(t);
+        if (t.output == nullptr) return;
+    }
+    t.pending.push('\n');
+    t.lineStart = t.pending.size();
+    if (t.lineStart >= TRACE_BLOCK_BYTES) [[unlikely]]
+        writePendingLines(t);
+}
+
+// The native and its arguments; with `names` the native's name stands in
+// place of its hash. Floats go through the writer's cache of float texts.
+// Returns whether the call fits, as traceCall tells.
+bool writeCall(codec::LineBuffer& line, std::uint64_t hash, std::optional<std::size_t> row,
+               std::span<const std::uint64_t> arguments, bool names, codec::FloatTexts& floats) {
+    constexpr std::size_t ARGUMENT_ROOM = 1 + codec::NUMBER_ROOM;
+    // Everything but texts is written straight into room made for all of it.
+    char* at = line.room(codec::NATIVE_ROOM + ARGUMENT_ROOM * arguments.size());
+    const native::Parameter* parameters = nullptr;
+    std::size_t typed = 0;
+    if (row) {
+        at = codec::putNative(at, *row, names);
+        parameters = native::NATIVES[*row].parameters.data();
+        typed = native::NATIVES[*row].parameterCount;
+    } else {
+        at = codec::putHex64(at, hash);
+    }
+    std::uint64_t integerBits = 0;
+    for (std::size_t index = 0; index < arguments.size(); ++index) {
+        const std::uint64_t slot = arguments[index];
+        const auto low = static_cast<std::uint32_t>(slot);
+        *at++ = ' ';
+        // Arguments beyond what the definition knows print raw, so that a
+        // wrong count stands out.
+        if (index >= typed) {
+            at = codec::putHex64(at, slot);
+            continue;
+        }
+        switch (parameters[index].kind) {
+            case native::Kind::Float: at = floats.put(at, std::bit_cast<float>(low)); break;
+            case native::Kind::Text:
+                line.commit(at);
+                codec::writeText(line,
+                                 reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot)));
+                at = line.room(ARGUMENT_ROOM * (arguments.size() - index - 1));
+                break;
+            default:
+                at = codec::putInt(at, static_cast<std::int32_t>(low));
+                integerBits |= slot;
+                break;
+        }
+    }
+    line.commit(at);
+    return row && arguments.size() == typed && (integerBits >> 32) == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> takeTrace() { return std::exchange(trace().recorded, {}); }
+
+void setTraceOutput(std::FILE* output) {
+    Trace& t = trace();
+    t.output = output;
+    noteRecording(t);
+    t.pending.clear();
+    t.lineStart = 0;
+    t.writeError.clear();
+}
+
+void setTraceNames(bool names) { trace().names = names; }
+
+void flushTrace() { writePendingLines(trace()); }
+
+std::string closeTrace() {
+    Trace& t = trace();
+    writePendingLines(t);
+    errno = 0;
+    if (t.output != nullptr && std::fclose(t.output) != 0) noteWriteError(t);
+    t.output = nullptr;
+    return t.writeError;
+}
+
+const std::string& traceError() { return trace().writeError; }
+
+PendingTrace pendingTrace() {
+    const Trace& t = trace();
+    if (t.output == nullptr || !t.writeError.empty()) return {};
+    return {t.pending.view().substr(0, t.lineStart), t.output};
+}
+
+void beginTraceFrame(std::uint64_t frame) {
+    Trace& t = trace();
+    t.writeFramePrefix(frame);
+    t.frame.clear();
+}
+
+void keepFrameLines(bool keep) {
+    Trace& t = trace();
+    t.keepFrame = keep;
+    noteRecording(t);
+}
+
+const std::vector<std::string>& frameLines() { return trace().frame; }
+
+codec::LineBuffer& beginTraceLine() {
+    Trace& t = trace();
+    beginLine(t);
+    return t.pending;
+}
+
+void endTraceLine() { endLine(trace()); }
+
+void emitTrace(std::string_view event) {
+    beginTraceLine().append(event);
+    endTraceLine();
+}
+
+bool traceCall(std::uint64_t hash, std::optional<std::size_t> row,
+               std::span<const std::uint64_t> arguments, bool checked) {
+    Trace& t = trace();
+    beginLine(t);
+    const bool fits = writeCall(t.pending, hash, row, arguments, t.names, t.floatTexts);
+    if (!fits && checked) [[unlikely]] {
+        t.pending.truncate(t.lineStart);
+        return false;
+    }
+    endLine(t);
+    return fits;
+}
+
+std::string callText(std::uint64_t hash, std::optional<std::size_t> row,
+                     std::span<const std::uint64_t> arguments) {
+    codec::LineBuffer line;
+    writeCall(line, hash, row, arguments, false, trace().floatTexts);
+    return std::string(line.view());
+}
+
+}  // namespace sim
