@@ -139,8 +139,8 @@ bool readKey(Live& live, Recorder& recorder, const SDL_KeyboardEvent& event) {
     if (event.keysym.scancode == CHARACTER_KEY && event.type == SDL_KEYDOWN && !event.repeat &&
         model::enabled()) {
         const bool animal = model::character() == model::Character::Human;
-        return session.perform(animal ? "model animal" : "model human",
-                               animal ? "the character is an animal" : "the character is a human");
+        return recorder.perform(animal ? "model animal" : "model human",
+                                animal ? "the character is an animal" : "the character is a human");
     }
     return true;
 }
