@@ -234,7 +234,7 @@ TEST(KorvandelSim, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTh
 TEST(KorvandelSim, RefusesEachCallAtTheEdgesOfWhatTheGameReads) {
     for (const simtest::Refusal& c : simtest::refusals()) {
         const ScratchFolder folder;
-        const simtest::RunResult run =
+        const support::RunResult run =
             runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\n" +
                                    simtest::valueLines(c.value) + "\nframe\nframe\n");
         EXPECT_EQ(run.exitCode, sim::EXIT_REFUSED) << c.fault << "\n  said: " << run.err;
@@ -268,7 +268,7 @@ TEST(KorvandelSim, TakesTheCallsJustInsideTheEdges) {
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
-        const simtest::RunResult run =
+        const support::RunResult run =
             runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\n" +
                                    simtest::valueLines(c.value) + "\nframe 2\n");
         EXPECT_EQ(run.exitCode, 0) << c.mode << ": " << run.err;

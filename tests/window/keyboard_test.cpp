@@ -195,8 +195,8 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
 // window runs in, keypad 2 held for a little over a second on the All page
 // walks the highlight down more than ten rows.
 TEST_F(WindowTest, FastScrollingWalksALongListWhileAKeyIsHeld) {
-    Folder folder;
-    std::ofstream(folder / "Korvandel.ini") << "[Menu]\nFast Scrolling=1\n";
+    const ScratchFolder folder;
+    support::writeFile(folder / "Korvandel.ini", "[Menu]\nFast Scrolling=1\n");
     Window window(folder);
     ASSERT_TRUE(window.waitUntilShown());
     std::uint64_t at = openMenu(window);
