@@ -333,9 +333,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-// The image with `text` written over its bytes from the middle on.
+// The image, cut or padded to the size allowed, with `text` written over
+// its bytes from the middle on.
 ImageChange plant(std::string text) {
     return [text](std::string image) {
+        image.resize(MAX_IMAGE_BYTES);
         image.replace(image.size() / 2, text.size(), text);
         return image;
     };
