@@ -104,9 +104,11 @@ private:
 // record.session there.
 class Window {
 public:
-    Window(const Folder& folder, std::vector<std::string> extra = {}) : folder_(folder) {
+    Window(const Folder& folder, std::vector<std::string> extra = {},
+           const std::string& plugin = KORVANDEL_PLUGIN_PATH)
+        : folder_(folder) {
         std::vector<std::string> arguments = {
-            KORVANDEL_SIM_PATH, "--window",  "--plugin", KORVANDEL_PLUGIN_PATH,
+            KORVANDEL_SIM_PATH, "--window",  "--plugin", plugin,
             "--trace",          "trace.txt", "--record", "record.session"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         pid_ = ::fork();
@@ -189,11 +191,19 @@ public:
     // SIGTERM, as a terminal or a desktop ends the program; its exit code.
     int stop() {
         ::kill(pid_, SIGTERM);
+        return end();
+    }
+
+    // Waits for the program to end by itself; its exit code, or -1 when a
+    // signal ended it or it did not end within the bound.
+    int end() {
         int status = -1;
         const bool ended = waitFor([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; });
         pid_ = ended ? -1 : pid_;
         return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+
+    pid_t pid() const { return pid_; }
 
 private:
     const Folder& folder_;
