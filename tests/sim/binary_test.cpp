@@ -169,26 +169,12 @@ TEST(KorvandelSim, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTh
         int exitCode;
         std::string message;
     };
-    const std::string refused = "korvandel-sim: refused in frame 2, running the script: ";
     const Case cases[] = {
         {1, sim::EXIT_CRASHED, "crashed with SIGSEGV in frame 2, running the script"},
         {3, sim::EXIT_CRASHED, "crashed with SIGABRT in frame 2, running the script"},
         {6, sim::EXIT_CRASHED, "crashed with SIGSEGV in frame 2, running the script"},
         {2, sim::EXIT_HUNG, "did not come back within 5 s in frame 2, running the script"},
-        {4, sim::EXIT_REFUSED,
-         refused + "scriptWait(1); the script waits with 0, which is one frame"},
-        {7, sim::EXIT_REFUSED,
-         refused + "END_TEXT_COMMAND_DISPLAY_TEXT (" +
-             simtest::nativeText(native::Id::END_TEXT_COMMAND_DISPLAY_TEXT, simtest::Naming::Hash) +
-             ") got 2 arguments, the game reads 3\n  the call: " +
-             simtest::nativeText(native::Id::END_TEXT_COMMAND_DISPLAY_TEXT, simtest::Naming::Hash) +
-             " 0.5 0.25\n"},
         {8, sim::EXIT_REFUSED, "BADC0DE is no native of the game (1 argument pushed)"},
-        {9, sim::EXIT_REFUSED,
-         refused + "ADD_TEXT_COMPONENT_INTEGER (" +
-             simtest::nativeText(native::Id::ADD_TEXT_COMPONENT_INTEGER, simtest::Naming::Hash) +
-             ") argument 1 (int value) is 0xFFFFFFFFFFFFFFF7; an integer, boolean or handle "
-             "goes with its high 32 bits zero"},
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
@@ -199,6 +185,55 @@ TEST(KorvandelSim, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTh
         // Frame 2 is traced up to the call that chose the fault; frame 3 never ran.
         EXPECT_EQ(splitLines(run.out),
                   joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2))}))
+            << c.mode;
+    }
+}
+
+TEST(KorvandelSim, RefusesEachCallAtTheEdgesOfWhatTheGameReads) {
+    for (const simtest::Refusal& c : simtest::refusals()) {
+        const ScratchFolder folder;
+        const simtest::RunResult run =
+            runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\n" +
+                                   simtest::valueLines(c.value) + "\nframe\nframe\n");
+        EXPECT_EQ(run.exitCode, sim::EXIT_REFUSED) << c.fault << "\n  said: " << run.err;
+        EXPECT_EQ(run.err, "korvandel-sim: refused in frame 2, running the script: " + c.fault +
+                               (c.fault.ends_with('\n') ? "" : "\n"));
+        // The refused call stays out of the trace.
+        EXPECT_EQ(splitLines(run.out), joined({loadLines(0, 0), passLines(pass(1, 1)),
+                                               passLines(pass(2, 2)), simtest::valueReadLines(2)}))
+            << c.fault;
+    }
+}
+
+// The calls just inside each edge go through.
+TEST(KorvandelSim, TakesTheCallsJustInsideTheEdges) {
+    using native::Id;
+    const auto line = [](int frame, Id id, const std::string& arguments) {
+        return std::to_string(frame) + " " + simtest::nativeText(id, simtest::Naming::Hash) + " " +
+               arguments;
+    };
+    struct Case {
+        int mode;
+        std::uint64_t value;
+        std::vector<std::string> lines;
+    };
+    const std::vector<std::string> third = passLines(pass(3, 3));
+    const Case cases[] = {
+        {7, 3, joined({{line(2, Id::END_TEXT_COMMAND_DISPLAY_TEXT, "0.5 0.25 0")}, third})},
+        {9, 0xFFFFFFFF, joined({{line(2, Id::ADD_TEXT_COMPONENT_INTEGER, "-1")}, third})},
+        // scriptWait(0) lets one frame pass: the rest of the pass is frame 3.
+        {4, 0, {line(3, Id::ADD_TEXT_COMPONENT_INTEGER, "-4")}},
+    };
+    for (const Case& c : cases) {
+        const ScratchFolder folder;
+        const simtest::RunResult run =
+            runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\n" +
+                                   simtest::valueLines(c.value) + "\nframe 2\n");
+        EXPECT_EQ(run.exitCode, 0) << c.mode << ": " << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(splitLines(run.out),
+                  joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2)),
+                          simtest::valueReadLines(2), c.lines}))
             << c.mode;
     }
 }
