@@ -141,9 +141,7 @@ void install() {
 void endProcess(int exitCode, const std::string& message) {
     sim::flushTrace();
     writePendingLines(sim::pendingRecording());
-    writeText("korvandel-sim: ");
-    writeText(message.c_str());
-    writeText("\n");
+    writeText(("korvandel-sim: " + message + "\n").c_str());
     _exit(exitCode);
 }
 

@@ -88,18 +88,61 @@ TEST(KorvandelSim, AMalformedLineExitsWith2NamingFileAndLineAndRunsNothing) {
     }
 }
 
-TEST(KorvandelSim, HelpPrintsTheUsageAndEveryExitCode) {
+// The exit codes as --help prints them ("  CODE  MEANING" after "exit
+// codes:"), and as the README's table gives them ("| CODE | MEANING |" after
+// its "| exit | meaning |" heading), each as "CODE MEANING".
+std::vector<std::string> helpExitCodes(const std::string& help) {
+    std::vector<std::string> codes;
+    bool inList = false;
+    for (const std::string& line : splitLines(help)) {
+        if (line == "exit codes:") {
+            inList = true;
+        } else if (inList && line.starts_with("  ")) {
+            const std::size_t gap = line.find("  ", 2);
+            codes.push_back(line.substr(2, gap - 2) + " " + line.substr(gap + 2));
+        } else {
+            inList = false;
+        }
+    }
+    return codes;
+}
+
+std::vector<std::string> readmeExitCodes(const std::string& readme) {
+    std::vector<std::string> codes;
+    bool inTable = false;
+    for (const std::string& line : splitLines(readme)) {
+        if (line == "| exit | meaning |") {
+            inTable = true;
+        } else if (inTable && line.starts_with("| ") && line.ends_with(" |") &&
+                   line != "|---|---|") {
+            const std::size_t bar = line.find(" | ");
+            codes.push_back(line.substr(2, bar - 2) + " " +
+                            line.substr(bar + 3, line.size() - bar - 5));
+        } else if (line != "|---|---|") {
+            inTable = false;
+        }
+    }
+    return codes;
+}
+
+TEST(KorvandelSim, HelpPrintsTheUsageAndEveryExitCodeAsTheReadmeGivesThem) {
     const ScratchFolder folder;
     const simtest::RunResult run = simtest::runProgram(folder.path(), KORVANDEL_SIM, {"--help"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.rfind("usage: korvandel-sim SESSION", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("--names"), std::string::npos) << run.out;
-    for (const int code : {sim::EXIT_SESSION_RAN, sim::EXIT_RUN_FAILED, sim::EXIT_MALFORMED,
-                           sim::EXIT_CRASHED, sim::EXIT_HUNG, sim::EXIT_REFUSED}) {
-        EXPECT_NE(run.out.find("\n  " + std::to_string(code) + "  "), std::string::npos)
-            << code << "\n"
+    for (const char* option : {"--trace", "--names", "--snapshots", "--size", "--plugin", "--model",
+                               "--window", "--no-model", "--record"}) {
+        EXPECT_NE(run.out.find(std::string("\n  ") + option + " "), std::string::npos)
+            << option << "\n"
             << run.out;
     }
+    const std::vector<std::string> printed = helpExitCodes(run.out);
+    std::vector<std::string> codes;
+    for (const sim::ExitCode& exit : sim::exitCodes()) {
+        codes.push_back(std::to_string(exit.code) + " " + exit.meaning);
+    }
+    EXPECT_EQ(printed, codes) << run.out;
+    EXPECT_EQ(readmeExitCodes(readFile(KORVANDEL_README)), printed);
 }
 
 TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {

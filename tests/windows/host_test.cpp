@@ -83,7 +83,7 @@ TEST(KorvandelHost, HelpListsTheExitCodes) {
     const RunResult run =
         simtest::runProgram(folder.path(), "wine", {KORVANDEL_HOST_EXE, "--help"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("\n  " + std::to_string(EXIT_REFUSED) + "  the plug-in called"),
+    EXPECT_NE(run.out.find("\n  " + std::to_string(EXIT_REFUSED) + "  the plug-in made a call"),
               std::string::npos)
         << run.out;
 }
