@@ -6,6 +6,7 @@
 #include "sim/core/host.h"
 #include "sim/core/session.h"
 #include "sim/core/trace.h"
+#include "sim/model/model.h"
 #include "sim/platform/guard.h"
 #include "sim/render/render.h"
 #include "sim/window/game_status.h"
@@ -33,6 +34,8 @@ namespace {
 constexpr const char* TITLE = "Korvandel";
 constexpr int FALLBACK_REFRESH_RATE = 60;
 constexpr int MIN_SIDE = 16;
+// Turns the game model's character into an animal or back into a human.
+constexpr SDL_Scancode CHARACTER_KEY = SDL_SCANCODE_F10;
 // The control group that the menu reads its controls from.
 constexpr int MENU_CONTROL_GROUP = 2;
 
@@ -199,6 +202,13 @@ bool readKey(Live& live, Recorder& recorder, const SDL_KeyboardEvent& event) {
             "answer " + codec::hex64Text(native::signature(native::Id::IS_PAUSE_MENU_ACTIVE).hash) +
                 " = " + (live.pauseMenu ? "1" : "0"),
             live.pauseMenu ? "the pause menu is shown" : "the pause menu is gone");
+    }
+    // The game model's character turns from a human into an animal and back.
+    if (event.keysym.scancode == CHARACTER_KEY && event.type == SDL_KEYDOWN && !event.repeat &&
+        model::enabled()) {
+        const bool animal = model::character() == model::Character::Human;
+        return recorder.perform(animal ? "model animal" : "model human",
+                                animal ? "the character is an animal" : "the character is a human");
     }
     return true;
 }

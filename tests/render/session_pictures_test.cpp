@@ -124,8 +124,10 @@ TEST_F(SessionPictures, MovingTheMenuMovesEveryPart) {
 }
 
 TEST_F(SessionPictures, TheSubtitleGoesAfter3000MsOfTickClock) {
+    // The scenario starts, so no message of a failed start follows.
     run(std::string("answer PLAYER_PED_ID = 5\n"
-                    "answer DOES_ENTITY_EXIST 5 = 1\n") +
+                    "answer DOES_ENTITY_EXIST 5 = 1\n"
+                    "answer IS_PED_USING_ANY_SCENARIO 5 = 1\n") +
         OPEN_MAIN_PAGE +
         "key 98 up\nframe\nkey 98 up\nframe\nkey 98 up\nframe\n"  // down to "Human"
         "key 101 up\nframe\nframe\n"                              // enter it

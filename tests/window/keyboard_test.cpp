@@ -125,6 +125,7 @@ TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
     ASSERT_NE(at = stroke(window, "Escape", sound("QUIT"), at), 0u);
     const Picture paused = window.screenshot(at, "paused.png");
     EXPECT_TRUE(window.type("key KP_Home"));  // a key the menu does not use
+    EXPECT_TRUE(window.type("key F10"));      // the character becomes an animal
     ASSERT_TRUE(window.waitForFrame(window.lastFrame() + 3));
     const auto stopping = std::chrono::steady_clock::now();
     ASSERT_EQ(window.stop(), 0);
@@ -141,6 +142,7 @@ TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
     EXPECT_TRUE(has("keymsg 103 1 71 0 0 1 1  # Keypad 7 released"));
     EXPECT_TRUE(has("answer " + hashText(native::Id::IS_PAUSE_MENU_ACTIVE) +
                     " = 1  # the pause menu is shown"));
+    EXPECT_TRUE(has("model animal  # the character is an animal"));
 
     // The tick clock follows the wall clock.
     long waited = 0;
