@@ -30,4 +30,4 @@ the scenario just chosen did not start.
 Close the window (or Ctrl+C here) to end.
 CONTROLS
 
-exec build/src/korvandel-sim --window "$@"
+exec build/bin/korvandel-sim --window "$@"
