@@ -42,10 +42,8 @@ TEST(TraceLine, DecodesEveryKindOfArgument) {
 
 TEST(TraceLine, ReadsANativeByItsHashOrByItsName) {
     for (const native::Signature& signature : native::NATIVES) {
-        char hash[19];
-        std::snprintf(hash, sizeof hash, "0x%016llX",
-                      static_cast<unsigned long long>(signature.hash));
-        for (const std::string& name : {std::string(hash), std::string(signature.name)}) {
+        for (const std::string& name :
+             {sim::codec::hex64Text(signature.hash), std::string(signature.name)}) {
             const auto call = parseNativeCall("7 " + name + " 1");
             ASSERT_TRUE(call.has_value()) << name;
             EXPECT_EQ(call->hash, signature.hash) << name;

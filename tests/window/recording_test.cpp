@@ -6,12 +6,11 @@
 #include "live.h"
 
 #include <algorithm>
-#include <sys/wait.h>
 
 namespace {
 
-using live::Folder;
 using live::Window;
+using support::ScratchFolder;
 
 struct Ending {
     const char* key;  // the test plug-in's misbehaviour
@@ -31,12 +30,11 @@ const Ending ENDINGS[] = {
 
 // korvandel-sim FILE in the live run's folder, as a developer replays it;
 // its exit code.
-int replay(const Folder& folder, const std::string& plugin) {
-    const std::string command = "cd " + live::quoted(folder.path().string()) +
-                                " && " KORVANDEL_SIM_PATH " record.session --plugin " +
-                                live::quoted(plugin) + " --trace replay.txt 2>replay.err";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+int replay(const ScratchFolder& folder, const std::string& plugin) {
+    return support::run(
+               {{KORVANDEL_SIM_PATH, "record.session", "--plugin", plugin, "--trace", "replay.txt"},
+                folder.path()})
+        .exitCode;
 }
 
 long framesRecorded(const std::vector<std::string>& recording) {
@@ -50,14 +48,14 @@ protected:
 
 TEST_P(RecordingTest, ARunThatFailsReplaysToTheSameEnd) {
     const Ending& ending = GetParam();
-    Folder folder;
+    const ScratchFolder folder;
     Window window(folder, {}, KORVANDEL_TEST_PLUGIN_PATH);
     ASSERT_TRUE(window.waitUntilShown());
     ASSERT_TRUE(window.type(std::string("key ") + ending.key));
     ASSERT_EQ(window.end(), ending.exitCode);
 
     const std::vector<std::string> liveTrace = window.trace();
-    const std::vector<std::string> recording = live::readLines(folder / "record.session");
+    const std::vector<std::string> recording = support::readLines(folder / "record.session");
     ASSERT_FALSE(liveTrace.empty());
     EXPECT_EQ(framesRecorded(recording), static_cast<long>(live::frameOf(liveTrace.back())))
         << "the recording holds every frame of the trace, the failed one too";
@@ -67,7 +65,7 @@ TEST_P(RecordingTest, ARunThatFailsReplaysToTheSameEnd) {
     })) << "the key that made the plug-in fail";
 
     EXPECT_EQ(replay(folder, KORVANDEL_TEST_PLUGIN_PATH), ending.exitCode);
-    const std::vector<std::string> replayed = live::readLines(folder / "replay.txt");
+    const std::vector<std::string> replayed = support::readLines(folder / "replay.txt");
     EXPECT_TRUE(liveTrace == replayed)
         << "live " << liveTrace.size() << " lines, replayed " << replayed.size();
 }
@@ -81,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, RecordingTest, ::testing::ValuesIn(ENDINGS),
 // the trace holds in the recording.
 TEST(RecordingStop, TwoQuickStopsLeaveEveryFrameOfTheTrace) {
     ASSERT_TRUE(live::useTestDisplay()) << "no X display for the window";
-    Folder folder;
+    const ScratchFolder folder;
     Window window(folder);
     ASSERT_TRUE(window.waitUntilShown());
     ASSERT_TRUE(window.waitForFrame(window.lastFrame() + 20));
@@ -90,11 +88,11 @@ TEST(RecordingStop, TwoQuickStopsLeaveEveryFrameOfTheTrace) {
     window.end();
 
     const std::vector<std::string> liveTrace = window.trace();
-    const std::vector<std::string> recording = live::readLines(folder / "record.session");
+    const std::vector<std::string> recording = support::readLines(folder / "record.session");
     ASSERT_FALSE(liveTrace.empty());
     EXPECT_GE(framesRecorded(recording), static_cast<long>(live::frameOf(liveTrace.back())));
     EXPECT_EQ(replay(folder, KORVANDEL_PLUGIN_PATH), 0);
-    const std::vector<std::string> replayed = live::readLines(folder / "replay.txt");
+    const std::vector<std::string> replayed = support::readLines(folder / "replay.txt");
     ASSERT_GE(replayed.size(), liveTrace.size());
     EXPECT_TRUE(std::equal(liveTrace.begin(), liveTrace.end(), replayed.begin()))
         << "the live trace is where the replay's begins";
@@ -105,11 +103,12 @@ TEST(RecordingStop, TwoQuickStopsLeaveEveryFrameOfTheTrace) {
 // one later does.
 TEST(RecordingStart, AStopBeforeTheWindowIsUpEndsCleanly) {
     ASSERT_TRUE(live::useTestDisplay()) << "no X display for the window";
-    Folder folder;
+    const ScratchFolder folder;
     Window window(folder);
     // The trace is opened first of all; poll for it far faster than the display is reached.
     const auto until = std::chrono::steady_clock::now() + live::BOUND;
-    while (!live::fs::exists(folder / "trace.txt") && std::chrono::steady_clock::now() < until) {
+    while (!std::filesystem::exists(folder / "trace.txt") &&
+           std::chrono::steady_clock::now() < until) {
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
     ASSERT_EQ(window.stop(), 0);
@@ -117,7 +116,7 @@ TEST(RecordingStart, AStopBeforeTheWindowIsUpEndsCleanly) {
     const std::vector<std::string> liveTrace = window.trace();
     EXPECT_FALSE(liveTrace.empty()) << "the system was loaded";
     EXPECT_EQ(replay(folder, KORVANDEL_PLUGIN_PATH), 0);
-    EXPECT_TRUE(liveTrace == live::readLines(folder / "replay.txt"));
+    EXPECT_TRUE(liveTrace == support::readLines(folder / "replay.txt"));
 }
 
 }  // namespace
