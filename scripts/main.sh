@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j "$(nproc)" --target korvandel-sim Korvandel korvandel-contact-sheet
+cmake --preset dev > /dev/null
+cmake --build --preset dev --target korvandel-sim Korvandel korvandel-contact-sheet
 
 build/bin/korvandel-sim sessions/demo.session --names
 

@@ -6,8 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j "$(nproc)" --target korvandel-sim Korvandel
+cmake --preset dev > /dev/null
+cmake --build --preset dev --target korvandel-sim Korvandel
 
 cat <<'CONTROLS'
 Korvandel, live. Keys are the default bindings:

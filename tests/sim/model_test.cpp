@@ -32,9 +32,7 @@ void startScenario(std::uint64_t ped, const char* name, float x, std::uint64_t w
 }
 
 std::string answerLine(const char* command, Id id, const std::string& rest) {
-    char hash[24];
-    std::snprintf(hash, sizeof hash, "0x%016llX", static_cast<unsigned long long>(hashOf(id)));
-    return std::string(command) + " " + hash + " " + rest;
+    return std::string(command) + " " + support::hashText(id) + " " + rest;
 }
 
 using ModelTest = HostTest;

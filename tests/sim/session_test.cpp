@@ -128,7 +128,7 @@ TEST(SessionParse, ConvertsAnswerArgumentsByTheNativesTypes) {
         Id native;
         std::vector<Pattern> arguments;
     };
-    const std::string justPressed = simtest::hashText(Id::IS_CONTROL_JUST_PRESSED);
+    const std::string justPressed = support::hashText(Id::IS_CONTROL_JUST_PRESSED);
     const std::string pauseMenu = std::to_string(native::signature(Id::IS_PAUSE_MENU_ACTIVE).hash);
     const Case cases[] = {
         {"answer IS_CONTROL_JUST_PRESSED 2 206 = 1",

@@ -24,11 +24,11 @@
 // itself), and both must exit alike and give the same trace, once the lines
 // of the Windows functions that only the Linux stand-in traces are dropped
 // from HOST's.
+#include "support/run.h"
+#include "support/scratch.h"
 #include "tools/trace_pattern.h"
 
-#include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -36,8 +36,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -57,28 +55,6 @@ std::optional<std::string> after(const std::string& line, const std::string& pre
     return line.substr(prefix.size());
 }
 
-std::string runAndCapture(const std::string& command, int& exitCode) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        exitCode = -1;
-        return output;
-    }
-    std::array<char, 4096> chunk;
-    std::size_t n;
-    while ((n = std::fread(chunk.data(), 1, chunk.size(), pipe)) > 0)
-        output.append(chunk.data(), n);
-    const int status = pclose(pipe);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return output;
-}
-
-std::string shellQuote(const std::string& s) {
-    std::string quoted = "'";
-    for (char c : s) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 struct HostRun {
     int exitCode = 0;
     std::string output;
@@ -86,24 +62,22 @@ struct HostRun {
 };
 
 // One run of a host on the session, in a fresh working directory that holds
-// the session's settings file.
+// the session's settings file; what it says on standard error goes out
+// with this program's own.
 HostRun runHost(const fs::path& host, const fs::path& session, const std::string& plugin, bool wine,
-                bool names, const std::string& ini, const std::string& tag) {
-    const fs::path work =
-        fs::temp_directory_path() /
-        ("korvandel-session-" + session.stem().string() + "-" + std::to_string(::getpid()) + tag);
-    fs::remove_all(work);
-    fs::create_directories(work);
-    if (!ini.empty()) std::ofstream(work / "Korvandel.ini", std::ios::binary) << ini;
+                bool names, const std::string& ini) {
+    const support::ScratchFolder work("session-" + session.stem().string());
+    if (!ini.empty()) support::writeFile(work / "Korvandel.ini", ini);
 
-    std::string command = "cd " + shellQuote(work.string()) + " && " +
-                          (wine ? std::string("wine ") : std::string()) +
-                          shellQuote(host.string()) + " " + shellQuote(session.string());
-    if (names) command += " --names";
-    if (!plugin.empty()) command += " --plugin " + shellQuote(plugin);
+    std::vector<std::string> arguments = {host.string(), session.string()};
+    if (wine) arguments.insert(arguments.begin(), "wine");
+    if (names) arguments.push_back("--names");
+    if (!plugin.empty()) arguments.insert(arguments.end(), {"--plugin", plugin});
+    const support::RunResult result =
+        support::run({.arguments = arguments, .folder = work.path(), .err = support::inherited()});
     HostRun run;
-    run.output = runAndCapture(command, run.exitCode);
-    fs::remove_all(work);
+    run.exitCode = result.exitCode;
+    run.output = result.out;
 
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);) {
@@ -225,11 +199,11 @@ int main(int argc, char** argv) {
     }
 
     if (windowsHost) {
-        const HostRun linuxRun = runHost(host, session, plugin, false, names, ini, "-linux");
-        const HostRun windowsRun = runHost(*windowsHost, session, "", true, names, ini, "-windows");
+        const HostRun linuxRun = runHost(host, session, plugin, false, names, ini);
+        const HostRun windowsRun = runHost(*windowsHost, session, "", true, names, ini);
         return checkParity(session, linuxRun, windowsRun);
     }
-    const HostRun run = runHost(host, session, plugin, wine, names, ini, "");
+    const HostRun run = runHost(host, session, plugin, wine, names, ini);
     const int exitCode = run.exitCode;
     const std::string& output = run.output;
     const std::vector<std::string>& trace = run.trace;

@@ -2,23 +2,16 @@
 // xdotool, pictures of the window sampled where the menu's parts are, and
 // the recording of the run replayed to the same trace.
 #include "live.h"
-
-#include "src/host/native_list.h"
+#include "support/natives.h"
 
 #include <algorithm>
 #include <chrono>
 
 namespace {
 
-using live::Folder;
 using live::Window;
-
-std::string hashText(native::Id id) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016llX",
-                  static_cast<unsigned long long>(native::signature(id).hash));
-    return text;
-}
+using support::hashText;
+using support::ScratchFolder;
 
 std::string sound(const char* name) {
     return hashText(native::Id::PLAY_SOUND_FRONTEND) + " -1 \"" + name + "\"";
@@ -59,7 +52,7 @@ std::uint64_t stroke(const Window& window, const std::string& key, const std::st
 }
 
 TEST_F(WindowTest, KeysOpenTheMenuMoveItAndPlayAScenario) {
-    Folder folder;
+    const ScratchFolder folder;
     Window window(folder);
     ASSERT_TRUE(window.waitUntilShown());
 
@@ -112,7 +105,7 @@ TEST_F(WindowTest, KeysOpenTheMenuMoveItAndPlayAScenario) {
 }
 
 TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
-    Folder folder;
+    const ScratchFolder folder;
     const auto launched = std::chrono::steady_clock::now();
     Window window(folder);
     ASSERT_TRUE(window.waitUntilShown());
@@ -131,7 +124,7 @@ TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
     ASSERT_EQ(window.stop(), 0);
     const auto stopped = std::chrono::steady_clock::now();
 
-    const std::vector<std::string> recording = live::readLines(folder / "record.session");
+    const std::vector<std::string> recording = support::readLines(folder / "record.session");
     const auto has = [&](const std::string& line) {
         return std::find(recording.begin(), recording.end(), line) != recording.end();
     };
@@ -161,13 +154,13 @@ TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
 
     // The last frames are all alike: the pause menu over the world.
     std::ofstream(folder / "record.session", std::ios::app) << "snapshot paused.png\n";
-    ASSERT_TRUE(live::shell("cd " + live::quoted(folder.path().string()) +
-                            " && " KORVANDEL_SIM_PATH
-                            " record.session --plugin " KORVANDEL_PLUGIN_PATH
-                            " --trace replay.txt --snapshots replay --size 1280x720")
-                    .has_value());
+    const support::RunResult replay =
+        support::run({{KORVANDEL_SIM_PATH, "record.session", "--plugin", KORVANDEL_PLUGIN_PATH,
+                       "--trace", "replay.txt", "--snapshots", "replay", "--size", "1280x720"},
+                      folder.path()});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
     const std::vector<std::string> liveTrace = window.trace();
-    const std::vector<std::string> replayed = live::readLines(folder / "replay.txt");
+    const std::vector<std::string> replayed = support::readLines(folder / "replay.txt");
     EXPECT_GT(liveTrace.size(), 100u);
     EXPECT_TRUE(liveTrace == replayed)
         << "live " << liveTrace.size() << " lines, replayed " << replayed.size();
@@ -182,10 +175,11 @@ TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
 }
 
 TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
-    Folder folder;
+    const ScratchFolder folder;
     Window window(folder, {"--size", "960x540"});
     ASSERT_TRUE(window.waitUntilShown());
-    ASSERT_TRUE(live::shell("xdotool windowsize --sync " + window.id() + " 640 360").has_value());
+    ASSERT_TRUE(
+        live::tool({"xdotool", "windowsize", "--sync", window.id(), "640", "360"}).has_value());
     const std::uint64_t opened = openMenu(window);
     const Picture small = window.screenshot(opened + 1, "small.png");
     EXPECT_EQ(small.width, 640);
@@ -201,8 +195,8 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
 // window runs in, keypad 2 held for a little over a second on the All page
 // walks the highlight down more than ten rows.
 TEST_F(WindowTest, FastScrollingWalksALongListWhileAKeyIsHeld) {
-    Folder folder;
-    std::ofstream(folder / "Korvandel.ini") << "[Menu]\nFast Scrolling=1\n";
+    const ScratchFolder folder;
+    support::writeFile(folder / "Korvandel.ini", "[Menu]\nFast Scrolling=1\n");
     Window window(folder);
     ASSERT_TRUE(window.waitUntilShown());
     std::uint64_t at = openMenu(window);

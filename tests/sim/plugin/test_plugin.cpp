@@ -9,6 +9,7 @@
 // answers to IS_CONTROL_PRESSED(0, 997) and (0, 998).
 #include "host/native_list.h"
 #include "host/platform.h"
+#include "sim/core/session.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -45,20 +46,10 @@ enum Mode : int {
 
 constexpr std::size_t LEAK_BYTES = 4096;
 
-struct KeyMessage {
-    DWORD key;
-    WORD repeats;
-    BYTE scanCode;
-    BOOL isExtended;
-    BOOL isWithAlt;
-    BOOL wasDownBefore;
-    BOOL isUpNow;
-};
-
 // Read by load-time initialisation, so a reload reads it again.
 const unsigned counterBase = GetPrivateProfileIntA("Test", "Counter Base", 0, "./Korvandel.ini");
 int framesRun = 0;
-KeyMessage lastMessage{};
+sim::KeyMessage lastMessage{};
 int messagesSeen = 0;
 int messagesShown = 0;
 
@@ -131,7 +122,7 @@ void script() {
 
         if (messagesShown != messagesSeen) {
             messagesShown = messagesSeen;
-            const KeyMessage& m = lastMessage;
+            const sim::KeyMessage& m = lastMessage;
             call(Id::SET_TEXT_EDGE, static_cast<int>(m.key), static_cast<int>(m.repeats),
                  static_cast<int>(m.scanCode), m.isExtended, m.isWithAlt);
             call(Id::END_TEXT_COMMAND_PRINT, m.wasDownBefore, m.isUpNow);
