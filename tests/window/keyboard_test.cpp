@@ -238,7 +238,8 @@ TEST_F(WindowTest, FastScrollingWalksALongListWhileAKeyIsHeld) {
     ASSERT_NE(at = stroke(window, "KP_Begin", drawnText("All"), at), 0u);
     const std::uint64_t listed = at;
 
-    ASSERT_TRUE(window.type("keydown KP_Down"));
+    // Let go in any case: the display, and a key held down on it, outlive the test.
+    EXPECT_TRUE(window.type("keydown KP_Down"));
     std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     ASSERT_TRUE(window.type("keyup KP_Down"));
     ASSERT_TRUE(window.waitForFrame(window.lastFrame() + 3));
