@@ -204,6 +204,14 @@ PendingTrace pendingTrace() {
     return {t.pending.view().substr(0, t.lineStart), t.output};
 }
 
+namespace {
+const PendingTrace* recording = nullptr;
+}  // namespace
+
+void setPendingRecording(const PendingTrace* pending) { recording = pending; }
+
+PendingTrace pendingRecording() { return recording == nullptr ? PendingTrace{} : *recording; }
+
 void beginTraceFrame(std::uint64_t frame) {
     Trace& t = trace();
     t.writeFramePrefix(frame);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -17,7 +18,6 @@ namespace sim::render {
 namespace {
 
 constexpr int MAX_SIDE = 16384;
-constexpr double PI = 3.14159265358979323846;
 
 const Colour SKY_TOP{58, 68, 88, 255};
 const Colour SKY_BOTTOM{20, 24, 34, 255};
@@ -149,7 +149,7 @@ std::optional<SpritePlace> placeSprite(const DrawCall& call, int w, int h) {
     if (sw <= 0.0 || sh <= 0.0 || call.colour.a <= 0) return std::nullopt;
     const double cx = call.x * w;
     const double cy = call.y * h;
-    const double turn = call.heading * PI / 180.0;
+    const double turn = call.heading * std::numbers::pi / 180.0;
     const double reachX = (std::fabs(std::cos(turn)) * sw + std::fabs(std::sin(turn)) * sh) / 2;
     const double reachY = (std::fabs(std::sin(turn)) * sw + std::fabs(std::cos(turn)) * sh) / 2;
     const int x0 = static_cast<int>(std::max(0.0, std::floor(cx - reachX)));

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string_view>
 
 namespace sim::render {
 namespace {
@@ -72,7 +73,22 @@ std::string composeText(const std::string& label, const std::vector<Component>& 
     };
     if (label == "STRING") return strings;
     if (label == "NUMBER") return number(0);
-    if (label == "CM_ITEM_COUNT") return number(0) + "/" + number(1);
+    if (label == "CM_ITEM_COUNT") {
+        // The game's text of the label, each "~1~" taking the next number.
+        constexpr std::string_view ITEM_COUNT_TEXT = "~1~ / ~1~";
+        constexpr std::string_view NUMBER_CODE = "~1~";
+        std::string text;
+        std::size_t next = 0;
+        for (std::size_t at = 0; at < ITEM_COUNT_TEXT.size();) {
+            if (ITEM_COUNT_TEXT.substr(at).starts_with(NUMBER_CODE)) {
+                text += number(next++);
+                at += NUMBER_CODE.size();
+            } else {
+                text += ITEM_COUNT_TEXT[at++];
+            }
+        }
+        return text;
+    }
     return label;
 }
 
@@ -111,26 +127,27 @@ void addFloat(Context& c) {
     c.state.components.push_back(comp);
 }
 
-void drawRect(Context& c) {
+// A drawing call's centre and size, the four arguments from `first` on.
+DrawCall placed(const Context& c, DrawKind kind, std::size_t first) {
     DrawCall call;
-    call.kind = DrawKind::Rect;
-    call.x = c.f(0);
-    call.y = c.f(1);
-    call.width = c.f(2);
-    call.height = c.f(3);
+    call.kind = kind;
+    call.x = c.f(first);
+    call.y = c.f(first + 1);
+    call.width = c.f(first + 2);
+    call.height = c.f(first + 3);
+    return call;
+}
+
+void drawRect(Context& c) {
+    DrawCall call = placed(c, DrawKind::Rect, 0);
     call.colour = c.colourAt(4);
     c.screen.calls.push_back(call);
 }
 
 void drawSprite(Context& c) {
-    DrawCall call;
-    call.kind = DrawKind::Sprite;
+    DrawCall call = placed(c, DrawKind::Sprite, 2);
     call.dictionary = c.s(0);
     call.sprite = c.s(1);
-    call.x = c.f(2);
-    call.y = c.f(3);
-    call.width = c.f(4);
-    call.height = c.f(5);
     call.heading = c.f(6);
     call.colour = c.colourAt(7);
     c.screen.calls.push_back(std::move(call));

@@ -2,9 +2,12 @@
 // pause menu, drawing, and the recording of it all as a session.
 #include "sim/window/window_sdl.h"
 
+#include "sim/core/codec.h"
 #include "sim/core/host.h"
 #include "sim/core/session.h"
 #include "sim/core/trace.h"
+#include "sim/model/model.h"
+#include "sim/platform/guard.h"
 #include "sim/render/render.h"
 #include "sim/window/game_status.h"
 #include "sim/window/keymap.h"
@@ -13,11 +16,16 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <iostream>
+#include <pthread.h>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace sim::window {
@@ -26,6 +34,8 @@ namespace {
 constexpr const char* TITLE = "Korvandel";
 constexpr int FALLBACK_REFRESH_RATE = 60;
 constexpr int MIN_SIDE = 16;
+// Turns the game model's character into an animal or back into a human.
+constexpr SDL_Scancode CHARACTER_KEY = SDL_SCANCODE_F10;
 // The control group that the menu reads its controls from.
 constexpr int MENU_CONTROL_GROUP = 2;
 
@@ -49,42 +59,47 @@ constexpr std::array CONTROLLER_BUTTONS = std::to_array<ControllerButton>({
 volatile std::sig_atomic_t stopRequested = 0;
 
 // The run ends at the next frame; a second signal ends it at once, should
-// the run be stuck.
+// the run be stuck, with the trace and the recording written out as far as
+// they go.
 void requestStop(int signal) {
     if (stopRequested) {
+        guard::writePending();
         std::signal(signal, SIG_DFL);
         std::raise(signal);
     }
     stopRequested = 1;
 }
 
-std::string hashOf(native::Id id) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016llX",
-                  static_cast<unsigned long long>(native::signature(id).hash));
-    return text;
-}
+// An exit from within a library (Xlib's, when the display goes away) keeps
+// what the run has received.
+void writePendingAtExit() { guard::writePending(); }
 
 // Every input is carried out as a session line and written down as one.
-class Session {
+// The lines go out at the end of each frame, as the trace's do; until then
+// they wait in a buffer that never moves, so that the crash, hang and
+// refusal paths and the stop signal's handler can write them out
+// (setPendingRecording) whenever they come.
+class Recorder {
 public:
+    Recorder() { buffer_.reserve(BUFFER_BYTES); }
+    ~Recorder() { setPendingRecording(nullptr); }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
     bool open(const std::optional<std::string>& path) {
         if (!path) return true;
-        file_.open(*path, std::ios::binary | std::ios::trunc);
-        return static_cast<bool>(file_);
+        file_ = std::fopen(path->c_str(), "wb");
+        if (file_ == nullptr) return false;
+        pending_ = {{}, file_};
+        setPendingRecording(&pending_);
+        return true;
     }
 
-    void note(const std::string& comment) {
-        if (file_.is_open()) file_ << "# " << comment << '\n';
-    }
+    void note(const std::string& comment) { add("# " + comment + "\n"); }
 
     // False, with the message written, when the line could not be run.
     bool perform(const std::string& line, const std::string& comment = {}) {
-        if (file_.is_open()) {
-            file_ << line;
-            if (!comment.empty()) file_ << "  # " << comment;
-            file_ << '\n';
-        }
+        add(line + (comment.empty() ? "" : "  # " + comment) + "\n");
         if (const std::string error = runLine(line); !error.empty()) {
             std::cerr << "korvandel-sim: " << line << ": " << error << '\n';
             return false;
@@ -92,14 +107,64 @@ public:
         return true;
     }
 
+    // Writes out the lines so far; the stop signals wait meanwhile, so that
+    // none is written twice.
+    void writeOut() {
+        if (file_ == nullptr || buffer_.empty()) return;
+        sigset_t stops;
+        sigset_t before;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stops, &before);
+        writeAll(buffer_);
+        buffer_.clear();
+        publish();
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
+
     bool close() {
-        if (!file_.is_open()) return true;
-        file_.close();
-        return static_cast<bool>(file_);
+        if (file_ == nullptr) return true;
+        writeOut();
+        setPendingRecording(nullptr);
+        failed_ = std::fclose(file_) != 0 || failed_;
+        file_ = nullptr;
+        return !failed_;
     }
 
 private:
-    std::ofstream file_;
+    static constexpr std::size_t BUFFER_BYTES = 64u << 10;
+
+    void add(const std::string& text) {
+        if (file_ == nullptr) return;
+        if (buffer_.size() + text.size() > buffer_.capacity()) writeOut();
+        if (text.size() > buffer_.capacity()) {
+            writeAll(text);
+            return;
+        }
+        buffer_.append(text);
+        publish();
+    }
+
+    // The handlers see the line whole or not at all.
+    void publish() {
+        std::atomic_signal_fence(std::memory_order_release);
+        pending_.lines = buffer_;
+    }
+
+    void writeAll(std::string_view text) {
+        while (!text.empty() && !failed_) {
+            const ssize_t written = ::write(fileno(file_), text.data(), text.size());
+            if (written < 0 && errno == EINTR) continue;
+            failed_ = written <= 0;
+            if (written > 0) text.remove_prefix(static_cast<std::size_t>(written));
+        }
+    }
+
+    std::FILE* file_ = nullptr;
+    std::string buffer_;
+    PendingTrace pending_;
+    bool failed_ = false;
 };
 
 struct Live {
@@ -122,21 +187,28 @@ std::string keyMessage(const keymap::WindowsKey& key, const SDL_KeyboardEvent& e
            (up ? "1" : "0");
 }
 
-bool readKey(Live& live, Session& session, const SDL_KeyboardEvent& event) {
+bool readKey(Live& live, Recorder& recorder, const SDL_KeyboardEvent& event) {
     const keymap::WindowsKey* key = keymap::find(event.keysym.scancode);
     if (key == nullptr) return true;
     const std::string name = SDL_GetScancodeName(event.keysym.scancode);
     const char* what = event.type == SDL_KEYUP ? " released"
                        : event.repeat          ? " repeated"
                                                : " pressed";
-    if (!session.perform(keyMessage(*key, event), name + what)) return false;
+    if (!recorder.perform(keyMessage(*key, event), name + what)) return false;
     if (event.keysym.scancode == SDL_SCANCODE_ESCAPE && event.type == SDL_KEYDOWN &&
         !event.repeat) {
         live.pauseMenu = !live.pauseMenu;
-        return session.perform(
-            "answer " + hashOf(native::Id::IS_PAUSE_MENU_ACTIVE) + " = " +
-                (live.pauseMenu ? "1" : "0"),
+        return recorder.perform(
+            "answer " + codec::hex64Text(native::signature(native::Id::IS_PAUSE_MENU_ACTIVE).hash) +
+                " = " + (live.pauseMenu ? "1" : "0"),
             live.pauseMenu ? "the pause menu is shown" : "the pause menu is gone");
+    }
+    // The game model's character turns from a human into an animal and back.
+    if (event.keysym.scancode == CHARACTER_KEY && event.type == SDL_KEYDOWN && !event.repeat &&
+        model::enabled()) {
+        const bool animal = model::character() == model::Character::Human;
+        return recorder.perform(animal ? "model animal" : "model human",
+                                animal ? "the character is an animal" : "the character is a human");
     }
     return true;
 }
@@ -155,14 +227,14 @@ void removeController(Live& live, SDL_JoystickID id) {
     });
 }
 
-bool readEvents(Live& live, Session& session) {
+bool readEvents(Live& live, Recorder& recorder) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT: live.closed = true; break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!readKey(live, session, event.key)) return false;
+                if (!readKey(live, recorder, event.key)) return false;
                 break;
             case SDL_CONTROLLERDEVICEADDED: addController(live, event.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: removeController(live, event.cdevice.which); break;
@@ -173,7 +245,7 @@ bool readEvents(Live& live, Session& session) {
 }
 
 // The game answers its control tests for this frame only.
-bool readControllers(Live& live, Session& session) {
+bool readControllers(Live& live, Recorder& recorder) {
     const std::string group = std::to_string(MENU_CONTROL_GROUP);
     for (std::size_t index = 0; index < CONTROLLER_BUTTONS.size(); ++index) {
         const ControllerButton& row = CONTROLLER_BUTTONS[index];
@@ -182,23 +254,24 @@ bool readControllers(Live& live, Session& session) {
             down = down || SDL_GameControllerGetButton(controller, row.button) != 0;
         }
         const std::string control = " " + group + " " + std::to_string(row.control) + " = 1";
-        const std::string name = row.name;
-        bool ok = true;
-        if (down && !live.wasDown[index]) {
-            ok = ok &&
-                 session.perform("pulse " + hashOf(native::Id::IS_CONTROL_JUST_PRESSED) + control,
-                                 name + " pressed");
+        const bool wasDown = live.wasDown[index];
+        struct Pulse {
+            bool due;
+            native::Id native;
+            const char* what;
+        };
+        const Pulse pulses[] = {
+            {down && !wasDown, native::Id::IS_CONTROL_JUST_PRESSED, " pressed"},
+            {down, native::Id::IS_CONTROL_PRESSED, " held"},
+            {!down && wasDown, native::Id::IS_CONTROL_JUST_RELEASED, " released"},
+        };
+        for (const Pulse& pulse : pulses) {
+            const std::string line =
+                "pulse " + codec::hex64Text(native::signature(pulse.native).hash) + control;
+            if (pulse.due && !recorder.perform(line, row.name + std::string(pulse.what))) {
+                return false;
+            }
         }
-        if (down) {
-            ok = ok && session.perform("pulse " + hashOf(native::Id::IS_CONTROL_PRESSED) + control,
-                                       name + " held");
-        }
-        if (!down && live.wasDown[index]) {
-            ok = ok &&
-                 session.perform("pulse " + hashOf(native::Id::IS_CONTROL_JUST_RELEASED) + control,
-                                 name + " released");
-        }
-        if (!ok) return false;
         live.wasDown[index] = down;
     }
     return true;
@@ -257,10 +330,17 @@ int fail(const std::string& message) {
 }  // namespace
 
 int run(const Options& options, const FrameHook& hook) {
+    // Before anything else, so that a stop in the first moments, too, ends
+    // the run cleanly.
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    static const bool atExit = std::atexit(writePendingAtExit) == 0;
+    static_cast<void>(atExit);
     std::FILE* trace = std::fopen(options.trace ? options.trace->c_str() : "/dev/null", "wb");
     if (trace == nullptr) return fail("cannot write the trace file " + options.trace.value_or(""));
-    Session session;
-    if (!session.open(options.record)) return fail("cannot write the recording " + *options.record);
+    Recorder recorder;
+    if (!recorder.open(options.record))
+        return fail("cannot write the recording " + *options.record);
 
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window shows the renderer's pixels as they are: the platform's
@@ -273,8 +353,6 @@ int run(const Options& options, const FrameHook& hook) {
     live.window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                    options.width, options.height, SDL_WINDOW_RESIZABLE);
     if (live.window == nullptr) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
 
     setTraceOutput(trace);
     setFrameHook([&live](const std::vector<std::string>& lines, std::uint32_t tickNow) {
@@ -282,20 +360,22 @@ int run(const Options& options, const FrameHook& hook) {
     });
     if (const std::string error = load(options.plugin); !error.empty()) return fail(error);
 
-    session.note("Recorded by korvandel-sim --window. Replay it with korvandel-sim FILE, beside");
-    session.note("the same ./Korvandel.ini as the live run (or none), to the same trace.");
-    bool ok = !options.model || session.perform("model on", "the game model answers");
+    recorder.note("Recorded by korvandel-sim --window. Replay it with korvandel-sim FILE, beside");
+    recorder.note("the same ./Korvandel.ini as the live run (or none), to the same trace.");
+    bool ok = !options.model || recorder.perform("model on", "the game model answers");
     const Uint64 start = SDL_GetTicks64();
     const double period = 1000.0 / refreshRate(live.window);
     double due = milliseconds();
     while (ok && !stopRequested && !live.closed) {
         if (hook && !hook(currentFrame() + 1)) break;
         const auto now = static_cast<std::uint32_t>(START_CLOCK + (SDL_GetTicks64() - start));
-        if (now != tickClock()) ok = session.perform("wait " + std::to_string(now - tickClock()));
-        ok = ok && readEvents(live, session);
+        if (now != tickClock()) ok = recorder.perform("wait " + std::to_string(now - tickClock()));
+        ok = ok && readEvents(live, recorder);
         if (!ok || live.closed) break;
-        ok = readControllers(live, session) && session.perform("frame") && draw(live);
-        // A live trace goes out every frame, so that it can be followed as the run plays.
+        ok = readControllers(live, recorder) && recorder.perform("frame") && draw(live);
+        // Both go out every frame, so that the trace can be followed as the
+        // run plays; the recording first, so that it never holds fewer frames.
+        recorder.writeOut();
         flushTrace();
         due += period;
         const double after = milliseconds();
@@ -309,7 +389,7 @@ int run(const Options& options, const FrameHook& hook) {
     const std::string traceError = closeTrace();
     setTraceOutput(nullptr);
     setFrameHook({});
-    const bool recorded = session.close();
+    const bool recorded = recorder.close();
     for (SDL_GameController* controller : live.controllers) SDL_GameControllerClose(controller);
     SDL_FreeSurface(live.canvas);
     SDL_DestroyWindow(live.window);
