@@ -112,7 +112,7 @@ void writeRefusal() {
 }
 
 void onStop(int) {
-    writePendingTrace();
+    writePending();
     writeRefusal();
     _exit(sim::EXIT_REFUSED);
 }

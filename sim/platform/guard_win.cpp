@@ -165,10 +165,8 @@ void install() {
 
 void endProcess(int exitCode, const std::string& message) {
     sim::flushTrace();
-<<<<<<< HEAD
-    writeText("korvandel-host: ");
-    writeText(message.c_str());
-    writeText("\n");
+    writePendingLines(sim::pendingRecording());
+    writeText(("korvandel-host: " + message + "\n").c_str());
     terminate(exitCode);
 }
 
@@ -177,7 +175,7 @@ void refuseFromThread(const std::string& fault) {
     if (!refusing.test_and_set()) {
         // The host's thread stops first, so that the trace it writes holds still.
         if (installed) SuspendThread(hostThread);
-        writePendingTrace();
+        writePending();
         writeText("korvandel-host: refused");
         writeWhere();
         writeText(": ");
@@ -185,11 +183,6 @@ void refuseFromThread(const std::string& fault) {
         writeText("\n");
         terminate(sim::EXIT_REFUSED);
     }
-=======
-    writePendingLines(sim::pendingRecording());
-    writeText(("korvandel-host: " + message + "\n").c_str());
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
->>>>>>> main
     for (;;) Sleep(INFINITE);
 }
 

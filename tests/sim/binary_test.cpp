@@ -249,7 +249,7 @@ TEST(KorvandelSim, RefusesEachCallAtTheEdgesOfWhatTheGameReads) {
 
 TEST(KorvandelSim, RefusesANativeFromTheKeyboardHandlerOrFromAThreadOfThePlugInsOwn) {
     const ScratchFolder folder;
-    const simtest::RunResult handler = runSession(folder, simtest::KEYBOARD_CALL_SESSION);
+    const support::RunResult handler = runSession(folder, simtest::KEYBOARD_CALL_SESSION);
     EXPECT_EQ(handler.exitCode, sim::EXIT_REFUSED) << handler.err;
     EXPECT_EQ(handler.err, "korvandel-sim: refused in frame 2, in the keyboard handler: " +
                                simtest::outsideScriptFault("outside the script"));
@@ -258,7 +258,7 @@ TEST(KorvandelSim, RefusesANativeFromTheKeyboardHandlerOrFromAThreadOfThePlugIns
 
     // The thread calls once the script has stopped, and the host's thread,
     // running frames, is stopped wherever it is.
-    const simtest::RunResult thread = runSession(folder, simtest::THREAD_CALL_SESSION);
+    const support::RunResult thread = runSession(folder, simtest::THREAD_CALL_SESSION);
     EXPECT_EQ(thread.exitCode, sim::EXIT_REFUSED) << thread.err;
     EXPECT_EQ(thread.err.rfind("korvandel-sim: refused in frame ", 0), 0u) << thread.err;
     EXPECT_TRUE(thread.err.ends_with(", in the host: " +

@@ -18,11 +18,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
-<<<<<<< HEAD
 #include <thread>
-=======
 #include <utility>
->>>>>>> main
 
 namespace {
 
@@ -111,13 +108,10 @@ void onKeyboardMessage(DWORD key, WORD repeats, BYTE scanCode, BOOL isExtended, 
                        BOOL wasDownBefore, BOOL isUpNow) {
     lastMessage = {key, repeats, scanCode, isExtended, isWithAlt, wasDownBefore, isUpNow};
     ++messagesSeen;
-<<<<<<< HEAD
-    if (callFromHandler) call(Id::PLAYER_PED_ID);
-=======
     if (key >= FIRST_MODE_KEY && key <= LAST_MODE_KEY && !isUpNow) {
         keyedMode = static_cast<int>(key - FIRST_MODE_KEY) + MODE_SEGFAULT;
     }
->>>>>>> main
+    if (callFromHandler) call(Id::PLAYER_PED_ID);
 }
 
 void misbehave(int mode);
