@@ -15,12 +15,12 @@
 
 #include "sim/core/codec.h"
 #include "sim/core/instance.h"
+#include "sim/core/native_lookup.h"
 #include "sim/core/trace.h"
 #include "sim/model/model.h"
 #include "sim/platform/fiber.h"
 #include "sim/platform/guard.h"
 #include "sim/platform/loader.h"
-#include "src/host/native_list.h"
 #include "src/host/platform.h"
 
 #include <algorithm>
@@ -238,7 +238,7 @@ std::string nativeName(std::uint64_t hash) {
 }
 
 std::string callFault(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
-    const native::Signature* signature = native::findNative(hash);
+    const native::Signature* signature = findNative(hash);
     if (signature == nullptr) {
         return codec::hex64Text(hash) + " is no native of the game (" +
                countText(arguments.size()) + " pushed)";
