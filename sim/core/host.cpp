@@ -232,7 +232,7 @@ constexpr bool goesAs32Bits(native::Kind kind) {
 // half.
 // A native as a message names it: by name and hash, or by hash alone.
 std::string nativeName(std::uint64_t hash) {
-    const native::Signature* signature = native::findNative(hash);
+    const native::Signature* signature = findNative(hash);
     if (signature == nullptr) return codec::hex64Text(hash);
     return std::string(signature->name) + " (" + codec::hex64Text(hash) + ")";
 }
