@@ -11,7 +11,7 @@
 #include "sim/window/game_status.h"
 #endif
 #ifdef KORVANDEL_SIM_WINDOW
-#include "sim/window/window_sdl.h"
+#include "sim/window/launch.h"
 #endif
 
 #ifdef KORVANDEL_ASAN
@@ -234,8 +234,8 @@ int main(int argc, char** argv) {
 #ifdef KORVANDEL_SIM_WINDOW
         sim::setTraceNames(options->names);
         sim::installGuards();
-        const int exitCode = sim::window::run({options->width, options->height, options->trace,
-                                               options->record, plugin, !options->noModel});
+        const int exitCode = sim::window::launch({options->width, options->height, options->trace,
+                                                  options->record, plugin, !options->noModel});
         std::_Exit(exitCode);
 #else
         std::cerr << PROGRAM << ": this build has no window\n";
