@@ -4,6 +4,7 @@
 //   [--model] korvandel-sim --window [--size WxH] [--trace FILE] [--names] [--record FILE]
 //   [--plugin PATH] [--no-model] korvandel-sim --help
 #include "sim/core/host.h"
+#include "sim/core/leave.h"
 #include "sim/core/sanitizer.h"
 #include "sim/core/session.h"
 #include "sim/core/trace.h"
@@ -189,7 +190,7 @@ std::string readWholeFile(const std::string& path, std::string& text) {
     return failed ? std::strerror(reason) : std::string();
 }
 
-// The process leaves through std::_Exit, which skips LeakSanitizer's check
+// The process leaves through sim::leaveProcess, which skips LeakSanitizer's check
 // at exit: a sanitizer build checks here instead. True when it found leaks.
 bool leaksFound() {
 #ifdef KORVANDEL_ASAN
@@ -202,7 +203,7 @@ bool leaksFound() {
 [[noreturn]] void failRun(int exitCode, const std::string& message) {
     sim::flushTrace();
     std::cerr << "korvandel-sim: " << message << '\n';
-    std::_Exit(exitCode);
+    sim::leaveProcess(exitCode);
 }
 
 }  // namespace
@@ -225,7 +226,7 @@ int main(int argc, char** argv) {
         const int exitCode =
             sim::window::run({options->width, options->height, options->trace, options->record,
                               plugin, options->model.value_or(true)});
-        std::_Exit(exitCode);
+        sim::leaveProcess(exitCode);
 #else
         std::cerr << "korvandel-sim: this build has no window\n";
         return sim::EXIT_MALFORMED;
@@ -274,5 +275,5 @@ int main(int argc, char** argv) {
         failRun(sim::EXIT_RUN_FAILED, error);
     }
     if (leaksFound()) failRun(sim::EXIT_LEAKED, "LeakSanitizer found leaks");
-    std::_Exit(sim::EXIT_SESSION_RAN);
+    sim::leaveProcess(sim::EXIT_SESSION_RAN);
 }

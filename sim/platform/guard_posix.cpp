@@ -1,10 +1,11 @@
 // Crash reporting and the watchdog on POSIX: signal handlers on a stack of
 // their own (the script's stack may be the one that overflowed) and alarm().
-// The handlers write with write(2) and end with _exit; the trace lines not
+// The handlers write with write(2) and end with sim::leaveProcess; the trace lines not
 // yet written out go first, so that the failed frame's lines are kept.
 #include "sim/platform/guard.h"
 
 #include "sim/core/host.h"
+#include "sim/core/leave.h"
 #include "sim/core/trace.h"
 
 #include <atomic>
@@ -89,7 +90,7 @@ void onFatalSignal(int number) {
     writeText("korvandel-sim: the plug-in crashed with ");
     writeText(name);
     writeWhere();
-    _exit(sim::EXIT_CRASHED);
+    sim::leaveProcess(sim::EXIT_CRASHED);
 }
 
 void onAlarm(int) {
@@ -108,7 +109,7 @@ void onAlarm(int) {
     writeNumber(armedSeconds);
     writeText(" s");
     writeWhere();
-    _exit(sim::EXIT_HUNG);
+    sim::leaveProcess(sim::EXIT_HUNG);
 }
 
 }  // namespace
@@ -139,7 +140,7 @@ void endProcess(int exitCode, const std::string& message) {
     writeText("korvandel-sim: ");
     writeText(message.c_str());
     writeText("\n");
-    _exit(exitCode);
+    sim::leaveProcess(exitCode);
 }
 
 void arm(unsigned seconds) {
