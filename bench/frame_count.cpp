@@ -39,7 +39,6 @@ namespace {
 #endif
 
 constexpr int FRAMES = 10;
-constexpr double FRAME_OVER_FLOOR_TARGET = 1.3;
 constexpr const char* SYSTEM_SIDE = "system ";
 constexpr const char* FLOOR_SIDE = "floor ";
 
@@ -148,8 +147,7 @@ int report(const std::map<std::string, double>& totals, double maxRatio) {
         std::printf("| %s | %.0f | %.0f | %.2f | %zu |\n", page.name, system->second / FRAMES,
                     floor->second / FRAMES, ratio, floorFrame(page.name)->calls);
     }
-    std::printf("\nFrame over its floor: at most %.2f (%s); target %.1f: %s.\n", worst, worstPage,
-                FRAME_OVER_FLOOR_TARGET, worst <= FRAME_OVER_FLOOR_TARGET ? "met" : "missed");
+    std::printf("\nFrame over its floor: at most %.2f (%s).\n", worst, worstPage);
     if (maxRatio > 0.0 && worst > maxRatio) {
         std::fprintf(stderr, "korvandel-count: %s costs %.2f times its floor, above %.2f\n",
                      worstPage, worst, maxRatio);

@@ -25,6 +25,7 @@ enum Counter : std::size_t {
     SCRIPT_WAIT,
     TICK_COUNT,
     PROFILE_INT,
+    PROFILE_STRING,
     SHELL_EXECUTE,
     COUNTER_TOTAL,
 };
@@ -67,7 +68,7 @@ Counts counts() {
     return {at(NATIVE_INIT),        at(NATIVE_PUSH),       at(NATIVE_CALL),
             at(SCRIPT_REGISTER),    at(SCRIPT_UNREGISTER), at(HANDLER_REGISTER),
             at(HANDLER_UNREGISTER), at(SCRIPT_WAIT),       at(TICK_COUNT),
-            at(PROFILE_INT),        at(SHELL_EXECUTE)};
+            at(PROFILE_INT),        at(PROFILE_STRING),    at(SHELL_EXECUTE)};
 }
 
 void resetCounts() {
@@ -153,6 +154,20 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR 
     bump(PROFILE_INT);
     if (profileHook != nullptr) return profileHook(section, key, defaultValue, fileName);
     return static_cast<UINT>(defaultValue);
+}
+
+// Every value is missing: the default comes back.
+DWORD GetPrivateProfileStringA(LPCSTR, LPCSTR, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                               LPCSTR) {
+    bump(PROFILE_STRING);
+    if (size == 0) return 0;
+    DWORD length = 0;
+    while (length + 1 < size && defaultValue[length] != '\0') {
+        buffer[length] = defaultValue[length];
+        ++length;
+    }
+    buffer[length] = '\0';
+    return length;
 }
 
 HINSTANCE ShellExecuteA(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, int) {

@@ -1,11 +1,11 @@
 // Frames driven by any input: keyboard messages with any code and flags,
 // any answers of the control-test, pause, texture, player and version
-// natives, clock jumps across the 32-bit wrap and any key bindings, over
-// many frames. After every frame the menu must be in a state the system can
-// be in: a known page, the stack within its arrays and as deep as the page
-// tree, no rows counted and no page change pending; the frame must have
-// closed the menu at most once. Every call into the game must be of a
-// native the game has, with every parameter it reads.
+// natives, clock jumps across the 32-bit wrap, any key bindings and fast
+// scrolling on or off, over many frames. After every frame the menu must be
+// in a state the system can be in: a known page, the stack within its
+// arrays and as deep as the page tree, no rows counted and no page change
+// pending; the frame must have closed the menu at most once. Every call into
+// the game must be of a native the game has, with every parameter it reads.
 //
 // The input is read as a list of operations, each one byte for its kind and
 // the bytes it needs; an input that ends early reads zeros.
@@ -15,6 +15,7 @@
 #include "host/native_list.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
+#include "menu/scrolling.h"
 #include "menu/state.h"
 #include "null_host.h"
 
@@ -261,6 +262,7 @@ void bindings(Input& input) {
                                         : input.word();
     }
     loadKeyBindings();
+    menuSettings.fastScrolling = input.byte() % 2 != 0;
 }
 
 bool isPage(MenuId menu) {
@@ -320,8 +322,10 @@ void startAfresh() {
     bindingReads = 0;
     framesRun = 0;
     menuState = MENU_STATE_AT_LOAD;
+    heldScroll = {};
     for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
     loadKeyBindings();
+    loadMenuSettings();
 }
 
 enum Operation : std::uint8_t {

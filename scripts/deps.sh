@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
-  libcairo2-dev libpng-dev fonts-dejavu-core fonts-dancingscript
+  libcli11-dev libcairo2-dev libpng-dev fonts-dejavu-core fonts-dancingscript
   libsdl2-dev xvfb xdotool imagemagick
   clang libclang-rt-14-dev clang-format git
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine

@@ -19,6 +19,10 @@ Korvandel, live. Keys are the default bindings:
   Escape             the game's pause menu, on and off (it closes the menu)
 A game controller: hold RB and press D-pad down to open the menu;
 D-pad up/down move, A selects, B goes back, D-pad left/right move the menu.
+Fast scrolling (held up/down repeat, left/right jump 14 rows on the lists) is
+on with a ./Korvandel.ini holding "[Menu]" and "Fast Scrolling=1" in the
+folder the window runs in, here the repository's root: for instance
+  cp packaging/Korvandel.ini .
 The caption at the lower right shows what the character is doing.
 Close the window (or Ctrl+C here) to end.
 CONTROLS

@@ -1,8 +1,6 @@
-// korvandel-sim: runs the system from a session file and writes its trace.
-//
-//   korvandel-sim SESSION [--trace FILE] [--names] [--snapshots DIR] [--size WxH] [--plugin PATH]
-//   [--model] korvandel-sim --window [--size WxH] [--trace FILE] [--names] [--record FILE]
-//   [--plugin PATH] [--no-model] korvandel-sim --help
+// korvandel-sim: runs the system from a session file and writes its trace,
+// or plays it live in a window; korvandel-host.exe is the same program for
+// the Windows build. `--help` lists the options and the exit codes.
 #include "sim/core/host.h"
 #include "sim/core/leave.h"
 #include "sim/core/sanitizer.h"
@@ -21,6 +19,8 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,124 +29,139 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace {
 
-constexpr const char* USAGE =
-    "usage: korvandel-sim SESSION [--trace FILE] [--names] [--snapshots DIR] [--size WxH] "
-    "[--plugin PATH] [--model]\n"
-    "       korvandel-sim --window [--size WxH] [--trace FILE] [--names] [--record FILE] "
-    "[--plugin PATH] [--no-model]\n"
-    "       korvandel-sim --help";
-
+constexpr const char* PROGRAM = "korvandel-sim";
 constexpr int DEFAULT_PICTURE_WIDTH = 1280;
 constexpr int DEFAULT_PICTURE_HEIGHT = 720;
-
-void printHelp() {
-    struct ExitCode {
-        int code;
-        std::string meaning;
-    };
-    const ExitCode exitCodes[] = {
-        {sim::EXIT_SESSION_RAN, "the session ran to its end"},
-        {sim::EXIT_RUN_FAILED,
-         "the plug-in could not be loaded or unloaded, or a file not written"},
-        {sim::EXIT_MALFORMED, "bad arguments, or the session file unreadable or malformed"},
-        {sim::EXIT_CRASHED, "the plug-in crashed"},
-        {sim::EXIT_HUNG, "a call into the plug-in did not come back within " +
-                             std::to_string(sim::WATCHDOG_SECONDS) + " s"},
-        {sim::EXIT_REFUSED,
-         "the plug-in called a native the game does not have, or one with another number\n"
-         "     of arguments than the game reads, or gave an integer, boolean or handle with\n"
-         "     its high 32 bits not zero, or waited with anything but scriptWait(0)"},
-        {sim::EXIT_LEAKED,
-         "sanitizer builds only: LeakSanitizer found a leak at the end of the run"},
-    };
-    std::cout << USAGE << "\n\n"
-              << "Runs the system from a session file and writes its trace.\n\n"
-              << "  --trace FILE     write the trace to FILE, not to standard output\n"
-              << "  --names          trace each native by its name in place of its hash\n"
-              << "  --snapshots DIR  draw the pictures of `snapshot` into DIR (Linux only)\n"
-              << "  --size WxH       the pictures' size (default " << DEFAULT_PICTURE_WIDTH << 'x'
-              << DEFAULT_PICTURE_HEIGHT << ")\n"
-              << "  --plugin PATH    the system's library (default: the one beside this program)\n"
-              << "  --model          answer the game's side with the small game model (a session\n"
-              << "                   may also say `model on`); its own answers still win\n"
-              << "  --window         play the menu live in a window, with the game model on\n"
-              << "  --no-model       the window without the game model\n"
-              << "  --record FILE    with --window: write what the run received as a session\n"
-              << "\nexit codes:\n";
-    for (const ExitCode& exit : exitCodes) {
-        std::cout << "  " << exit.code << "  " << exit.meaning << '\n';
-    }
-}
+constexpr int SMALLEST_PICTURE_SIDE = 16;
+constexpr int LARGEST_PICTURE_SIDE = 8192;
 
 struct Options {
     std::string session;
     std::optional<std::string> trace;
     std::optional<std::string> snapshots;
     std::optional<std::string> plugin;
-    std::optional<std::string> size;
-    bool names = false;
-    bool help = false;
     std::optional<std::string> record;
+    bool names = false;
     bool window = false;
-    std::optional<bool> model;  // none: on in the window, off for a session
-    bool modelGiven = false;
+    bool model = false;
+    bool noModel = false;
     int width = DEFAULT_PICTURE_WIDTH;
     int height = DEFAULT_PICTURE_HEIGHT;
 };
 
-// "WxH" with both sides from 16 to 8192 pixels.
-bool readSize(const std::string& text, int& width, int& height) {
+// "WxH": the empty text when it is one, what is wrong otherwise.
+std::string readSize(const std::string& text, int& width, int& height) {
     int w = 0;
     int h = 0;
     char x = 0;
     char rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x') return false;
-    if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' ||
+        std::min(w, h) < SMALLEST_PICTURE_SIDE || std::max(w, h) > LARGEST_PICTURE_SIDE) {
+        return "the size is WxH, each side " + std::to_string(SMALLEST_PICTURE_SIDE) + " to " +
+               std::to_string(LARGEST_PICTURE_SIDE) + " pixels";
+    }
     width = w;
     height = h;
-    return true;
+    return {};
 }
 
-std::optional<Options> readOptions(int argc, char** argv) {
+// The two ways to run first, then what the program does, then each option
+// with the name of its value alone: which options go together their texts
+// say.
+class Help : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App*, std::string name) const override {
+        return "usage: " + name + " SESSION [OPTIONS]\n       " + name + " --window [OPTIONS]\n";
+    }
+    std::string make_help(const CLI::App* app, std::string name,
+                          CLI::AppFormatMode mode) const override {
+        return make_usage(app, name) + "\n" + app->get_description() + "\n" +
+               make_positionals(app) + make_groups(app, mode) + "\n" + make_footer(app);
+    }
+    std::string make_option_opts(const CLI::Option* option) const override {
+        const std::string& value = option->get_option_text();
+        return value.empty() ? std::string() : " " + value;
+    }
+};
+
+// Every option of the command line, once, with the text --help prints.
+void describeOptions(CLI::App& app, Options& options) {
+    // A session's path may begin with a slash, under Wine too.
+    app.allow_windows_style_options(false);
+    CLI::Option* session =
+        app.add_option("SESSION", options.session, "the session file to run")->option_text("");
+    app.add_option("--trace", options.trace, "write the trace to FILE, not to standard output")
+        ->option_text("FILE");
+    app.add_flag("--names", options.names, "trace each native by its name in place of its hash");
+    CLI::Option* snapshots = app.add_option("--snapshots", options.snapshots,
+                                            "draw the pictures of `snapshot` into DIR (Linux only)")
+                                 ->option_text("DIR");
+    app.add_option_function<std::string>(
+           "--size",
+           [&options](const std::string& size) {
+               if (const std::string error = readSize(size, options.width, options.height);
+                   !error.empty()) {
+                   throw CLI::ValidationError("--size", error);
+               }
+           },
+           "the pictures' size (default " + std::to_string(DEFAULT_PICTURE_WIDTH) + "x" +
+               std::to_string(DEFAULT_PICTURE_HEIGHT) + ")")
+        ->option_text("WxH");
+    app.add_option("--plugin", options.plugin,
+                   "the system's library (default: the one beside this program)")
+        ->option_text("PATH");
+    CLI::Option* model = app.add_flag("--model", options.model,
+                                      "answer the game's side with the small game model (a "
+                                      "session may also say `model on`); its own answers still "
+                                      "win");
+    CLI::Option* window = app.add_flag("--window", options.window,
+                                       "play the menu live in a window, with the game model on, "
+                                       "in place of a session");
+    CLI::Option* noModel =
+        app.add_flag("--no-model", options.noModel, "the window without the game model")
+            ->excludes(model);
+    app.add_option("--record", options.record,
+                   "with --window: write what the run received as a session")
+        ->option_text("FILE")
+        ->needs(window);
+    for (CLI::Option* flag : {model, noModel, window}) {
+        flag->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    }
+    window->excludes(session)->excludes(snapshots);
+
+    std::string footer = "exit codes:";
+    for (const sim::ExitCode& exit : sim::exitCodes()) {
+        footer += "\n  " + std::to_string(exit.code) + "  " + exit.meaning;
+    }
+    app.footer(footer);
+}
+
+// The options, or the exit code when the run ends here: after --help, or
+// with a message on bad arguments.
+std::variant<Options, int> readOptions(int argc, char** argv) {
+    CLI::App app("Runs the system from a session file, or live in a window, and writes its trace.",
+                 PROGRAM);
+    const auto help = std::make_shared<Help>();
+    help->column_width(20);
+    app.formatter(help);
     Options options;
-    bool haveSession = false;
-    for (int index = 1; index < argc; ++index) {
-        const std::string argument = argv[index];
-        std::optional<std::string>* target = argument == "--trace"       ? &options.trace
-                                             : argument == "--snapshots" ? &options.snapshots
-                                             : argument == "--plugin"    ? &options.plugin
-                                             : argument == "--size"      ? &options.size
-                                             : argument == "--record"    ? &options.record
-                                                                         : nullptr;
-        if (argument == "--window" || argument == "--model" || argument == "--no-model") {
-            bool& seen = argument == "--window" ? options.window : options.modelGiven;
-            if (seen) return std::nullopt;
-            seen = true;
-            if (argument != "--window") options.model = argument == "--model";
-        } else if (target != nullptr) {
-            if (index + 1 >= argc || target->has_value()) return std::nullopt;
-            *target = argv[++index];
-        } else if (argument == "--names") {
-            options.names = true;
-        } else if (argument == "--help") {
-            options.help = true;
-        } else if (argument.starts_with("--") || haveSession) {
-            return std::nullopt;
-        } else {
-            options.session = argument;
-            haveSession = true;
+    describeOptions(app, options);
+    try {
+        app.parse(argc, argv);
+        if (options.session.empty() != options.window) {
+            throw CLI::ArgumentMismatch("a session file or --window, and not both");
         }
-    }
-    if (options.help) return options;
-    if (haveSession == options.window) return std::nullopt;
-    if (options.window ? options.snapshots.has_value() : options.record.has_value()) {
-        return std::nullopt;
-    }
-    if (options.size && !readSize(*options.size, options.width, options.height)) {
-        return std::nullopt;
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return sim::EXIT_SESSION_RAN;
+    } catch (const CLI::ParseError& error) {
+        std::cerr << PROGRAM << ": " << error.what() << "\n"
+                  << help->make_usage(&app, PROGRAM) << "(--help lists the options)\n";
+        return sim::EXIT_MALFORMED;
     }
     return options;
 }
@@ -202,40 +217,33 @@ bool leaksFound() {
 
 [[noreturn]] void failRun(int exitCode, const std::string& message) {
     sim::flushTrace();
-    std::cerr << "korvandel-sim: " << message << '\n';
+    std::cerr << PROGRAM << ": " << message << '\n';
     sim::leaveProcess(exitCode);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Options> options = readOptions(argc, argv);
-    if (!options) {
-        std::cerr << USAGE << '\n';
-        return sim::EXIT_MALFORMED;
-    }
-    if (options->help) {
-        printHelp();
-        return sim::EXIT_SESSION_RAN;
-    }
+    const std::variant<Options, int> read = readOptions(argc, argv);
+    if (const int* exitCode = std::get_if<int>(&read)) return *exitCode;
+    const Options* options = &std::get<Options>(read);
     const std::string plugin = options->plugin.value_or(sim::defaultPluginPath());
     if (options->window) {
 #ifdef KORVANDEL_SIM_WINDOW
         sim::setTraceNames(options->names);
         sim::installGuards();
-        const int exitCode =
-            sim::window::run({options->width, options->height, options->trace, options->record,
-                              plugin, options->model.value_or(true)});
+        const int exitCode = sim::window::run({options->width, options->height, options->trace,
+                                               options->record, plugin, !options->noModel});
         sim::leaveProcess(exitCode);
 #else
-        std::cerr << "korvandel-sim: this build has no window\n";
+        std::cerr << PROGRAM << ": this build has no window\n";
         return sim::EXIT_MALFORMED;
 #endif
     }
 
     std::string text;
     if (const std::string error = readWholeFile(options->session, text); !error.empty()) {
-        std::cerr << "korvandel-sim: cannot read the session file " << options->session << ": "
+        std::cerr << PROGRAM << ": cannot read the session file " << options->session << ": "
                   << error << '\n';
         return sim::EXIT_MALFORMED;
     }
@@ -250,7 +258,7 @@ int main(int argc, char** argv) {
     if (options->trace) {
         output = std::fopen(options->trace->c_str(), "wb");
         if (output == nullptr) {
-            std::cerr << "korvandel-sim: cannot write the trace file " << *options->trace << '\n';
+            std::cerr << PROGRAM << ": cannot write the trace file " << *options->trace << '\n';
             return sim::EXIT_RUN_FAILED;
         }
     }
@@ -262,7 +270,7 @@ int main(int argc, char** argv) {
     if (const std::string error = sim::load(plugin); !error.empty()) {
         failRun(sim::EXIT_RUN_FAILED, error);
     }
-    if (options->model.value_or(false)) sim::runLine("model on");
+    if (options->model) sim::runLine("model on");
     for (const sim::Command& command : session.commands) {
         if (const std::string error = sim::execute(session, command); !error.empty()) {
             failRun(sim::EXIT_RUN_FAILED,

@@ -8,6 +8,7 @@
 // from inside the script).
 #pragma once
 
+#include "sim/core/exit_codes.h"
 #include "sim/core/session.h"
 
 #include <cstdint>
@@ -21,16 +22,6 @@
 namespace sim {
 
 inline constexpr std::uint32_t START_CLOCK = 1000000;
-inline constexpr unsigned WATCHDOG_SECONDS = 5;
-
-// Exit codes of korvandel-sim.
-inline constexpr int EXIT_SESSION_RAN = 0;
-inline constexpr int EXIT_RUN_FAILED = 1;  // the plug-in could not be loaded or unloaded
-inline constexpr int EXIT_MALFORMED = 2;   // bad arguments, unreadable or malformed session
-inline constexpr int EXIT_CRASHED = 3;
-inline constexpr int EXIT_HUNG = 4;
-inline constexpr int EXIT_REFUSED = 5;  // the plug-in called something the game would read wrongly
-inline constexpr int EXIT_LEAKED = 6;   // sanitizer builds: LeakSanitizer found a leak at the end
 
 // ---- The game's side ------------------------------------------------------
 

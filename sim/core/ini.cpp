@@ -1,14 +1,17 @@
-// INI files as Windows reads them for GetPrivateProfileIntA.
+// INI files as Windows reads them for GetPrivateProfileIntA and
+// GetPrivateProfileStringA.
 //
 // The file is UTF-16 when it starts with a UTF-16 byte-order mark (read
 // here as UTF-8), otherwise 8-bit text; a UTF-8 byte-order mark is dropped.
 // Lines end at LF, CR or both. Lines are "[section]" or "key=value"; there
-// are no comments, so a line ";Up=5" names a key ";Up". Names are compared
-// without regard to ASCII case; blanks (space, tab, CR, VT, FF and Ctrl-Z)
-// around section names, key names and values are dropped. Only the first
-// section of a name is searched, and its first key of a name wins; a line
-// without '=' names a key with an empty value. A value in matching single or
-// double quotes loses them.
+// are no comments, so a line ";Up=5" names a key ";Up". A section's name
+// ends at the last ']' of its line, so "[Controls]]" names "Controls]".
+// Names are compared without regard to ASCII case; blanks (space, tab, CR,
+// VT, FF and Ctrl-Z) around section names, key names and values are
+// dropped, and then each ends at a NUL byte in it, blanks before the NUL
+// staying. Only the first section of a name is searched, and its first key
+// of a name wins; a line without '=' names a key with an empty value. A
+// value in matching single or double quotes loses them, after its NUL.
 //
 // The number, read from the start of the value as Windows' string-to-integer
 // conversion with base 0 reads it (all decisions in profileValueToInt):
@@ -29,8 +32,10 @@
 // file that cannot be read gives the default, as a missing one does.
 #include "sim/core/ini.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 namespace sim {
@@ -57,6 +62,12 @@ bool sameName(std::string_view a, std::string_view b) {
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
+}
+
+// A name or a value as Windows keeps it, blanks dropped: up to a NUL byte.
+std::string_view field(std::string_view text) {
+    text = trim(text);
+    return text.substr(0, text.find('\0'));
 }
 
 std::string_view unquote(std::string_view value) {
@@ -156,9 +167,9 @@ std::optional<std::string> findProfileValue(std::string_view iniText, std::strin
 
         if (line.empty()) continue;
         if (line.front() == '[') {
-            const std::size_t close = line.find(']');
+            const std::size_t close = line.rfind(']');
             if (close == std::string_view::npos) continue;
-            const bool matches = sameName(trim(line.substr(1, close - 1)), section);
+            const bool matches = sameName(field(line.substr(1, close - 1)), section);
             if (place == Place::Inside) {
                 place = Place::After;
             } else if (matches) {
@@ -168,10 +179,10 @@ std::optional<std::string> findProfileValue(std::string_view iniText, std::strin
         }
         if (place != Place::Inside) continue;
         const std::size_t equals = line.find('=');
-        const std::string_view name = trim(line.substr(0, equals));
+        const std::string_view name = field(line.substr(0, equals));
         if (!sameName(name, key)) continue;
         if (equals == std::string_view::npos) return std::string();
-        return std::string(unquote(trim(line.substr(equals + 1))));
+        return std::string(unquote(field(line.substr(equals + 1))));
     }
     return std::nullopt;
 }
@@ -215,6 +226,29 @@ unsigned readProfileIntFromBytes(std::string_view fileBytes, std::string_view se
                                  std::string_view key, int defaultValue) {
     const auto value = findProfileValue(fileBytes, section, key);
     return value ? profileValueToInt(*value, defaultValue) : static_cast<unsigned>(defaultValue);
+}
+
+unsigned copyProfileString(const std::optional<std::string>& value, const char* defaultValue,
+                           char* buffer, unsigned size) {
+    if (buffer == nullptr || size == 0) return 0;
+    const std::string_view found =
+        value ? std::string_view(*value)
+              : std::string_view(defaultValue != nullptr ? defaultValue : "");
+    const std::size_t length = std::min<std::size_t>(found.size(), size - 1);
+    std::memcpy(buffer, found.data(), length);
+    buffer[length] = '\0';
+    return static_cast<unsigned>(length);
+}
+
+unsigned readProfileString(const char* section, const char* key, const char* defaultValue,
+                           char* buffer, unsigned size, const char* fileName) {
+    std::optional<std::string> value;
+    if (section != nullptr && key != nullptr && fileName != nullptr) {
+        if (const std::optional<std::string> text = readIniFile(fileName)) {
+            value = findProfileValue(*text, section, key);
+        }
+    }
+    return copyProfileString(value, defaultValue, buffer, size);
 }
 
 }  // namespace sim

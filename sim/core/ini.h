@@ -1,4 +1,5 @@
-// Reading an integer from an INI file the way GetPrivateProfileIntA does.
+// Reading an INI file the way GetPrivateProfileIntA and
+// GetPrivateProfileStringA do.
 #pragma once
 
 #include <optional>
@@ -23,5 +24,15 @@ unsigned readProfileInt(const char* section, const char* key, int defaultValue,
 // The same read of a file whose bytes are at hand.
 unsigned readProfileIntFromBytes(std::string_view fileBytes, std::string_view section,
                                  std::string_view key, int defaultValue);
+
+// The value, or the default when there is none, copied into BUFFER and cut
+// to SIZE - 1 characters with a NUL after them; the number of characters
+// copied. Nothing is copied into a buffer of size 0.
+unsigned copyProfileString(const std::optional<std::string>& value, const char* defaultValue,
+                           char* buffer, unsigned size);
+
+// The whole read, as copyProfileString gives it.
+unsigned readProfileString(const char* section, const char* key, const char* defaultValue,
+                           char* buffer, unsigned size, const char* fileName);
 
 }  // namespace sim

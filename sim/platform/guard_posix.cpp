@@ -137,9 +137,7 @@ void install() {
 
 void endProcess(int exitCode, const std::string& message) {
     sim::flushTrace();
-    writeText("korvandel-sim: ");
-    writeText(message.c_str());
-    writeText("\n");
+    writeText(("korvandel-sim: " + message + "\n").c_str());
     sim::leaveProcess(exitCode);
 }
 

@@ -152,9 +152,7 @@ void install() {
 
 void endProcess(int exitCode, const std::string& message) {
     sim::flushTrace();
-    writeText("korvandel-host: ");
-    writeText(message.c_str());
-    writeText("\n");
+    writeText(("korvandel-host: " + message + "\n").c_str());
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
     for (;;) Sleep(INFINITE);
 }

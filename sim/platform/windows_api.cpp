@@ -1,4 +1,4 @@
-// The three Windows functions the system uses, where the stand-in provides
+// The four Windows functions the system uses, where the stand-in provides
 // them (on Windows the platform's own run and leave no trace line).
 #include "sim/core/host.h"
 #include "sim/core/ini.h"
@@ -31,6 +31,14 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR 
     sim::codec::writeUnsigned(line, result);
     sim::endTraceLine();
     return result;
+}
+
+// Like GetTickCount, it leaves no trace line: the trace holds the key-binding
+// reads only, so that the menu's settings change no trace of a run without
+// them.
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                               DWORD size, LPCSTR fileName) {
+    return sim::readProfileString(section, key, defaultValue, buffer, size, fileName);
 }
 
 HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,

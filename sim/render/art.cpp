@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace sim::render {
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
 
 // Share of the banner's width at each side that carries the stripes; the
 // middle stays plain white, so the banner shows its tint there unchanged.
@@ -69,10 +68,10 @@ void roundedSquare(cairo_t* cr, double side) {
     const double r = side * 0.18;
     const double e = side / 2;
     cairo_new_sub_path(cr);
-    cairo_arc(cr, e - r, -e + r, r, -PI / 2, 0);
-    cairo_arc(cr, e - r, e - r, r, 0, PI / 2);
-    cairo_arc(cr, -e + r, e - r, r, PI / 2, PI);
-    cairo_arc(cr, -e + r, -e + r, r, PI, 3 * PI / 2);
+    cairo_arc(cr, e - r, -e + r, r, -std::numbers::pi / 2, 0);
+    cairo_arc(cr, e - r, e - r, r, 0, std::numbers::pi / 2);
+    cairo_arc(cr, -e + r, e - r, r, std::numbers::pi / 2, std::numbers::pi);
+    cairo_arc(cr, -e + r, -e + r, r, std::numbers::pi, 3 * std::numbers::pi / 2);
     cairo_close_path(cr);
 }
 

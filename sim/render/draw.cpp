@@ -8,12 +8,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <optional>
+#include <string>
 
 namespace sim::render {
 namespace {
 
 constexpr int MAX_SIDE = 16384;
-constexpr double PI = 3.14159265358979323846;
 
 const Colour SKY_TOP{58, 68, 88, 255};
 const Colour SKY_BOTTOM{20, 24, 34, 255};
@@ -40,7 +44,49 @@ constexpr double PAUSE_TOP = 0.44;  // of the height
 const char* const PAUSE_TEXT = "Pause menu";
 const Colour MESSAGE_TEXT{255, 255, 255, 255};
 
-void backdrop(cairo_t* cr, int w, int h) {
+// Pictures that stay the same from frame to frame, drawn once for the
+// screen's size and kept until it changes: the world's backdrop, and each
+// sprite's tinted art as it lies on the screen's pixels.
+struct SurfaceRelease {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using Kept = std::unique_ptr<cairo_surface_t, SurfaceRelease>;
+
+// All that the pixels of a sprite's art depend on.
+struct SpriteKey {
+    std::string dictionary;
+    std::string sprite;
+    double width = 0.0;  // pixels
+    double height = 0.0;
+    double centreX = 0.0;  // the sprite's centre within the art's pixels
+    double centreY = 0.0;
+    double turn = 0.0;  // radians
+    bool flipX = false;
+    bool flipY = false;
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    int tint[4] = {};
+
+    auto operator<=>(const SpriteKey&) const = default;
+};
+
+// Beyond this many, the kept art starts afresh rather than grow without end.
+constexpr std::size_t MAX_KEPT_SPRITES = 512;
+
+int keptWidth = 0;
+int keptHeight = 0;
+Kept keptBackdrop;
+std::map<SpriteKey, Kept> keptSprites;
+
+void keepForSize(int w, int h) {
+    if (w == keptWidth && h == keptHeight && keptSprites.size() < MAX_KEPT_SPRITES) return;
+    if (w != keptWidth || h != keptHeight) keptBackdrop.reset();
+    keptSprites.clear();
+    keptWidth = w;
+    keptHeight = h;
+}
+
+void drawBackdrop(cairo_t* cr, int w, int h) {
     cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, h);
     const auto stop = [&](double at, Colour c) {
         cairo_pattern_add_color_stop_rgb(sky, at, c.r / 255.0, c.g / 255.0, c.b / 255.0);
@@ -51,6 +97,22 @@ void backdrop(cairo_t* cr, int w, int h) {
     cairo_set_source(cr, sky);
     cairo_fill(cr);
     cairo_pattern_destroy(sky);
+}
+
+// The sky covers every pixel opaquely, so the kept copy replaces them as
+// drawing it would.
+void backdrop(cairo_t* cr, int w, int h) {
+    if (!keptBackdrop) {
+        keptBackdrop.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+        cairo_t* kc = cairo_create(keptBackdrop.get());
+        drawBackdrop(kc, w, h);
+        cairo_destroy(kc);
+    }
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, keptBackdrop.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 void rect(cairo_t* cr, const DrawCall& call, int w, int h) {
@@ -73,30 +135,56 @@ void missingArt(cairo_t* cr, double sw, double sh) {
     cairo_stroke(cr);
 }
 
-// The art is drawn at its final place into a picture of its own, covering
-// the sprite's whole pixels, then multiplied by the tint and laid on the
-// screen pixel for pixel.
-void sprite(cairo_t* cr, const DrawCall& call, int w, int h) {
+// Where a sprite's art lies on the screen: the whole pixels it covers, at
+// least partly, from (x0, y0); none when it covers none.
+struct SpritePlace {
+    SpriteKey key;
+    int x0 = 0;
+    int y0 = 0;
+};
+
+std::optional<SpritePlace> placeSprite(const DrawCall& call, int w, int h) {
     const double sw = std::fabs(call.width * w);
     const double sh = std::fabs(call.height * h);
-    if (sw <= 0.0 || sh <= 0.0 || call.colour.a <= 0) return;
+    if (sw <= 0.0 || sh <= 0.0 || call.colour.a <= 0) return std::nullopt;
     const double cx = call.x * w;
     const double cy = call.y * h;
-    const double turn = call.heading * PI / 180.0;
+    const double turn = call.heading * std::numbers::pi / 180.0;
     const double reachX = (std::fabs(std::cos(turn)) * sw + std::fabs(std::sin(turn)) * sh) / 2;
     const double reachY = (std::fabs(std::sin(turn)) * sw + std::fabs(std::cos(turn)) * sh) / 2;
     const int x0 = static_cast<int>(std::max(0.0, std::floor(cx - reachX)));
     const int y0 = static_cast<int>(std::max(0.0, std::floor(cy - reachY)));
     const int x1 = static_cast<int>(std::min<double>(w, std::ceil(cx + reachX)));
     const int y1 = static_cast<int>(std::min<double>(h, std::ceil(cy + reachY)));
-    if (x1 <= x0 || y1 <= y0) return;
-
-    cairo_surface_t* art = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+    if (x1 <= x0 || y1 <= y0) return std::nullopt;
+    SpritePlace place{{call.dictionary,
+                       call.sprite,
+                       sw,
+                       sh,
+                       cx - x0,
+                       cy - y0,
+                       turn,
+                       call.width < 0,
+                       call.height < 0,
+                       x1 - x0,
+                       y1 - y0,
+                       {call.colour.r, call.colour.g, call.colour.b, call.colour.a}},
+                      x0,
+                      y0};
+    return place;
+}
+// The art is drawn at its final place into a picture of its own, covering
+// the sprite's whole pixels, then multiplied by the tint and laid on the
+// screen pixel for pixel.
+cairo_surface_t* tintedArt(const DrawCall& call, const SpritePlace& place) {
+    cairo_surface_t* art =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, place.key.pixelsWide, place.key.pixelsHigh);
     cairo_t* ac = cairo_create(art);
-    cairo_translate(ac, cx - x0, cy - y0);
-    cairo_rotate(ac, turn);
-    cairo_scale(ac, call.width < 0 ? -1 : 1, call.height < 0 ? -1 : 1);
-    if (!drawSpriteArt(ac, call.dictionary, call.sprite, sw, sh)) missingArt(ac, sw, sh);
+    cairo_translate(ac, place.key.centreX, place.key.centreY);
+    cairo_rotate(ac, place.key.turn);
+    cairo_scale(ac, place.key.flipX ? -1 : 1, place.key.flipY ? -1 : 1);
+    if (!drawSpriteArt(ac, call.dictionary, call.sprite, place.key.width, place.key.height))
+        missingArt(ac, place.key.width, place.key.height);
     cairo_destroy(ac);
 
     cairo_surface_flush(art);
@@ -106,10 +194,10 @@ void sprite(cairo_t* cr, const DrawCall& call, int w, int h) {
     const auto scaled = [](std::uint32_t v, std::uint32_t by) { return (v * by + 127) / 255; };
     unsigned char* data = cairo_image_surface_get_data(art);
     const int stride = cairo_image_surface_get_stride(art);
-    for (int y = 0; y < y1 - y0; ++y) {
+    for (int y = 0; y < place.key.pixelsHigh; ++y) {
         auto* row =
             reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < x1 - x0; ++x) {
+        for (int x = 0; x < place.key.pixelsWide; ++x) {
             const std::uint32_t p = row[x];
             // Premultiplied: every channel takes the tint's alpha as well.
             const std::uint32_t a = scaled(p >> 24, ta);
@@ -120,10 +208,16 @@ void sprite(cairo_t* cr, const DrawCall& call, int w, int h) {
         }
     }
     cairo_surface_mark_dirty(art);
+    return art;
+}
 
-    cairo_set_source_surface(cr, art, x0, y0);
+void sprite(cairo_t* cr, const DrawCall& call, int w, int h) {
+    const std::optional<SpritePlace> place = placeSprite(call, w, h);
+    if (!place) return;
+    Kept& kept = keptSprites[place->key];
+    if (!kept) kept.reset(tintedArt(call, *place));
+    cairo_set_source_surface(cr, kept.get(), place->x0, place->y0);
     cairo_paint(cr);
-    cairo_surface_destroy(art);
 }
 
 void subtitle(cairo_t* cr, const Message& message, int w, int h) {
@@ -206,6 +300,7 @@ bool checkSize(int width, int height, std::string* error) {
 cairo_status_t paint(cairo_surface_t* surface, const Screen& screen, std::uint32_t tickNow,
                      int width, int height) {
     cairo_t* cr = cairo_create(surface);
+    keepForSize(width, height);
     backdrop(cr, width, height);
     for (const DrawCall& call : screen.calls) {
         switch (call.kind) {

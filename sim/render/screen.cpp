@@ -111,26 +111,27 @@ void addFloat(Context& c) {
     c.state.components.push_back(comp);
 }
 
-void drawRect(Context& c) {
+// A drawing call's centre and size, the four arguments from `first` on.
+DrawCall placed(const Context& c, DrawKind kind, std::size_t first) {
     DrawCall call;
-    call.kind = DrawKind::Rect;
-    call.x = c.f(0);
-    call.y = c.f(1);
-    call.width = c.f(2);
-    call.height = c.f(3);
+    call.kind = kind;
+    call.x = c.f(first);
+    call.y = c.f(first + 1);
+    call.width = c.f(first + 2);
+    call.height = c.f(first + 3);
+    return call;
+}
+
+void drawRect(Context& c) {
+    DrawCall call = placed(c, DrawKind::Rect, 0);
     call.colour = c.colourAt(4);
     c.screen.calls.push_back(call);
 }
 
 void drawSprite(Context& c) {
-    DrawCall call;
-    call.kind = DrawKind::Sprite;
+    DrawCall call = placed(c, DrawKind::Sprite, 2);
     call.dictionary = c.s(0);
     call.sprite = c.s(1);
-    call.x = c.f(2);
-    call.y = c.f(3);
-    call.width = c.f(4);
-    call.height = c.f(5);
     call.heading = c.f(6);
     call.colour = c.colourAt(7);
     c.screen.calls.push_back(std::move(call));

@@ -2,6 +2,7 @@
 // pause menu, drawing, and the recording of it all as a session.
 #include "sim/window/window_sdl.h"
 
+#include "sim/core/codec.h"
 #include "sim/core/host.h"
 #include "sim/core/session.h"
 #include "sim/core/trace.h"
@@ -58,15 +59,8 @@ void requestStop(int signal) {
     stopRequested = 1;
 }
 
-std::string hashOf(native::Id id) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016llX",
-                  static_cast<unsigned long long>(native::signature(id).hash));
-    return text;
-}
-
 // Every input is carried out as a session line and written down as one.
-class Session {
+class Recorder {
 public:
     bool open(const std::optional<std::string>& path) {
         if (!path) return true;
@@ -122,20 +116,20 @@ std::string keyMessage(const keymap::WindowsKey& key, const SDL_KeyboardEvent& e
            (up ? "1" : "0");
 }
 
-bool readKey(Live& live, Session& session, const SDL_KeyboardEvent& event) {
+bool readKey(Live& live, Recorder& recorder, const SDL_KeyboardEvent& event) {
     const keymap::WindowsKey* key = keymap::find(event.keysym.scancode);
     if (key == nullptr) return true;
     const std::string name = SDL_GetScancodeName(event.keysym.scancode);
     const char* what = event.type == SDL_KEYUP ? " released"
                        : event.repeat          ? " repeated"
                                                : " pressed";
-    if (!session.perform(keyMessage(*key, event), name + what)) return false;
+    if (!recorder.perform(keyMessage(*key, event), name + what)) return false;
     if (event.keysym.scancode == SDL_SCANCODE_ESCAPE && event.type == SDL_KEYDOWN &&
         !event.repeat) {
         live.pauseMenu = !live.pauseMenu;
-        return session.perform(
-            "answer " + hashOf(native::Id::IS_PAUSE_MENU_ACTIVE) + " = " +
-                (live.pauseMenu ? "1" : "0"),
+        return recorder.perform(
+            "answer " + codec::hex64Text(native::signature(native::Id::IS_PAUSE_MENU_ACTIVE).hash) +
+                " = " + (live.pauseMenu ? "1" : "0"),
             live.pauseMenu ? "the pause menu is shown" : "the pause menu is gone");
     }
     return true;
@@ -155,14 +149,14 @@ void removeController(Live& live, SDL_JoystickID id) {
     });
 }
 
-bool readEvents(Live& live, Session& session) {
+bool readEvents(Live& live, Recorder& recorder) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT: live.closed = true; break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (!readKey(live, session, event.key)) return false;
+                if (!readKey(live, recorder, event.key)) return false;
                 break;
             case SDL_CONTROLLERDEVICEADDED: addController(live, event.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: removeController(live, event.cdevice.which); break;
@@ -173,7 +167,7 @@ bool readEvents(Live& live, Session& session) {
 }
 
 // The game answers its control tests for this frame only.
-bool readControllers(Live& live, Session& session) {
+bool readControllers(Live& live, Recorder& recorder) {
     const std::string group = std::to_string(MENU_CONTROL_GROUP);
     for (std::size_t index = 0; index < CONTROLLER_BUTTONS.size(); ++index) {
         const ControllerButton& row = CONTROLLER_BUTTONS[index];
@@ -182,50 +176,57 @@ bool readControllers(Live& live, Session& session) {
             down = down || SDL_GameControllerGetButton(controller, row.button) != 0;
         }
         const std::string control = " " + group + " " + std::to_string(row.control) + " = 1";
-        const std::string name = row.name;
-        bool ok = true;
-        if (down && !live.wasDown[index]) {
-            ok = ok &&
-                 session.perform("pulse " + hashOf(native::Id::IS_CONTROL_JUST_PRESSED) + control,
-                                 name + " pressed");
+        const bool wasDown = live.wasDown[index];
+        struct Pulse {
+            bool due;
+            native::Id native;
+            const char* what;
+        };
+        const Pulse pulses[] = {
+            {down && !wasDown, native::Id::IS_CONTROL_JUST_PRESSED, " pressed"},
+            {down, native::Id::IS_CONTROL_PRESSED, " held"},
+            {!down && wasDown, native::Id::IS_CONTROL_JUST_RELEASED, " released"},
+        };
+        for (const Pulse& pulse : pulses) {
+            const std::string line =
+                "pulse " + codec::hex64Text(native::signature(pulse.native).hash) + control;
+            if (pulse.due && !recorder.perform(line, row.name + std::string(pulse.what))) {
+                return false;
+            }
         }
-        if (down) {
-            ok = ok && session.perform("pulse " + hashOf(native::Id::IS_CONTROL_PRESSED) + control,
-                                       name + " held");
-        }
-        if (!down && live.wasDown[index]) {
-            ok = ok &&
-                 session.perform("pulse " + hashOf(native::Id::IS_CONTROL_JUST_RELEASED) + control,
-                                 name + " released");
-        }
-        if (!ok) return false;
         live.wasDown[index] = down;
     }
     return true;
 }
 
+// The frame goes straight into the window's own pixels when they are laid
+// out as the renderer draws them; otherwise into a canvas copied across.
 bool draw(Live& live) {
     SDL_Surface* target = SDL_GetWindowSurface(live.window);
     if (target == nullptr) return false;
     const int width = std::max(target->w, MIN_SIDE);
     const int height = std::max(target->h, MIN_SIDE);
-    if (live.canvas == nullptr || live.canvas->w != width || live.canvas->h != height) {
+    const bool direct = target->format->format == SDL_PIXELFORMAT_RGB888 && target->w == width &&
+                        target->h == height;
+    if (!direct &&
+        (live.canvas == nullptr || live.canvas->w != width || live.canvas->h != height)) {
         SDL_FreeSurface(live.canvas);
         live.canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
         if (live.canvas == nullptr) return false;
     }
+    SDL_Surface* drawn = direct ? target : live.canvas;
     live.screen.game = gameStatus();
     std::string error;
-    SDL_LockSurface(live.canvas);
-    const bool drawn = render::drawPixels(live.screen, tickClock(),
-                                          static_cast<unsigned char*>(live.canvas->pixels), width,
-                                          height, live.canvas->pitch, &error);
-    SDL_UnlockSurface(live.canvas);
-    if (!drawn) {
+    if (SDL_LockSurface(drawn) != 0) return false;
+    const bool painted =
+        render::drawPixels(live.screen, tickClock(), static_cast<unsigned char*>(drawn->pixels),
+                           width, height, drawn->pitch, &error);
+    SDL_UnlockSurface(drawn);
+    if (!painted) {
         std::cerr << "korvandel-sim: " << error << '\n';
         return false;
     }
-    return SDL_BlitSurface(live.canvas, nullptr, target, nullptr) == 0 &&
+    return (direct || SDL_BlitSurface(live.canvas, nullptr, target, nullptr) == 0) &&
            SDL_UpdateWindowSurface(live.window) == 0;
 }
 
@@ -253,8 +254,9 @@ int fail(const std::string& message) {
 int run(const Options& options, const FrameHook& hook) {
     std::FILE* trace = std::fopen(options.trace ? options.trace->c_str() : "/dev/null", "wb");
     if (trace == nullptr) return fail("cannot write the trace file " + options.trace.value_or(""));
-    Session session;
-    if (!session.open(options.record)) return fail("cannot write the recording " + *options.record);
+    Recorder recorder;
+    if (!recorder.open(options.record))
+        return fail("cannot write the recording " + *options.record);
 
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // The window shows the renderer's pixels as they are: the platform's
@@ -276,19 +278,19 @@ int run(const Options& options, const FrameHook& hook) {
     });
     if (const std::string error = load(options.plugin); !error.empty()) return fail(error);
 
-    session.note("Recorded by korvandel-sim --window. Replay it with korvandel-sim FILE, beside");
-    session.note("the same ./Korvandel.ini as the live run (or none), to the same trace.");
-    bool ok = !options.model || session.perform("model on", "the game model answers");
+    recorder.note("Recorded by korvandel-sim --window. Replay it with korvandel-sim FILE, beside");
+    recorder.note("the same ./Korvandel.ini as the live run (or none), to the same trace.");
+    bool ok = !options.model || recorder.perform("model on", "the game model answers");
     const Uint64 start = SDL_GetTicks64();
     const double period = 1000.0 / refreshRate(live.window);
     double due = milliseconds();
     while (ok && !stopRequested && !live.closed) {
         if (hook && !hook(currentFrame() + 1)) break;
         const auto now = static_cast<std::uint32_t>(START_CLOCK + (SDL_GetTicks64() - start));
-        if (now != tickClock()) ok = session.perform("wait " + std::to_string(now - tickClock()));
-        ok = ok && readEvents(live, session);
+        if (now != tickClock()) ok = recorder.perform("wait " + std::to_string(now - tickClock()));
+        ok = ok && readEvents(live, recorder);
         if (!ok || live.closed) break;
-        ok = readControllers(live, session) && session.perform("frame") && draw(live);
+        ok = readControllers(live, recorder) && recorder.perform("frame") && draw(live);
         // A live trace goes out every frame, so that it can be followed as the run plays.
         flushTrace();
         due += period;
@@ -303,7 +305,7 @@ int run(const Options& options, const FrameHook& hook) {
     const std::string traceError = closeTrace();
     setTraceOutput(nullptr);
     setFrameHook({});
-    const bool recorded = session.close();
+    const bool recorded = recorder.close();
     for (SDL_GameController* controller : live.controllers) SDL_GameControllerClose(controller);
     SDL_FreeSurface(live.canvas);
     SDL_DestroyWindow(live.window);

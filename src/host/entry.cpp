@@ -6,10 +6,13 @@
 
 namespace {
 
-// Load-time initialisation: the bindings are read while the library is
+// Load-time initialisation: the settings are read while the library is
 // loaded, before the entry routine registers the script or the handler.
 struct LoadTimeInitialisation {
-    LoadTimeInitialisation() { loadKeyBindings(); }
+    LoadTimeInitialisation() {
+        loadKeyBindings();
+        loadMenuSettings();
+    }
 } const loadTimeInitialisation;
 
 constexpr DWORD PROCESS_DETACH = 0;

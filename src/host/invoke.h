@@ -44,28 +44,20 @@ constexpr bool fitsSignature(const native::Signature& signature, std::index_sequ
     return (fitsParameter<Args>(signature.parameters[Index].kind) && ...);
 }
 
-// Every argument is made its slot before the first call: a value worked out
-// at run time is then held across the calls as an integer, in a register
-// the calls keep, instead of being stored and loaded again around each one.
-template <typename... Slots>
-[[gnu::always_inline]] inline const std::uint64_t* callNative(std::uint64_t hash, Slots... slots) {
-    nativeInit(hash);
-    (nativePush64(slots), ...);
-    return nativeCall();
-}
-
 // Calls native ID with exactly the parameters the game reads, each of the
-// type its kind asks for; anything else does not compile.
-// Always inline: out of line, a call of many arguments costs more in moving
-// them than the pushes themselves.
+// type its kind asks for; anything else does not compile. Only the hash is
+// taken from the definition into the code.
 template <native::Id ID, typename... Args>
-[[gnu::always_inline]] inline const std::uint64_t* invokeNative(Args... args) {
+const std::uint64_t* invokeNative(Args... args) {
     constexpr const native::Signature& signature = native::signature(ID);
     static_assert(sizeof...(Args) == signature.parameterCount,
                   "a native gets every parameter the game reads");
     static_assert(fitsSignature<Args...>(signature, std::index_sequence_for<Args...>{}),
                   "an argument's type does not fit the native's parameter");
-    return callNative(signature.hash, nativeArgument(args)...);
+    constexpr std::uint64_t hash = signature.hash;
+    nativeInit(hash);
+    (nativePush64(nativeArgument(args)), ...);
+    return nativeCall();
 }
 
 struct Coordinate {

@@ -22,18 +22,18 @@ inline bool isControlPressed(int group, int control) {
 inline void disableControlAction(int group, int control, bool disableRelated) {
     invokeNative<Id::DISABLE_CONTROL_ACTION>(group, control, disableRelated);
 }
-inline void claimMenuControl(int group, int control) {
+inline void setInputExclusive(int group, int control) {
     invokeNative<Id::SET_INPUT_EXCLUSIVE>(group, control);
 }
-inline void finishControlClaims() { invokeNative<Id::HIDE_HELP_TEXT_THIS_FRAME>(); }
 inline void releaseMenuControls(int group) { invokeNative<Id::ENABLE_ALL_CONTROL_ACTIONS>(group); }
 
 // The game's per-frame state while the menu is open.
 inline bool isPauseMenuActive() { return resultInt(invokeNative<Id::IS_PAUSE_MENU_ACTIVE>()) != 0; }
-inline void menuFrameHudFlag(int value) { invokeNative<Id::SET_RADAR_ZOOM>(value); }
-inline void menuFrameHudState(float x, float y, float z) {
+inline void setRadarZoom(int zoomLevel) { invokeNative<Id::SET_RADAR_ZOOM>(zoomLevel); }
+inline void setMobilePhonePosition(float x, float y, float z) {
     invokeNative<Id::SET_MOBILE_PHONE_POSITION>(x, y, z);
 }
+inline void hideHelpTextThisFrame() { invokeNative<Id::HIDE_HELP_TEXT_THIS_FRAME>(); }
 
 // Sound.
 inline void playSoundFrontend(int soundId, const char* name, const char* soundSet, bool flag) {

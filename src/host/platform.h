@@ -1,8 +1,9 @@
 // The seam between the system and whatever runs it.
 //
 // Everything the system needs from outside itself is declared here and only
-// here: the eight functions of the script hook, and the three Windows
-// functions it uses (the tick clock, the settings reader and the shell).
+// here: the eight functions of the script hook, and the four Windows
+// functions it uses (the tick clock, the settings file's two readers and the
+// shell).
 // On Windows they come from <windows.h> and from the import of
 // "ScriptHookV.dll"; elsewhere a stand-in host provides the same C symbols.
 // No other file of the system knows which platform it is built for.
@@ -21,6 +22,7 @@ using BYTE = std::uint8_t;
 using BOOL = int;
 using UINT = unsigned int;
 using LPCSTR = const char*;
+using LPSTR = char*;
 using LPVOID = void*;
 using HINSTANCE = struct HINSTANCE__*;
 using HWND = struct HWND__*;
@@ -59,6 +61,8 @@ SCRIPT_HOOK_API std::uint64_t* nativeCall();
 extern "C" {
 DWORD GetTickCount();
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
+DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                               DWORD size, LPCSTR fileName);
 HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                         int showCommand);
 }

@@ -1,11 +1,24 @@
-// Key bindings: one read per row of BINDING_ROWS, in order.
+// The settings file's reads: one per row of BINDING_ROWS, in order, then the
+// menu's section.
 #include "input/bindings.h"
 
+#include <cstring>
+
 KeyBindings keyBindings;
+MenuSettings menuSettings;
 
 void loadKeyBindings() {
     for (const BindingRow& row : BINDING_ROWS) {
         keyBindings.*row.field = static_cast<DWORD>(
             GetPrivateProfileIntA(SETTINGS_SECTION, row.name, row.defaultKey, SETTINGS_FILE));
     }
+}
+
+// Room for the value "1" and one character more, so that a longer value,
+// cut to fit, is not taken for it.
+void loadMenuSettings() {
+    char value[3] = {};
+    GetPrivateProfileStringA(MENU_SETTINGS_SECTION, FAST_SCROLLING_KEY, "", value, sizeof value,
+                             SETTINGS_FILE);
+    menuSettings.fastScrolling = std::strcmp(value, FAST_SCROLLING_ON) == 0;
 }

@@ -1,5 +1,6 @@
-// The seven keyboard keys that drive the menu, read once at load from the
-// optional settings file "./Korvandel.ini", section "Controls".
+// What the optional settings file "./Korvandel.ini" sets, read once at load:
+// the seven keyboard keys that drive the menu (section "Controls") and how
+// the menu scrolls (section "Menu").
 #pragma once
 
 #include "host/platform.h"
@@ -40,3 +41,22 @@ constexpr const char* SETTINGS_SECTION = "Controls";
 // Reads every key, each falling back to its own default. Runs at load,
 // before the host sees the system register anything.
 void loadKeyBindings();
+
+struct MenuSettings {
+    // Up and Down repeat while held, and Left and Right jump a page on the
+    // scenario lists.
+    bool fastScrolling;
+};
+
+extern MenuSettings menuSettings;
+
+constexpr const char* MENU_SETTINGS_SECTION = "Menu";
+constexpr const char* FAST_SCROLLING_KEY = "Fast Scrolling";
+// The one value that switches it on; anything else, or none, leaves it off.
+constexpr const char* FAST_SCROLLING_ON = "1";
+
+// Read as text, not as a number: the key-binding reads are the settings
+// file's only reads that a trace of the stand-in host shows, and so a run
+// without this section traces as one from before it existed. Runs at load,
+// with loadKeyBindings.
+void loadMenuSettings();

@@ -68,3 +68,10 @@ inline bool isKeyJustUp(DWORD key) { return holdsKeyMessage(key) && isKeyJustUpB
 // newer message has come in since; with none reported, whatever the record
 // holds.
 void resetKeyState(DWORD key);
+
+// A key release acts once: the record is cleared as soon as it is seen.
+inline bool consumeKeyRelease(DWORD key) {
+    if (!isKeyJustUp(key)) return false;
+    resetKeyState(key);
+    return true;
+}

@@ -29,7 +29,7 @@ void suppressGameControls() {
     }
 #pragma GCC unroll 8
     for (int control : CLAIMED_MENU_CONTROLS) {
-        native::claimMenuControl(MENU_CONTROL_GROUP, control);
+        native::setInputExclusive(MENU_CONTROL_GROUP, control);
     }
-    native::finishControlClaims();
+    native::hideHelpTextThisFrame();
 }

@@ -105,10 +105,6 @@ void applyBaseTextStyle() {
 void prepareMenuFrame(std::uint16_t rows) {
     if (menuState.currentMenu == MENU_CLOSED) return;
     ensureMenuTextures();
-    // Nothing the frame calls changes the menu's state: read once, it stays
-    // in registers instead of being read again after every call.
-    const float menuX = menuState.menuX;
-    const std::uint16_t currentOption = menuState.currentOption;
-    drawMenuBackground(menuX, rows, currentOption);
-    drawHighlightBar(menuX, currentOption);
+    drawMenuBackground(menuState.menuX, rows, menuState.currentOption);
+    drawHighlightBar(menuState.menuX, menuState.currentOption);
 }

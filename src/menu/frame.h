@@ -72,9 +72,7 @@ inline void setTextColour(Rgba colour) {
     native::setTextColour(colour.r, colour.g, colour.b, colour.a);
 }
 
-// y by reference: a row's y is then read from its table after the first two
-// calls instead of being held across them.
-inline void drawText(const char* text, float x, const float& y) {
+inline void drawText(const char* text, float x, float y) {
     native::beginTextDisplay("STRING");
     native::addTextComponentString(text);
     native::endTextDisplay(x, y);

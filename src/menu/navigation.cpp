@@ -10,6 +10,8 @@
 #include "input/bindings.h"
 #include "input/keyboard.h"
 #include "menu/controls.h"
+#include "menu/frame.h"
+#include "menu/scrolling.h"
 #include "menu/state.h"
 
 namespace {
@@ -20,19 +22,7 @@ bool isControlJustPressed(int control) {
     return native::isControlJustPressed(MENU_CONTROL_GROUP, control);
 }
 
-// A key release acts once: the record is cleared as soon as it is seen.
-// Always inline: asked of four keys a frame, and mostly answered by the
-// empty record's test alone.
-[[gnu::always_inline]] inline bool consumeKeyRelease(DWORD key) {
-    if (!isKeyJustUp(key)) return false;
-    resetKeyState(key);
-    return true;
-}
-
-// Always inline: asked three times a frame, and out of line each would cost
-// more in saving registers than the test itself. The key by reference: its
-// binding is then read after the control's call, not held across it.
-[[gnu::always_inline]] inline bool isActionRequested(int control, const DWORD& key) {
+bool isActionRequested(int control, DWORD key) {
     return isControlJustPressed(control) || consumeKeyRelease(key);
 }
 
@@ -64,6 +54,7 @@ bool isOpenRequested() {
 }
 
 void openMenu() {
+    forgetHeldScroll();
     playMenuSound("SELECT");
     menuState.currentMenu = MENU_MAIN;
     menuState.stackTop = 0;
@@ -84,7 +75,9 @@ void applyPendingMenu() {
 // Frame by frame, with a page open:
 //   step 1      the rows just drawn become optionCount
 //   steps 2-5   pause menu test, the game's per-frame calls, suppression
-//   steps 6-8   Up, then Down against the row Up left, then Back
+//   steps 6-8   Up, then Down against the row Up left, then Back; with
+//               fast scrolling, held moves and, on the lists, page jumps
+//               before Back
 //   step 9      the open request closes a page below the main page
 // No step ends the call early: a close by the pause menu still lets the
 // later steps run. Step 9 closes only a page still open below the main
@@ -94,23 +87,31 @@ void handleNavigation() {
     menuState.optionCounter = 0;
 
     if (native::isPauseMenuActive()) closeMenu();
-    native::menuFrameHudFlag(0);
-    native::menuFrameHudState(0.0f, 0.0f, 0.0f);
+    native::setRadarZoom(0);
+    native::setMobilePhonePosition(0.0f, 0.0f, 0.0f);
     suppressGameControls();
 
-    if (isActionRequested(CONTROL_UP, keyBindings.upKey)) {
+    const bool upRepeats =
+        menuSettings.fastScrolling && isHeldStepDue(heldScroll.up, CONTROL_UP, keyBindings.upKey);
+    if (isActionRequested(CONTROL_UP, keyBindings.upKey) || upRepeats) {
         if (menuState.currentOption == 1) {
             wrapToLast();
         } else {
             moveUp();
         }
     }
-    if (isActionRequested(CONTROL_DOWN, keyBindings.downKey)) {
+    const bool downRepeats = menuSettings.fastScrolling &&
+                             isHeldStepDue(heldScroll.down, CONTROL_DOWN, keyBindings.downKey);
+    if (isActionRequested(CONTROL_DOWN, keyBindings.downKey) || downRepeats) {
         if (menuState.currentOption == menuState.optionCount) {
             wrapToFirst();
         } else {
             moveDown();
         }
+    }
+    if (menuSettings.fastScrolling && isListPage(menuState.currentMenu)) {
+        if (isActionRequested(CONTROL_LEFT, keyBindings.leftKey)) jumpRows(-MAX_VISIBLE_ROWS);
+        if (isActionRequested(CONTROL_RIGHT, keyBindings.rightKey)) jumpRows(MAX_VISIBLE_ROWS);
     }
     if (isActionRequested(CONTROL_BACK, keyBindings.backKey)) {
         if (menuState.currentMenu == MENU_MAIN) {

@@ -10,7 +10,19 @@
 
 namespace {
 
+constexpr float ROW_VALUE_X = 0.233f;  // check boxes and the position number
+constexpr float BOX_Y_OFFSET = 0.015f;
+constexpr float BOX_WIDTH = 0.033f;
+constexpr float BOX_HEIGHT = 0.043f;
+
+constexpr const char* PLAIN_BOXES[] = {"shop_box_blank", "shop_box_tick"};
+constexpr const char* CURRENT_BOXES[] = {"shop_box_blankb", "shop_box_tickb"};
+
 LinkLabel linkLabelBuffer;
+
+// rowY is 0 for a row outside the window, and between 0.16 and 0.615 for
+// one in it.
+bool isRowInWindow() { return menuState.rowY != 0.0f; }
 
 std::size_t clampToRows(long index, std::size_t count) {
     if (index < 0) return 0;
@@ -21,33 +33,9 @@ std::size_t clampToRows(long index, std::size_t count) {
 
 void noAction() {}
 
-void styleCurrentRow(RowAction action, std::int32_t target) {
-    native::setTextFont(FONT_BODY);
-    setTextColour(menuStyle.selectedTextColour);
-    if (isSelectPressed()) {
-        menuState.optionPressed = true;
-        action();
-        if (target != NO_LINK) menuState.pendingMenu = target;
-    }
-}
-
 void addOptions(const OptionRow* rows, std::size_t count) {
-    addOptionRun(rows, count, [](const OptionRow& row) { return row; });
-}
-
-void addPageLink(const char* label, std::int32_t target) {
-    addOption(pageLinkLabel(label), noAction, target);
-}
-
-void requestPositionMove(bool& increaseRequested, bool& decreaseRequested) {
-    if (isControlPressed(CONTROL_RIGHT) || isKeyDown(keyBindings.rightKey)) {
-        increaseRequested = true;
-    } else if (isControlPressed(CONTROL_LEFT) || isKeyDown(keyBindings.leftKey)) {
-        decreaseRequested = true;
-    } else {
-        return;
-    }
-    playMenuSound("Select");
+    for (std::size_t i = 0; i < count; ++i)
+        addOption(rows[i].label, rows[i].action, rows[i].target);
 }
 
 RowRange visibleRows(std::size_t count) {
@@ -61,7 +49,57 @@ void skipRows(std::size_t count) {
     if (count > 0) menuState.rowY = 0.0f;
 }
 
+void addPageLink(const char* label, std::int32_t target) {
+    addOption(pageLinkLabel(label), noAction, target);
+}
+
 const char* pageLinkLabel(const char* text) {
     linkLabelBuffer = linkLabel(text);
     return linkLabelBuffer.text;
+}
+
+void drawToggleBox(int state) {
+    if (!isRowInWindow()) return;
+    ensureMenuTextures();
+    if (state != 0 && state != 1) return;
+    const float x = menuState.menuX + ROW_VALUE_X;
+    const float y = menuState.rowY + BOX_Y_OFFSET;
+    drawMenuSprite(PLAIN_BOXES[state], x, y, BOX_WIDTH, BOX_HEIGHT, WHITE);
+    if (isCurrentRow()) drawMenuSprite(CURRENT_BOXES[state], x, y, BOX_WIDTH, BOX_HEIGHT, WHITE);
+}
+
+bool addToggle(const char* label, bool& flag) {
+    menuState.optionPressed = false;
+    addOption(label, noAction, NO_LINK);
+    const bool toggled = menuState.optionPressed;
+    if (toggled) flag = !flag;
+    drawToggleBox(flag ? 1 : 0);
+    return toggled;
+}
+
+void drawNumber(float value, float x) {
+    native::beginTextDisplay("NUMBER");
+    native::addTextComponentFloat(value, 0);
+    native::endTextDisplay(x, menuState.rowY);
+}
+
+void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested) {
+    menuState.optionPressed = false;
+    addOption("Menu Position", noAction, NO_LINK);
+    if (isRowInWindow()) {
+        native::setTextFont(FONT_BODY);
+        setTextScale(0.3f, 0.3f);
+        native::setTextCentre(1);
+        setTextColour(isCurrentRow() ? menuStyle.selectedTextColour : WHITE);
+        drawNumber(value, menuState.menuX + ROW_VALUE_X);
+    }
+    if (!isCurrentRow() || menuState.optionPressed) return;
+    if (isControlPressed(CONTROL_RIGHT) || isKeyDown(keyBindings.rightKey)) {
+        increaseRequested = true;
+    } else if (isControlPressed(CONTROL_LEFT) || isKeyDown(keyBindings.leftKey)) {
+        decreaseRequested = true;
+    } else {
+        return;
+    }
+    playMenuSound("Select");
 }

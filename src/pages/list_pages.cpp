@@ -14,12 +14,16 @@ void playAnimalScenario() { playSelectedScenario(animalScenarios); }
 
 }  // namespace
 
-// Every entry counts as a row; row n plays entry n - 1.
+// Every entry counts as a row; row n plays entry n - 1. Only the rows in
+// the visible window are added; the others are only counted.
 void drawListPage(const char* title, const ScenarioList& list, RowAction play) {
     addTitle(title);
-    addOptionRun(list.entries, list.length, [play](const ScenarioEntry& entry) {
-        return OptionRow{entry.label, play, NO_LINK};
-    });
+    const RowRange visible = visibleRows(list.length);
+    skipRows(visible.first);
+    for (std::size_t i = visible.first; i < visible.last; ++i) {
+        addOption(list.entries[i].label, play, NO_LINK);
+    }
+    skipRows(list.length - visible.last);
 }
 
 void drawAllPage() { drawListPage("All", allScenarios, playAllScenario); }

@@ -49,12 +49,10 @@ void drawSettingsPage() {
     bool increaseRequested = false;
     bool decreaseRequested = false;
     addTitle("Settings");
-    RowPass rows = beginRowPass();
-    addToggle(rows, "Centre Title", menuState.centreTitle);
-    addToggle(rows, "Centre Options", menuState.centreOptions);
-    addPositionItem(rows, menuPositionNumber(), increaseRequested, decreaseRequested);
-    addOption(rows, "Check for Menu Update", openProductPage, NO_LINK);
-    addOption(rows, "Check Game Version", showGameVersion, NO_LINK);
-    endRowPass(rows);
+    addToggle("Centre Title", menuState.centreTitle);
+    addToggle("Centre Options", menuState.centreOptions);
+    addPositionItem(menuPositionNumber(), increaseRequested, decreaseRequested);
+    addOption("Check for Menu Update", openProductPage, NO_LINK);
+    addOption("Check Game Version", showGameVersion, NO_LINK);
     adjustMenuPosition(increaseRequested, decreaseRequested);
 }

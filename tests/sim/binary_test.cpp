@@ -88,18 +88,61 @@ TEST(KorvandelSim, AMalformedLineExitsWith2NamingFileAndLineAndRunsNothing) {
     }
 }
 
-TEST(KorvandelSim, HelpPrintsTheUsageAndEveryExitCode) {
+// The exit codes as --help prints them ("  CODE  MEANING" after "exit
+// codes:"), and as the README's table gives them ("| CODE | MEANING |" after
+// its "| exit | meaning |" heading), each as "CODE MEANING".
+std::vector<std::string> helpExitCodes(const std::string& help) {
+    std::vector<std::string> codes;
+    bool inList = false;
+    for (const std::string& line : splitLines(help)) {
+        if (line == "exit codes:") {
+            inList = true;
+        } else if (inList && line.starts_with("  ")) {
+            const std::size_t gap = line.find("  ", 2);
+            codes.push_back(line.substr(2, gap - 2) + " " + line.substr(gap + 2));
+        } else {
+            inList = false;
+        }
+    }
+    return codes;
+}
+
+std::vector<std::string> readmeExitCodes(const std::string& readme) {
+    std::vector<std::string> codes;
+    bool inTable = false;
+    for (const std::string& line : splitLines(readme)) {
+        if (line == "| exit | meaning |") {
+            inTable = true;
+        } else if (inTable && line.starts_with("| ") && line.ends_with(" |") &&
+                   line != "|---|---|") {
+            const std::size_t bar = line.find(" | ");
+            codes.push_back(line.substr(2, bar - 2) + " " +
+                            line.substr(bar + 3, line.size() - bar - 5));
+        } else if (line != "|---|---|") {
+            inTable = false;
+        }
+    }
+    return codes;
+}
+
+TEST(KorvandelSim, HelpPrintsTheUsageAndEveryExitCodeAsTheReadmeGivesThem) {
     const ScratchFolder folder;
     const simtest::RunResult run = simtest::runProgram(folder.path(), KORVANDEL_SIM, {"--help"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.rfind("usage: korvandel-sim SESSION", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("--names"), std::string::npos) << run.out;
-    for (const int code : {sim::EXIT_SESSION_RAN, sim::EXIT_RUN_FAILED, sim::EXIT_MALFORMED,
-                           sim::EXIT_CRASHED, sim::EXIT_HUNG, sim::EXIT_REFUSED}) {
-        EXPECT_NE(run.out.find("\n  " + std::to_string(code) + "  "), std::string::npos)
-            << code << "\n"
+    for (const char* option : {"--trace", "--names", "--snapshots", "--size", "--plugin", "--model",
+                               "--window", "--no-model", "--record"}) {
+        EXPECT_NE(run.out.find(std::string("\n  ") + option + " "), std::string::npos)
+            << option << "\n"
             << run.out;
     }
+    const std::vector<std::string> printed = helpExitCodes(run.out);
+    std::vector<std::string> codes;
+    for (const sim::ExitCode& exit : sim::exitCodes()) {
+        codes.push_back(std::to_string(exit.code) + " " + exit.meaning);
+    }
+    EXPECT_EQ(printed, codes) << run.out;
+    EXPECT_EQ(readmeExitCodes(readFile(KORVANDEL_README)), printed);
 }
 
 TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {
@@ -169,26 +212,12 @@ TEST(KorvandelSim, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTh
         int exitCode;
         std::string message;
     };
-    const std::string refused = "korvandel-sim: refused in frame 2, running the script: ";
     const Case cases[] = {
         {1, sim::EXIT_CRASHED, "crashed with SIGSEGV in frame 2, running the script"},
         {3, sim::EXIT_CRASHED, "crashed with SIGABRT in frame 2, running the script"},
         {6, sim::EXIT_CRASHED, "crashed with SIGSEGV in frame 2, running the script"},
         {2, sim::EXIT_HUNG, "did not come back within 5 s in frame 2, running the script"},
-        {4, sim::EXIT_REFUSED,
-         refused + "scriptWait(1); the script waits with 0, which is one frame"},
-        {7, sim::EXIT_REFUSED,
-         refused + "END_TEXT_COMMAND_DISPLAY_TEXT (" +
-             simtest::nativeText(native::Id::END_TEXT_COMMAND_DISPLAY_TEXT, simtest::Naming::Hash) +
-             ") got 2 arguments, the game reads 3\n  the call: " +
-             simtest::nativeText(native::Id::END_TEXT_COMMAND_DISPLAY_TEXT, simtest::Naming::Hash) +
-             " 0.5 0.25\n"},
         {8, sim::EXIT_REFUSED, "BADC0DE is no native of the game (1 argument pushed)"},
-        {9, sim::EXIT_REFUSED,
-         refused + "ADD_TEXT_COMPONENT_INTEGER (" +
-             simtest::nativeText(native::Id::ADD_TEXT_COMPONENT_INTEGER, simtest::Naming::Hash) +
-             ") argument 1 (int value) is 0xFFFFFFFFFFFFFFF7; an integer, boolean or handle "
-             "goes with its high 32 bits zero"},
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
@@ -199,6 +228,55 @@ TEST(KorvandelSim, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTh
         // Frame 2 is traced up to the call that chose the fault; frame 3 never ran.
         EXPECT_EQ(splitLines(run.out),
                   joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2))}))
+            << c.mode;
+    }
+}
+
+TEST(KorvandelSim, RefusesEachCallAtTheEdgesOfWhatTheGameReads) {
+    for (const simtest::Refusal& c : simtest::refusals()) {
+        const ScratchFolder folder;
+        const simtest::RunResult run =
+            runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\n" +
+                                   simtest::valueLines(c.value) + "\nframe\nframe\n");
+        EXPECT_EQ(run.exitCode, sim::EXIT_REFUSED) << c.fault << "\n  said: " << run.err;
+        EXPECT_EQ(run.err, "korvandel-sim: refused in frame 2, running the script: " + c.fault +
+                               (c.fault.ends_with('\n') ? "" : "\n"));
+        // The refused call stays out of the trace.
+        EXPECT_EQ(splitLines(run.out), joined({loadLines(0, 0), passLines(pass(1, 1)),
+                                               passLines(pass(2, 2)), simtest::valueReadLines(2)}))
+            << c.fault;
+    }
+}
+
+// The calls just inside each edge go through.
+TEST(KorvandelSim, TakesTheCallsJustInsideTheEdges) {
+    using native::Id;
+    const auto line = [](int frame, Id id, const std::string& arguments) {
+        return std::to_string(frame) + " " + simtest::nativeText(id, simtest::Naming::Hash) + " " +
+               arguments;
+    };
+    struct Case {
+        int mode;
+        std::uint64_t value;
+        std::vector<std::string> lines;
+    };
+    const std::vector<std::string> third = passLines(pass(3, 3));
+    const Case cases[] = {
+        {7, 3, joined({{line(2, Id::END_TEXT_COMMAND_DISPLAY_TEXT, "0.5 0.25 0")}, third})},
+        {9, 0xFFFFFFFF, joined({{line(2, Id::ADD_TEXT_COMPONENT_INTEGER, "-1")}, third})},
+        // scriptWait(0) lets one frame pass: the rest of the pass is frame 3.
+        {4, 0, {line(3, Id::ADD_TEXT_COMPONENT_INTEGER, "-4")}},
+    };
+    for (const Case& c : cases) {
+        const ScratchFolder folder;
+        const simtest::RunResult run =
+            runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\n" +
+                                   simtest::valueLines(c.value) + "\nframe 2\n");
+        EXPECT_EQ(run.exitCode, 0) << c.mode << ": " << run.err;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(splitLines(run.out),
+                  joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2)),
+                          simtest::valueReadLines(2), c.lines}))
             << c.mode;
     }
 }

@@ -191,6 +191,13 @@ TEST(Codec, EveryNativeRoundTripsByHashAndByName) {
     EXPECT_EQ(unknown.view(), "0x0123456789ABCDEF");
     EXPECT_EQ(codec::readNative(unknown.view()), 0x0123456789ABCDEFULL);
     EXPECT_EQ(codec::nativeRow(0x0123456789ABCDEFULL), std::nullopt);
+    // 0x000000000BADC15E falls on PLAYER_PED_ID's slot of the table that
+    // finds natives; 65536 hashes in a row fall on every slot, taken or not.
+    EXPECT_EQ(codec::nativeRow(0x000000000BADC15EULL), std::nullopt);
+    for (std::uint64_t hash = 0; hash < 0x10000; ++hash) {
+        const auto row = codec::nativeRow(hash);
+        ASSERT_TRUE(!row || native::NATIVES[*row].hash == hash) << hash;
+    }
     EXPECT_EQ(codec::readNative("DRAW_RECTANGLE"), std::nullopt);
     EXPECT_EQ(codec::readNative("draw_rect"), std::nullopt);
 }
@@ -249,6 +256,21 @@ TEST(Codec, TheTokenizerNamesWhatIsMalformed) {
         EXPECT_FALSE(tokenizer.next(token)) << line;
         EXPECT_NE(tokenizer.error().find(complaint), std::string::npos)
             << line << "\n  said: " << tokenizer.error();
+    }
+}
+
+// A text knows four escapes, \" \\ \n and \xNN; a backslash before any
+// other byte is malformed.
+TEST(Codec, TheTokenizerTakesNoEscapeButTheFour) {
+    for (int byte = 1; byte < 256; ++byte) {
+        const char escape = static_cast<char>(byte);
+        if (escape == '"' || escape == '\\' || escape == 'n' || escape == 'x') continue;
+        const std::string line = std::string("\"a\\") + escape + "b\"";
+        codec::Tokenizer tokenizer(line, true);
+        codec::Token token;
+        EXPECT_FALSE(tokenizer.next(token)) << "byte " << byte;
+        EXPECT_EQ(tokenizer.error(), std::string("unknown escape \\") + escape + " in a text")
+            << "byte " << byte;
     }
 }
 

@@ -1,6 +1,6 @@
-// What GetPrivateProfileIntA returns for a range of INI files: plain data,
-// so that the same table can be held against any implementation of it.
-// A null text means that the file does not exist.
+// What GetPrivateProfileIntA and GetPrivateProfileStringA return for a range
+// of INI files: plain data, so that the same tables can be held against any
+// implementation of them. A null text means that the file does not exist.
 #pragma once
 
 #include <cstddef>
@@ -61,6 +61,24 @@ inline constexpr IniCase INI_CASES[] = {
     {"a line starting with ';' is a key, not a comment", "[Controls]\n;Up=5\n", "Controls", ";Up",
      104, 5},
     {"text after a section's ']'", "[Controls] ; the keys\nUp=5\n", "Controls", "Up", 104, 5},
+    {"a section name ends at the last ']' of its line", "[Controls]]\nOpen Menu=120\n", "Controls",
+     "Open Menu", 119, 119},
+    {"a section name with a ']' in it", "[Controls]]\nUp=5\n", "Controls]", "Up", 104, 5},
+    {"a ']' after a section's text", "[Controls] ; the keys]\nUp=5\n", "Controls", "Up", 104, 104},
+    {"blanks inside a section name before its last ']'", "[Controls ]x ]\nUp=5\n", "Controls ]x",
+     "Up", 104, 5},
+    {"a NUL ends a section name", "[Controls\0 and more]\nUp=5\n", "Controls", "Up", 104, 5, 26},
+    {"a NUL ends a section name before its last ']'", "[Controls\0]x]\nUp=5\n", "Controls", "Up",
+     104, 5, 19},
+    {"blanks before a section name's NUL stay", "[ Controls \0]\nUp=5\n", "Controls", "Up", 104,
+     104, 19},
+    {"a NUL first in a section name leaves it empty", "[\0Controls]\nUp=5\n", "Controls", "Up", 104,
+     104, 17},
+    {"a NUL ends a key name", "[Controls]\nUp\0 and more=5\n", "Controls", "Up", 104, 5, 26},
+    {"blanks before a key name's NUL stay", "[Controls]\nUp \0 x=5\n", "Controls", "Up", 104, 104,
+     20},
+    {"a line that starts with a NUL is a key, not a section", "[Controls]\n\0[Other]\nUp=5\n",
+     "Controls", "Up", 104, 5, 25},
     {"a section line without ']'", "[Controls\nUp=5\n", "Controls", "Up", 104, 104},
     {"a UTF-8 byte-order mark", "\xEF\xBB\xBF[Controls]\nUp=5\n", "Controls", "Up", 104, 5},
     {"a UTF-16 file", UTF16_INI, "Controls", "Up", 104, 5, sizeof UTF16_INI - 1},
@@ -97,6 +115,20 @@ inline constexpr IniCase INI_CASES[] = {
     {"a value in double quotes", "[Controls]\nUp=\"25\"\n", "Controls", "Up", 104, 25},
     {"a value in single quotes", "[Controls]\nUp='26'\n", "Controls", "Up", 104, 26},
     {"blanks inside the quotes", "[Controls]\nUp=\" 25 \"\n", "Controls", "Up", 104, 25},
+    {"empty quotes give the default", "[Controls]\nUp=\"\"\n", "Controls", "Up", 104, 104},
+    {"a blank in quotes reads no digits", "[Controls]\nUp=\" \"\n", "Controls", "Up", 104, 0},
+    {"a quote alone stays", "[Controls]\nUp=\"\n", "Controls", "Up", 104, 0},
+    {"an opening quote alone stays", "[Controls]\nUp=\"25\n", "Controls", "Up", 104, 0},
+    {"a closing quote alone stays", "[Controls]\nUp=25\"\n", "Controls", "Up", 104, 25},
+    {"quotes that do not match stay", "[Controls]\nUp=\"25'\n", "Controls", "Up", 104, 0},
+    {"a NUL ends a value", "[Controls]\nUp=\0 5\n", "Controls", "Up", 104, 104, 18},
+    {"a NUL after blanks ends a value", "[Controls]\nUp= \0 5\n", "Controls", "Up", 104, 104, 19},
+    {"a NUL ends a value before its quotes go", "[Controls]\nUp=\"25\"\0 and more\n", "Controls",
+     "Up", 104, 25, 29},
+    {"a NUL inside quotes leaves the opening one", "[Controls]\nUp=\"25\0\"\n", "Controls", "Up",
+     104, 0, 20},
+    {"blanks before a value's NUL stay", "[Controls]\nUp=\"25\" \0x\n", "Controls", "Up", 104, 0,
+     22},
     {"29 characters of a value are read", "[Controls]\nUp=00000000000000000000000000012\n",
      "Controls", "Up", 104, 12},
     {"the 30th character of a value is not", "[Controls]\nUp=000000000000000000000000000012\n",
@@ -104,4 +136,43 @@ inline constexpr IniCase INI_CASES[] = {
     {"a 255 stays 255", "[Controls]\nUp=255\n", "Controls", "Up", 104, 255},
     {"a folder in place of the file", nullptr, "Controls", "Up", 104, 104, 0, IniPath::Folder},
     {"a link to /dev/zero", nullptr, "Controls", "Up", 104, 104, 0, IniPath::ZeroDeviceLink},
+};
+
+// GetPrivateProfileStringA, above all as the menu's "Fast Scrolling" is read:
+// into a buffer of 3, with an empty default.
+struct IniStringCase {
+    const char* what;
+    const char* text;
+    const char* section;
+    const char* key;
+    const char* defaultValue;
+    unsigned size;
+    const char* expected;  // the buffer's text; its length is the result
+};
+
+inline constexpr IniStringCase INI_STRING_CASES[] = {
+    {"the value 1", "[Menu]\nFast Scrolling=1\n", "Menu", "Fast Scrolling", "", 3, "1"},
+    {"the value 0", "[Menu]\nFast Scrolling=0\n", "Menu", "Fast Scrolling", "", 3, "0"},
+    {"no file", nullptr, "Menu", "Fast Scrolling", "", 3, ""},
+    {"no such section", "[Controls]\nUp=5\n", "Menu", "Fast Scrolling", "", 3, ""},
+    {"the key of another section", "[Controls]\nFast Scrolling=1\n[Menu]\n", "Menu",
+     "Fast Scrolling", "", 3, ""},
+    {"no such key, and a default", "[Menu]\n", "Menu", "Fast Scrolling", "0", 3, "0"},
+    {"names in another case", "[MENU]\nfast scrolling=1\n", "Menu", "Fast Scrolling", "", 3, "1"},
+    {"blanks around names and value", " [ Menu ] \n Fast Scrolling \t=  1 \t\n", "Menu",
+     "Fast Scrolling", "", 3, "1"},
+    {"a value in double quotes", "[Menu]\nFast Scrolling=\"1\"\n", "Menu", "Fast Scrolling", "", 3,
+     "1"},
+    {"a value in single quotes", "[Menu]\nFast Scrolling='1'\n", "Menu", "Fast Scrolling", "", 3,
+     "1"},
+    {"an empty value", "[Menu]\nFast Scrolling=\n", "Menu", "Fast Scrolling", "0", 3, ""},
+    {"a longer value is cut to fit", "[Menu]\nFast Scrolling=123\n", "Menu", "Fast Scrolling", "",
+     3, "12"},
+    {"a comment after the value is value", "[Menu]\nFast Scrolling=1 ; on\n", "Menu",
+     "Fast Scrolling", "", 3, "1 "},
+    {"the whole value with room for it", "[Menu]\nFast Scrolling=1 ; on\n", "Menu",
+     "Fast Scrolling", "", 16, "1 ; on"},
+    {"CRLF line ends", "[Menu]\r\nFast Scrolling=1\r\n", "Menu", "Fast Scrolling", "", 3, "1"},
+    {"a buffer of one holds the NUL alone", "[Menu]\nFast Scrolling=1\n", "Menu", "Fast Scrolling",
+     "", 1, ""},
 };

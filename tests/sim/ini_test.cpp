@@ -1,5 +1,6 @@
-// GetPrivateProfileIntA as the stand-in provides it: the table of INI
-// cases, the working directory for relative paths, and its trace line.
+// GetPrivateProfileIntA and GetPrivateProfileStringA as the stand-in
+// provides them: the tables of INI cases, the working directory for relative
+// paths, and the one trace line of the integer's read.
 #include "ini_cases.h"
 #include "test_support.h"
 
@@ -23,6 +24,21 @@ TEST_F(ProfileIntTest, ReadsEveryCaseOfTheTable) {
         EXPECT_EQ(GetPrivateProfileIntA(c.section, c.key, c.defaultValue, path.c_str()), c.expected)
             << c.what;
     }
+}
+
+TEST_F(ProfileIntTest, ReadsEveryStringCaseOfTheTableAndLeavesNoTraceLine) {
+    const ScratchFolder folder;
+    const std::string path = (folder / "settings.ini").string();
+    for (const IniStringCase& c : INI_STRING_CASES) {
+        std::filesystem::remove(path);
+        if (c.text != nullptr) writeFile(path, c.text);
+        char buffer[64] = "unwritten";
+        const DWORD length = GetPrivateProfileStringA(c.section, c.key, c.defaultValue, buffer,
+                                                      c.size, path.c_str());
+        EXPECT_STREQ(buffer, c.expected) << c.what;
+        EXPECT_EQ(length, std::strlen(c.expected)) << c.what;
+    }
+    EXPECT_EQ(sim::takeTrace(), std::vector<std::string>{});
 }
 
 TEST_F(ProfileIntTest, TakesARelativePathFromTheWorkingDirectory) {

@@ -3,6 +3,7 @@
 
 #include "host/native_list.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -154,6 +155,60 @@ std::vector<std::string> wholeSessionTrace(LoadLines loadAt, Naming naming) {
 // frame.
 inline std::string modeLine(int mode) {
     return "pulse IS_CONTROL_PRESSED 0 999 = " + std::to_string(mode);
+}
+
+// The session lines that give the next frame's misbehaviour its value.
+inline std::string valueLines(std::uint64_t value) {
+    return "pulse IS_CONTROL_PRESSED 0 997 = " + std::to_string(value >> 32) +
+           "\npulse IS_CONTROL_PRESSED 0 998 = " + std::to_string(value & 0xFFFFFFFFu);
+}
+
+// The trace lines of a misbehaviour reading its value in `frame`.
+inline std::vector<std::string> valueReadLines(int frame) {
+    const std::string line =
+        std::to_string(frame) + " " + nativeText(native::Id::IS_CONTROL_PRESSED, Naming::Hash);
+    return {line + " 0 997", line + " 0 998"};
+}
+
+// A misbehaviour that the stand-in refuses, by both hosts' words after
+// "refused in frame 2, running the script: ".
+struct Refusal {
+    int mode;
+    std::uint64_t value;
+    std::string fault;
+};
+
+// Each check at its edges: the high half of an integer, boolean or handle
+// with one bit set or all; one argument too few and too many; a scriptWait
+// of anything but 0.
+inline std::vector<Refusal> refusals() {
+    using native::Id;
+    const std::string displayText = nativeText(Id::END_TEXT_COMMAND_DISPLAY_TEXT, Naming::Hash);
+    const std::string integer = "ADD_TEXT_COMPONENT_INTEGER (" +
+                                nativeText(Id::ADD_TEXT_COMPONENT_INTEGER, Naming::Hash) +
+                                ") argument 1 (int value) is ";
+    const std::string highHalf =
+        "; an integer, boolean or handle goes with its high 32 bits zero\n  the call: " +
+        nativeText(Id::ADD_TEXT_COMPONENT_INTEGER, Naming::Hash) + " ";
+    const auto wait = [](const std::string& value) {
+        return "scriptWait(" + value + "); the script waits with 0, which is one frame";
+    };
+    const auto miscount = [&](int count, const std::string& arguments) {
+        return "END_TEXT_COMMAND_DISPLAY_TEXT (" + displayText + ") got " + std::to_string(count) +
+               " arguments, the game reads 3\n  the call: " + displayText + " " + arguments + "\n";
+    };
+    return {
+        {4, 1, wait("1")},
+        {4, 2, wait("2")},
+        {4, 0xFFFFFFFF, wait("4294967295")},
+        {7, 2, miscount(2, "0.5 0.25")},
+        {7, 4, miscount(4, "0.5 0.25 0 0x0000000000000000")},
+        {9, std::uint64_t{1} << 32, integer + "0x0000000100000000" + highHalf + "0\n"},
+        {9, std::uint64_t{1} << 48, integer + "0x0001000000000000" + highHalf + "0\n"},
+        {9, std::uint64_t{1} << 63, integer + "0x8000000000000000" + highHalf + "0\n"},
+        {9, 0xFFFFFFFF00000000, integer + "0xFFFFFFFF00000000" + highHalf + "0\n"},
+        {9, 0xFFFFFFFFFFFFFFF7, integer + "0xFFFFFFFFFFFFFFF7" + highHalf + "-9\n"},
+    };
 }
 
 }  // namespace simtest

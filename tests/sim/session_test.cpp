@@ -291,6 +291,65 @@ TEST(SessionParse, RejectsMalformedLines) {
     }
 }
 
+// Every rule on a line's length, with one token too few and one too many.
+TEST(SessionParse, RejectsEachCommandWithOneTokenTooFewOrTooMany) {
+    struct Case {
+        const char* line;
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {"frame 1 2", "at most one count"},
+        {"wait", "takes one number"},
+        {"wait 1 2", "takes one number"},
+        {"clock", "takes one number"},
+        {"clock 1 2", "takes one number"},
+        {"key 119", "key code and down or up"},
+        {"key 119 down 1", "key code and down or up"},
+        {"keymsg 65 3 30 1 0 1", "takes 7 numbers"},
+        {"keymsg 65 3 30 1 0 1 1 0", "takes 7 numbers"},
+        {"answer", "needs a native's name or hash"},
+        {"answer IS_PAUSE_MENU_ACTIVE", "'=' and a result are missing"},
+        {"answer IS_PAUSE_MENU_ACTIVE 1 = 0", "takes 0 arguments, got 1"},
+        {"answer GET_ENTITY_HEADING = 1", "takes 1 arguments, got 0"},
+        {"answer GET_ENTITY_HEADING 1 2 = 1", "takes 1 arguments, got 2"},
+        {"answer IS_CONTROL_JUST_PRESSED 2 206 =", "one integer"},
+        {"answer IS_CONTROL_JUST_PRESSED 2 206 = 1 2", "one integer"},
+        {"answer GET_ENTITY_HEADING 1 =", "one float"},
+        {"answer GET_ENTITY_HEADING 1 = 1 2", "one float"},
+        {"answer GET_ENTITY_COORDS 1 1 = 1 2", "three floats"},
+        {"answer GET_ENTITY_COORDS 1 1 = 1 2 3 4", "three floats"},
+        {"answer GET_ONLINE_VERSION =", "one quoted text or null"},
+        {"answer GET_ONLINE_VERSION = \"a\" \"b\"", "one quoted text or null"},
+        {"pulse IS_CONTROL_JUST_PRESSED 2 = 1", "takes 2 arguments, got 1"},
+        {"pulse IS_CONTROL_JUST_PRESSED 2 206 7 = 1", "takes 2 arguments, got 3"},
+        {"model", "model takes on or off"},
+        {"model on off", "model takes on or off"},
+        {"reload now", "takes no arguments"},
+        {"unload now", "takes no arguments"},
+        {"snapshot", "one file name"},
+        {"snapshot a.png b.png", "one file name"},
+    };
+    for (const Case& c : cases) {
+        const sim::ParsedSession session = sim::parseSession(c.line);
+        ASSERT_TRUE(session.error) << c.line;
+        EXPECT_NE(session.error->message.find(c.complaint), std::string::npos)
+            << c.line << "\n  said: " << session.error->message << "\n  want: " << c.complaint;
+    }
+}
+
+// A hash is a native's only when it is that native's, wherever it falls in
+// the table that finds natives.
+TEST(SessionParse, RejectsAnUnknownHashWhereverItFalls) {
+    for (const char* hash : {"0x000000000BADC15E", "0xBADC0DE", "0", "0xFFFFFFFFFFFFFFFF"}) {
+        const sim::ParsedSession session =
+            sim::parseSession(std::string("answer ") + hash + " = 1");
+        ASSERT_TRUE(session.error) << hash;
+        EXPECT_NE(session.error->message.find(std::string("unknown native ") + hash),
+                  std::string::npos)
+            << session.error->message;
+    }
+}
+
 TEST(SessionParse, NamesTheFirstMalformedLineAndKeepsNoCommands) {
     const sim::ParsedSession session =
         sim::parseSession("# a session\n\nframe 2\n   key 119 down\nframe two\nfram\n");

@@ -1,5 +1,6 @@
-// The key bindings: seven reads of the settings file, in order, each with
-// its own default, the values taken as they come.
+// The settings file: the key bindings' seven reads, in order, each with its
+// own default, the values taken as they come; and the menu's one setting,
+// on for the value 1 alone, whose read leaves no trace line.
 #include "input/bindings.h"
 #include "system/harness.h"
 
@@ -88,6 +89,48 @@ TEST_F(BindingsTest, AChangeToTheFileActsOnlyWhenReadAgain) {
     EXPECT_EQ(keyBindings.upKey, 38u);
     loadKeyBindings();
     EXPECT_EQ(keyBindings.upKey, 40u);
+}
+
+struct MenuSettingCase {
+    const char* what;
+    const char* text;  // none: no file
+    bool fastScrolling;
+};
+
+TEST_F(BindingsTest, FastScrollingIsOnForTheValue1Alone) {
+    const MenuSettingCase cases[] = {
+        {"no file", nullptr, false},
+        {"no menu section", "[Controls]\nUp=38\n", false},
+        {"1", "[Menu]\nFast Scrolling=1\n", true},
+        {"0", "[Menu]\nFast Scrolling=0\n", false},
+        {"2", "[Menu]\nFast Scrolling=2\n", false},
+        {"11", "[Menu]\nFast Scrolling=11\n", false},
+        {"10", "[Menu]\nFast Scrolling=10\n", false},
+        {"01", "[Menu]\nFast Scrolling=01\n", false},
+        {"on", "[Menu]\nFast Scrolling=on\n", false},
+        {"empty", "[Menu]\nFast Scrolling=\n", false},
+        {"1 with a comment", "[Menu]\nFast Scrolling=1 ; on\n", false},
+        {"1 with blanks and quotes", "[menu]\n fast scrolling = \"1\" \n", true},
+        {"1 in another section", "[Controls]\nFast Scrolling=1\n", false},
+    };
+    for (const MenuSettingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(SETTINGS_FILE);
+        if (c.text != nullptr) writeSettings(c.text);
+        menuSettings.fastScrolling = !c.fastScrolling;
+        loadMenuSettings();
+        EXPECT_EQ(menuSettings.fastScrolling, c.fastScrolling);
+        EXPECT_TRUE(calls().empty());
+    }
+}
+
+TEST_F(BindingsTest, TheMenusSectionLeavesTheKeysAlone) {
+    writeSettings("[Menu]\nFast Scrolling=1\nUp=38\n[Controls]\nDown=40\n");
+    loadKeyBindings();
+    loadMenuSettings();
+    EXPECT_TRUE(menuSettings.fastScrolling);
+    EXPECT_EQ(boundKeys(), (Keys{119, 96, 104, 101, 40, 100, 102}));
+    EXPECT_EQ(calls().size(), 7u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "input/bindings.h"
 #include "input/keyboard.h"
+#include "menu/scrolling.h"
 #include "menu/state.h"
 
 #include <sstream>
@@ -13,6 +14,8 @@ void SystemTest::SetUp() {
     menuState = MENU_STATE_AT_LOAD;
     for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
     loadKeyBindings();
+    loadMenuSettings();
+    heldScroll = {};
     sim::takeTrace();
 }
 

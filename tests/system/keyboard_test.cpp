@@ -115,6 +115,22 @@ TEST_F(KeyboardTest, EveryMessageOverwritesTheRecord) {
               1008000u | KEY_HOLDS_MESSAGE | KEY_SECOND_FLAG | KEY_THIRD_FLAG);
 }
 
+// A BOOL is true when it is not zero: a message whose last argument is -1,
+// 2 or the lowest int is a release, as one with 1 is.
+TEST_F(KeyboardTest, AnyNonZeroLastArgumentIsARelease) {
+    const BOOL releases[] = {1, -1, 2, static_cast<BOOL>(0x80000000u)};
+    for (const BOOL isUpNow : releases) {
+        SCOPED_TRACE(isUpNow);
+        resetKeyState(104);
+        onKeyboardMessage(104, 1, 0, 0, 0, 1, isUpNow);
+        EXPECT_TRUE(isKeyJustUp(104));
+        EXPECT_FALSE(isKeyDown(104));
+    }
+    onKeyboardMessage(104, 1, 0, 0, 0, 1, 0);
+    EXPECT_TRUE(isKeyDown(104)) << "0 alone is a press";
+    EXPECT_FALSE(isKeyJustUp(104));
+}
+
 struct InBetweenCase {
     const char* name;
     std::uint32_t after;  // ms after the release that was reported

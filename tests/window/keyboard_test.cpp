@@ -195,4 +195,46 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
     EXPECT_EQ(window.stop(), 0);
 }
 
+// With fast scrolling switched on in the ./Korvandel.ini of the folder the
+// window runs in, keypad 2 held for a little over a second on the All page
+// walks the highlight down more than ten rows.
+TEST_F(WindowTest, FastScrollingWalksALongListWhileAKeyIsHeld) {
+    Folder folder;
+    std::ofstream(folder / "Korvandel.ini") << "[Menu]\nFast Scrolling=1\n";
+    Window window(folder);
+    ASSERT_TRUE(window.waitUntilShown());
+    std::uint64_t at = openMenu(window);
+    ASSERT_NE(at, 0u);
+    ASSERT_NE(at = stroke(window, "KP_Down", sound("NAV_UP_DOWN"), at), 0u);
+    ASSERT_NE(at = stroke(window, "KP_Down", sound("NAV_UP_DOWN"), at), 0u);
+    ASSERT_NE(at = stroke(window, "KP_Begin", drawnText("All"), at), 0u);
+    const std::uint64_t listed = at;
+
+    ASSERT_TRUE(window.type("keydown KP_Down"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    ASSERT_TRUE(window.type("keyup KP_Down"));
+    ASSERT_TRUE(window.waitForFrame(window.lastFrame() + 3));
+
+    const std::vector<std::string> trace = window.trace();
+    long moves = 0;
+    long current = 0;
+    const std::string counter = "\"CM_ITEM_COUNT\"";
+    for (std::size_t i = 0; i + 1 < trace.size(); ++i) {
+        if (live::frameOf(trace[i]) <= listed) continue;
+        if (trace[i].find(sound("NAV_UP_DOWN")) != std::string::npos) ++moves;
+        if (trace[i].find(counter) != std::string::npos) {
+            current = std::stol(trace[i + 1].substr(trace[i + 1].rfind(' ') + 1));
+        }
+    }
+    EXPECT_GT(moves, 10);
+    EXPECT_EQ(current, 1 + moves) << "the highlight is on the row the moves reached";
+
+    // The bar has left slot 1 for the slot of that row.
+    const Picture moved = window.screenshot(window.lastFrame(), "moved.png");
+    const double slotY = 0.1765 + 0.035 * static_cast<double>(std::min(current, 14L) - 1);
+    EXPECT_FALSE(bright(moved.at(0.268, 0.1765))) << "slot 1 is no longer highlighted";
+    EXPECT_TRUE(bright(moved.at(0.268, slotY))) << moved.at(0.268, slotY);
+    EXPECT_EQ(window.stop(), 0);
+}
+
 }  // namespace

@@ -83,7 +83,7 @@ TEST(KorvandelHost, HelpListsTheExitCodes) {
     const RunResult run =
         simtest::runProgram(folder.path(), "wine", {KORVANDEL_HOST_EXE, "--help"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.out.find("\n  " + std::to_string(EXIT_REFUSED) + "  the plug-in called"),
+    EXPECT_NE(run.out.find("\n  " + std::to_string(EXIT_REFUSED) + "  the plug-in made a call"),
               std::string::npos)
         << run.out;
 }
@@ -201,23 +201,12 @@ TEST(KorvandelHost, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsT
         int exitCode;
         std::string message;
     };
-    const std::string refused = "korvandel-host: refused in frame 2, running the script: ";
-    const std::string displayText =
-        simtest::nativeText(native::Id::END_TEXT_COMMAND_DISPLAY_TEXT, Naming::Hash);
     const Case cases[] = {
         {1, EXIT_CRASHED, "crashed with EXCEPTION_ACCESS_VIOLATION in frame 2, running the script"},
         {3, EXIT_CRASHED, "crashed with SIGABRT in frame 2, running the script"},
         {6, EXIT_CRASHED, "crashed with EXCEPTION_STACK_OVERFLOW in frame 2, running the script"},
         {2, EXIT_HUNG, "did not come back within 5 s in frame 2, running the script"},
-        {4, EXIT_REFUSED, refused + "scriptWait(1); the script waits with 0, which is one frame"},
-        {7, EXIT_REFUSED,
-         refused + "END_TEXT_COMMAND_DISPLAY_TEXT (" + displayText +
-             ") got 2 arguments, the game reads 3\n  the call: " + displayText + " 0.5 0.25\n"},
         {8, EXIT_REFUSED, "BADC0DE is no native of the game (1 argument pushed)"},
-        {9, EXIT_REFUSED,
-         refused + "ADD_TEXT_COMPONENT_INTEGER (" +
-             simtest::nativeText(native::Id::ADD_TEXT_COMPONENT_INTEGER, Naming::Hash) +
-             ") argument 1 (int value) is 0xFFFFFFFFFFFFFFF7"},
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
@@ -230,6 +219,21 @@ TEST(KorvandelHost, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsT
         EXPECT_EQ(splitLines(run.out),
                   joined({loadLines(0), passLines(pass(1, 1)), passLines(pass(2, 2))}))
             << c.mode;
+    }
+}
+
+TEST(KorvandelHost, RefusesEachCallAtTheEdgesOfWhatTheGameReadsAsOnLinux) {
+    for (const simtest::Refusal& c : simtest::refusals()) {
+        const ScratchFolder folder;
+        const RunResult run =
+            runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\n" +
+                                   simtest::valueLines(c.value) + "\nframe\nframe\n");
+        EXPECT_EQ(run.exitCode, EXIT_REFUSED) << c.fault << "\n  said: " << run.err;
+        EXPECT_EQ(run.err, "korvandel-host: refused in frame 2, running the script: " + c.fault +
+                               (c.fault.ends_with('\n') ? "" : "\n"));
+        EXPECT_EQ(splitLines(run.out), joined({loadLines(0), passLines(pass(1, 1)),
+                                               passLines(pass(2, 2)), simtest::valueReadLines(2)}))
+            << c.fault;
     }
 }
 

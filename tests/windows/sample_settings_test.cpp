@@ -1,9 +1,10 @@
 // The sample Korvandel.ini of the release package must say what the system
 // does without it: every key the system reads, in its section, with the
 // system's own default, and a comment that names that key. Its laptop layout,
-// switched on as the file says, must give the keys it promises. The system's
-// reads are taken from its own loadKeyBindings, answered as Windows reads an
-// INI file.
+// switched on as the file says, must give the keys it promises. It switches
+// fast scrolling on, with a comment, and a 0 in its place switches it off.
+// The system's reads are taken from its own loadKeyBindings and
+// loadMenuSettings, answered as Windows reads an INI file.
 #include "input/bindings.h"
 
 #include "sim/core/ini.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -78,6 +80,14 @@ extern "C" UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultVal
     return value ? sim::profileValueToInt(*value, defaultValue) : static_cast<UINT>(defaultValue);
 }
 
+extern "C" DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
+                                          LPSTR buffer, DWORD size, LPCSTR fileName) {
+    const std::optional<std::string> value =
+        settingsText ? sim::findProfileValue(*settingsText, section, key) : std::nullopt;
+    EXPECT_STREQ(fileName, "./Korvandel.ini");
+    return sim::copyProfileString(value, defaultValue, buffer, size);
+}
+
 namespace {
 
 std::string fileText(const std::string& path) {
@@ -123,10 +133,24 @@ std::string laptopLayoutSwitchedOn(const std::string& sample, int& linesSwitched
 
 }  // namespace
 
+std::vector<SampleEntry> sampleSection(const std::string& section) {
+    std::vector<SampleEntry> entries = readSample(KORVANDEL_SAMPLE_INI);
+    std::erase_if(entries, [&](const SampleEntry& entry) { return entry.section != section; });
+    return entries;
+}
+
+bool fastScrollingWith(const std::optional<std::string>& text) {
+    settingsText = text;
+    menuSettings.fastScrolling = !menuSettings.fastScrolling;
+    loadMenuSettings();
+    settingsText.reset();
+    return menuSettings.fastScrolling;
+}
+
 TEST(SampleSettingsFile, HoldsEveryKeyWithTheSystemsDefault) {
     settingsReads.clear();
     loadKeyBindings();
-    const std::vector<SampleEntry> sample = readSample(KORVANDEL_SAMPLE_INI);
+    const std::vector<SampleEntry> sample = sampleSection(SETTINGS_SECTION);
 
     ASSERT_EQ(settingsReads.size(), 7u);
     ASSERT_EQ(sample.size(), settingsReads.size())
@@ -164,4 +188,24 @@ TEST(SampleSettingsFile, LaptopLayoutSwitchedOnGivesArrowsEnterBackspaceAndAnFKe
     // Back, Up, Select, Down, Left, Right: Backspace, the arrows and Enter.
     EXPECT_EQ(std::vector<DWORD>(keys.begin() + 1, keys.end()),
               (std::vector<DWORD>{8, 38, 13, 40, 37, 39}));
+}
+
+TEST(SampleSettingsFile, SwitchesFastScrollingOnAndSaysWhatItDoes) {
+    const std::vector<SampleEntry> menu = sampleSection(MENU_SETTINGS_SECTION);
+    ASSERT_EQ(menu.size(), 1u) << "the menu's section holds one setting";
+    EXPECT_EQ(menu[0].key, FAST_SCROLLING_KEY);
+    EXPECT_EQ(menu[0].value, FAST_SCROLLING_ON);
+    EXPECT_NE(menu[0].commentAbove, "");
+    EXPECT_EQ(readSample(KORVANDEL_SAMPLE_INI).size(), std::size(BINDING_ROWS) + 1)
+        << "no keys outside the two sections";
+
+    const std::string sample = fileText(KORVANDEL_SAMPLE_INI);
+    EXPECT_TRUE(fastScrollingWith(sample));
+    std::string switchedOff = sample;
+    const std::string line = std::string(FAST_SCROLLING_KEY) + "=" + FAST_SCROLLING_ON;
+    const auto at = switchedOff.find(line);
+    ASSERT_NE(at, std::string::npos);
+    switchedOff.replace(at, line.size(), std::string(FAST_SCROLLING_KEY) + "=0");
+    EXPECT_FALSE(fastScrollingWith(switchedOff));
+    EXPECT_FALSE(fastScrollingWith(std::nullopt)) << "without the file";
 }

@@ -4,7 +4,9 @@
 // and in each frame calls a few natives whose arguments show its own state
 // and the answers it got: a frame counter, the player's position, heading
 // and the game's version text, and the last keyboard message. The answer to
-// IS_CONTROL_PRESSED(0, 999) picks a misbehaviour for that frame.
+// IS_CONTROL_PRESSED(0, 999) picks a misbehaviour for that frame, and some
+// misbehaviours take a 64-bit value whose high and low halves are the
+// answers to IS_CONTROL_PRESSED(0, 997) and (0, 998).
 #include "host/native_list.h"
 #include "host/platform.h"
 
@@ -20,6 +22,8 @@ using native::Id;
 
 constexpr int MODE_CONTROL_GROUP = 0;
 constexpr int MODE_CONTROL = 999;
+constexpr int VALUE_HIGH_CONTROL = 997;
+constexpr int VALUE_LOW_CONTROL = 998;
 
 // No native of the game has this hash.
 constexpr std::uint64_t UNKNOWN_NATIVE = 0xBADC0DE;
@@ -29,14 +33,14 @@ enum Mode : int {
     MODE_SEGFAULT = 1,
     MODE_HANG = 2,
     MODE_ABORT = 3,
-    MODE_TIMED_WAIT = 4,  // scriptWait(1) in the middle of the pass
+    MODE_TIMED_WAIT = 4,  // scriptWait(the value) in the middle of the pass
     MODE_STOP = 5,        // the script unregisters itself
     MODE_OVERFLOW = 6,    // recursion without end, past the end of the script's stack
-    // Calls a real hook would read wrongly.
-    MODE_MISCOUNT = 7,       // END_TEXT_COMMAND_DISPLAY_TEXT without its third argument
-    MODE_UNKNOWN = 8,        // a native the game does not have
-    MODE_SIGN_EXTENDED = 9,  // -9 sign-extended to 64 bits
-    MODE_LEAK = 10,          // a heap block that nothing points to afterwards
+    // Calls a real hook would read wrongly, with the value where it says.
+    MODE_MISCOUNT = 7,      // END_TEXT_COMMAND_DISPLAY_TEXT with as many arguments as the value
+    MODE_UNKNOWN = 8,       // a native the game does not have
+    MODE_INTEGER_SLOT = 9,  // ADD_TEXT_COMPONENT_INTEGER with the value as its slot
+    MODE_LEAK = 10,         // a heap block that nothing points to afterwards
 };
 
 constexpr std::size_t LEAK_BYTES = 4096;
@@ -96,6 +100,14 @@ void onKeyboardMessage(DWORD key, WORD repeats, BYTE scanCode, BOOL isExtended, 
 }
 
 void misbehave(int mode);
+
+std::uint64_t answeredValue() {
+    const auto high = static_cast<std::uint32_t>(
+        intResult(call(Id::IS_CONTROL_PRESSED, MODE_CONTROL_GROUP, VALUE_HIGH_CONTROL)));
+    const auto low = static_cast<std::uint32_t>(
+        intResult(call(Id::IS_CONTROL_PRESSED, MODE_CONTROL_GROUP, VALUE_LOW_CONTROL)));
+    return std::uint64_t{high} << 32 | low;
+}
 
 void script() {
     for (;;) {
@@ -157,16 +169,27 @@ void misbehave(int mode) {
         }
         case MODE_ABORT: std::abort();
         case MODE_TIMED_WAIT:
-            scriptWait(1);
+            scriptWait(static_cast<DWORD>(answeredValue()));
             call(Id::ADD_TEXT_COMPONENT_INTEGER, -MODE_TIMED_WAIT);
             break;
-        case MODE_MISCOUNT: call(Id::END_TEXT_COMMAND_DISPLAY_TEXT, 0.5f, 0.25f); break;
-        case MODE_UNKNOWN: callHash(UNKNOWN_NATIVE, 1); break;
-        case MODE_SIGN_EXTENDED:
-            nativeInit(native::signature(Id::ADD_TEXT_COMPONENT_INTEGER).hash);
-            nativePush64(static_cast<std::uint64_t>(std::int64_t{-MODE_SIGN_EXTENDED}));
+        case MODE_MISCOUNT: {
+            // x and y, then the third argument and as many more as asked for.
+            const std::uint64_t count = answeredValue();
+            nativeInit(native::signature(Id::END_TEXT_COMMAND_DISPLAY_TEXT).hash);
+            if (count >= 1) nativePush64(bits(0.5f));
+            if (count >= 2) nativePush64(bits(0.25f));
+            for (std::uint64_t pushed = 2; pushed < count; ++pushed) nativePush64(0);
             nativeCall();
             break;
+        }
+        case MODE_UNKNOWN: callHash(UNKNOWN_NATIVE, 1); break;
+        case MODE_INTEGER_SLOT: {
+            const std::uint64_t value = answeredValue();
+            nativeInit(native::signature(Id::ADD_TEXT_COMPONENT_INTEGER).hash);
+            nativePush64(value);
+            nativeCall();
+            break;
+        }
         case MODE_OVERFLOW: recurse(0); break;
         case MODE_STOP: scriptUnregister(script); break;
         case MODE_LEAK: leak(); break;

@@ -1,7 +1,7 @@
-// Holds the INI table of the stand-in's GetPrivateProfileIntA against the
-// platform's own: each case's text is written to a file of its own in the
-// working directory and read back through Windows. Prints every case that
-// disagrees and exits 1 if any does.
+// Holds the INI tables of the stand-in's GetPrivateProfileIntA and
+// GetPrivateProfileStringA against the platform's own: each case's text is
+// written to a file of its own in the working directory and read back
+// through Windows. Prints every case that disagrees and exits 1 if any does.
 //
 // usage: ini_cases_check.exe ZERO_DEVICE_LINK
 //
@@ -10,6 +10,7 @@
 #include "ini_cases.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <windows.h>
 
@@ -24,6 +25,24 @@ bool isCharacterDevice(const char* path) {
     return device;
 }
 
+// A file name per case: Windows may keep a file it read in a cache.
+std::string caseFile(int number) {
+    std::string path = "./ini-case-" + std::to_string(number) + ".ini";
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(path.c_str());
+    return path;
+}
+
+bool writeCase(const std::string& path, std::string_view bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr || std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+        std::fclose(file) != 0) {
+        std::printf("cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,25 +54,13 @@ int main(int argc, char** argv) {
     int disagreements = 0;
     int number = 0;
     for (const IniCase& c : INI_CASES) {
-        // A file name per case: Windows may keep a file it read in a cache.
-        std::string path = "./ini-case-" + std::to_string(++number) + ".ini";
-        DeleteFileA(path.c_str());
-        RemoveDirectoryA(path.c_str());
+        std::string path = caseFile(++number);
         if (c.path == IniPath::ZeroDeviceLink) path = zeroDeviceLink;
         if (c.path == IniPath::Folder && !CreateDirectoryA(path.c_str(), nullptr)) {
             std::printf("cannot make the folder %s\n", path.c_str());
             return 2;
         }
-        if (c.text != nullptr) {
-            const std::string_view bytes = iniFileBytes(c);
-            std::FILE* file = std::fopen(path.c_str(), "wb");
-            if (file == nullptr ||
-                std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
-                std::fclose(file) != 0) {
-                std::printf("cannot write %s\n", path.c_str());
-                return 2;
-            }
-        }
+        if (c.text != nullptr && !writeCase(path, iniFileBytes(c))) return 2;
         const UINT result = GetPrivateProfileIntA(c.section, c.key, c.defaultValue, path.c_str());
         if (c.path == IniPath::Folder) {
             RemoveDirectoryA(path.c_str());
@@ -62,6 +69,19 @@ int main(int argc, char** argv) {
         }
         if (result != c.expected) {
             std::printf("%s: Windows gives %u, the table %u\n", c.what, result, c.expected);
+            ++disagreements;
+        }
+    }
+    for (const IniStringCase& c : INI_STRING_CASES) {
+        const std::string path = caseFile(++number);
+        if (c.text != nullptr && !writeCase(path, c.text)) return 2;
+        char buffer[64] = "unwritten";
+        const DWORD length = GetPrivateProfileStringA(c.section, c.key, c.defaultValue, buffer,
+                                                      c.size, path.c_str());
+        DeleteFileA(path.c_str());
+        if (std::strcmp(buffer, c.expected) != 0 || length != std::strlen(c.expected)) {
+            std::printf("%s: Windows gives \"%s\" (%lu), the table \"%s\"\n", c.what, buffer,
+                        static_cast<unsigned long>(length), c.expected);
             ++disagreements;
         }
     }

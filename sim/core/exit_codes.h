@@ -1,0 +1,48 @@
+// The exit codes of korvandel-sim and korvandel-host.exe, each with what it
+// means as --help prints it.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace sim {
+
+// How long a call into the plug-in may take before the run ends with EXIT_HUNG.
+inline constexpr unsigned WATCHDOG_SECONDS = 5;
+
+inline constexpr int EXIT_SESSION_RAN = 0;
+inline constexpr int EXIT_RUN_FAILED = 1;
+inline constexpr int EXIT_MALFORMED = 2;
+inline constexpr int EXIT_CRASHED = 3;
+inline constexpr int EXIT_HUNG = 4;
+inline constexpr int EXIT_REFUSED = 5;
+inline constexpr int EXIT_LEAKED = 6;
+
+struct ExitCode {
+    int code;
+    std::string meaning;  // one line
+};
+
+inline std::array<ExitCode, 7> exitCodes() {
+    return {{
+        {EXIT_SESSION_RAN, "the session ran to its end"},
+        {EXIT_RUN_FAILED,
+         "the plug-in could not be loaded or unloaded, or a file could not be written (the "
+         "trace too: a full disk, a closed standard output)"},
+        {EXIT_MALFORMED,
+         "bad arguments, or the session file is unreadable or malformed: the message names the "
+         "line, and nothing runs"},
+        {EXIT_CRASHED, "the plug-in crashed (the message names the frame)"},
+        {EXIT_HUNG, "a call into the plug-in did not come back within " +
+                        std::to_string(WATCHDOG_SECONDS) + " s"},
+        {EXIT_REFUSED,
+         "the plug-in made a call the game would read wrongly, and the run ended at once: a "
+         "native the game does not have, a native with another number of arguments than the "
+         "game reads, an integer, boolean or handle whose high 32 bits are not zero (-1 goes as "
+         "0x00000000FFFFFFFF), or a scriptWait with anything but 0; the message names the frame, "
+         "the native by name and hash, and the counts"},
+        {EXIT_LEAKED, "sanitizer builds only: LeakSanitizer found a leak at the end of the run"},
+    }};
+}
+
+}  // namespace sim
