@@ -21,10 +21,15 @@ runs=${RUNS:-3}
 work=$source_dir/build-fuzz-speed
 jobs=${JOBS:-4}
 
+# The old revision's tree is laid out again only when another is asked for.
 old_source=$work/old-source
-rm -rf "$old_source"
-mkdir -p "$old_source"
-git -C "$source_dir" archive "$old_revision" | tar -x -C "$old_source"
+old_commit=$(git -C "$source_dir" rev-parse "$old_revision^{commit}")
+if [ "$(cat "$work/old-commit" 2>/dev/null)" != "$old_commit" ]; then
+  rm -rf "$old_source"
+  mkdir -p "$old_source"
+  git -C "$source_dir" archive "$old_commit" | tar -x -C "$old_source"
+  echo "$old_commit" >"$work/old-commit"
+fi
 (cd "$old_source" && cmake --preset fuzz >/dev/null &&
   cmake --build build-fuzz -j "$jobs" --target fuzz_frames fuzz_settings fuzz_session >/dev/null)
 old_build=$old_source/build-fuzz

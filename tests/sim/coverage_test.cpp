@@ -36,7 +36,7 @@ TEST(Coverage, EveryEndOfARunWritesTheCountersOfEachPart) {
         {"a crash", "frame\n" + simtest::modeLine(1) + "\nframe\n", SIM_TEST_PLUGIN,
          sim::EXIT_CRASHED},
         {"a hang", "frame\n" + simtest::modeLine(2) + "\nframe\n", SIM_TEST_PLUGIN, sim::EXIT_HUNG},
-        {"a refused call", "frame\n" + simtest::modeLine(4) + "\nframe\n", SIM_TEST_PLUGIN,
+        {"a refused call", "frame\n" + simtest::modeLine(8) + "\nframe\n", SIM_TEST_PLUGIN,
          sim::EXIT_REFUSED},
     };
     for (const Case& c : cases) {
