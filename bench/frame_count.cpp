@@ -15,11 +15,10 @@
 // --max-ratio, exits 1 when a page's frame costs more than R times its floor.
 #include "floor_frames.h"
 #include "pages.h"
+#include "support/run.h"
 
 #include <valgrind/callgrind.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,8 +28,6 @@
 #include <map>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -91,17 +88,15 @@ int runCallgrind(const std::filesystem::path& outputs) {
         arguments.push_back(std::string("--toggle-collect=") + function);
     }
     arguments.push_back(std::filesystem::read_symlink("/proc/self/exe").string());
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    pid_t child = 0;
-    if (posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-        std::fprintf(stderr, "korvandel-count: cannot run %s\n", argv[0]);
+    const int exitCode =
+        support::run(
+            {.arguments = arguments, .out = support::inherited(), .err = support::inherited()})
+            .exitCode;
+    if (exitCode == support::NOT_STARTED) {
+        std::fprintf(stderr, "korvandel-count: cannot run %s\n", arguments[0].c_str());
         return 1;
     }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (exitCode != 0) {
         std::fprintf(stderr, "korvandel-count: the count under callgrind failed\n");
         return 1;
     }

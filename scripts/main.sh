@@ -7,15 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j "$(nproc)" --target korvandel-sim Korvandel korvandel-contact-sheet
+cmake --preset dev > /dev/null
+cmake --build --preset dev --target korvandel-sim Korvandel korvandel-contact-sheet
 
-build/src/korvandel-sim sessions/demo.session --names
+build/bin/korvandel-sim sessions/demo.session --names
 
 out=out/tour
 rm -rf "$out"
 mkdir -p "$out"
-build/src/korvandel-sim sessions/tour.session --names --trace "$out/trace.txt" --snapshots "$out"
-build/sim/render/korvandel-contact-sheet "$out/contact-sheet.png" "$out"/[0-9]*.png
+build/bin/korvandel-sim sessions/tour.session --names --trace "$out/trace.txt" --snapshots "$out"
+build/bin/korvandel-contact-sheet "$out/contact-sheet.png" "$out"/[0-9]*.png
 echo
 echo "The tour's pictures, its trace and contact-sheet.png are in $(pwd)/$out"

@@ -6,8 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 ./scripts/deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j "$(nproc)" --target korvandel-sim Korvandel
+cmake --preset dev > /dev/null
+cmake --build --preset dev --target korvandel-sim Korvandel
 
 cat <<'CONTROLS'
 Korvandel, live. Keys are the default bindings:
@@ -17,14 +17,17 @@ Korvandel, live. Keys are the default bindings:
   numeric keypad 0   back; closes the menu on the main page
   numeric keypad 4/6 move the menu (on Settings > Menu Position)
   Escape             the game's pause menu, on and off (it closes the menu)
+  F10                the character: a human, or an animal (which plays the
+                     Animal list's scenarios and none of the Human list's)
 A game controller: hold RB and press D-pad down to open the menu;
 D-pad up/down move, A selects, B goes back, D-pad left/right move the menu.
 Fast scrolling (held up/down repeat, left/right jump 14 rows on the lists) is
 on with a ./Korvandel.ini holding "[Menu]" and "Fast Scrolling=1" in the
 folder the window runs in, here the repository's root: for instance
   cp packaging/Korvandel.ini .
-The caption at the lower right shows what the character is doing.
+The caption at the lower right shows what the character is doing, or why
+the scenario just chosen did not start.
 Close the window (or Ctrl+C here) to end.
 CONTROLS
 
-exec build/src/korvandel-sim --window "$@"
+exec build/bin/korvandel-sim --window "$@"

@@ -120,7 +120,10 @@ void describeOptions(CLI::App& app, Options& options) {
                                       "win");
     CLI::Option* window = app.add_flag("--window", options.window,
                                        "play the menu live in a window, with the game model on, "
-                                       "in place of a session");
+                                       "in place of a session; the system reads ./Korvandel.ini "
+                                       "of the working directory, where `[Menu]` with "
+                                       "`Fast Scrolling=1` makes held Up and Down repeat and "
+                                       "Left and Right jump 14 rows on the lists");
     CLI::Option* noModel =
         app.add_flag("--no-model", options.noModel, "the window without the game model")
             ->excludes(model);

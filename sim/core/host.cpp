@@ -13,12 +13,12 @@
 
 #include "sim/core/codec.h"
 #include "sim/core/instance.h"
+#include "sim/core/native_lookup.h"
 #include "sim/core/trace.h"
 #include "sim/model/model.h"
 #include "sim/platform/fiber.h"
 #include "sim/platform/guard.h"
 #include "sim/platform/loader.h"
-#include "src/host/native_list.h"
 #include "src/host/platform.h"
 
 #include <algorithm>
@@ -212,7 +212,7 @@ constexpr bool goesAs32Bits(native::Kind kind) {
 // the game reads, or an integer, boolean or handle with anything in its high
 // half.
 std::string callFault(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
-    const native::Signature* signature = native::findNative(hash);
+    const native::Signature* signature = findNative(hash);
     if (signature == nullptr) {
         return codec::hex64Text(hash) + " is no native of the game (" +
                countText(arguments.size()) + " pushed)";

@@ -12,6 +12,7 @@
 #include "sim/model/model.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -24,6 +25,11 @@ using codec::Token;
 using Tokens = std::vector<Token>;
 
 constexpr std::size_t TEXT_BLOCK_BYTES = 64u << 10;
+
+// `model WORD`, by the command's value: off, on, or on with a character of
+// that kind.
+constexpr std::uint32_t MODEL_OFF = 0, MODEL_HUMAN = 2, MODEL_ANIMAL = 3;
+constexpr std::array<std::string_view, 4> MODEL_WORDS = {"off", "on", "human", "animal"};
 
 std::string quote(const Token& token) {
     if (token.quoted) return "a text";
@@ -86,7 +92,7 @@ std::string parseAnswer(const Tokens& tokens, Command& command, ParsedSession& s
         return name + ": " + quote(tokens[1]) + " is not a hash";
     }
     const native::Signature* native =
-        named ? native::findNative(tokens[1].raw) : native::findNative(hash->magnitude);
+        named ? findNative(tokens[1].raw) : findNative(hash->magnitude);
     if (native == nullptr) {
         return name + ": unknown native " + std::string(tokens[1].raw);
     }
@@ -266,11 +272,13 @@ std::string parseCommand(const Tokens& tokens, Command& command, ParsedSession& 
     }
     if (name == "model") {
         command.kind = Kind::Model;
-        const bool on = arguments == 1 && isWord(tokens[1], "on");
-        const bool off = arguments == 1 && isWord(tokens[1], "off");
-        if (!on && !off) return "model takes on or off";
-        command.value = on ? 1 : 0;
-        return {};
+        for (std::uint32_t value = 0; value < MODEL_WORDS.size(); ++value) {
+            if (arguments == 1 && isWord(tokens[1], MODEL_WORDS[value])) {
+                command.value = value;
+                return {};
+            }
+        }
+        return "model takes on, off, human or animal";
     }
     if (name == "reload") return takesNone(Kind::Reload);
     if (name == "unload") return takesNone(Kind::Unload);
@@ -384,7 +392,11 @@ std::string execute(const ParsedSession& session, const Command& command) {
         case Kind::Reload: error = reload(); break;
         case Kind::Unload: error = unload(); break;
         case Kind::Snapshot: error = takeSnapshot(session.fileName(command)); break;
-        case Kind::Model: model::setEnabled(command.value != 0); break;
+        case Kind::Model:
+            model::setEnabled(command.value != MODEL_OFF);
+            if (command.value == MODEL_HUMAN) model::setCharacter(model::Character::Human);
+            if (command.value == MODEL_ANIMAL) model::setCharacter(model::Character::Animal);
+            break;
     }
     if (error.empty()) error = traceError();
     return error;

@@ -70,8 +70,9 @@ void writePendingLines(Trace& t) {
     t.lineStart = 0;
 }
 
-// The frame number and a blank that begin a line.
-void beginLine(Trace& t) {
+// The frame number and a blank that begin a line. This and endLine run for
+// every call into the game, so they are inlined, as writeCall is.
+inline void beginLine(Trace& t) {
     t.lineStart = t.pending.size();
     char* at = t.pending.room(sizeof t.framePrefix);
     std::memcpy(at, t.framePrefix, sizeof t.framePrefix);
@@ -87,7 +88,7 @@ void beginLine(Trace& t) {
     }
 }
 
-void endLine(Trace& t) {
+inline void endLine(Trace& t) {
     if (t.recordLines) [[unlikely]] {
         recordLine(t);
         if (t.output == nullptr) return;
@@ -101,8 +102,10 @@ void endLine(Trace& t) {
 // The native and its arguments; with `names` the native's name stands in
 // place of its hash. Floats go through the writer's cache of float texts.
 // Returns whether the call fits, as traceCall tells.
-bool writeCall(codec::LineBuffer& line, std::uint64_t hash, std::optional<std::size_t> row,
-               std::span<const std::uint64_t> arguments, bool names, codec::FloatTexts& floats) {
+[[gnu::always_inline]] inline bool writeCall(codec::LineBuffer& line, std::uint64_t hash,
+                                             std::optional<std::size_t> row,
+                                             std::span<const std::uint64_t> arguments, bool names,
+                                             codec::FloatTexts& floats) {
     constexpr std::size_t ARGUMENT_ROOM = 1 + codec::NUMBER_ROOM;
     // Everything but texts is written straight into room made for all of it.
     char* at = line.room(codec::NATIVE_ROOM + ARGUMENT_ROOM * arguments.size());
@@ -177,6 +180,14 @@ PendingTrace pendingTrace() {
     if (t.output == nullptr || !t.writeError.empty()) return {};
     return {t.pending.view().substr(0, t.lineStart), t.output};
 }
+
+namespace {
+const PendingTrace* recording = nullptr;
+}  // namespace
+
+void setPendingRecording(const PendingTrace* pending) { recording = pending; }
+
+PendingTrace pendingRecording() { return recording == nullptr ? PendingTrace{} : *recording; }
 
 void beginTraceFrame(std::uint64_t frame) {
     Trace& t = trace();

@@ -41,6 +41,13 @@ struct PendingTrace {
 };
 PendingTrace pendingTrace();
 
+// Beside the trace, the live window's recording: its complete lines not yet
+// written out and their stream, which the same handlers write out after the
+// trace's. Its owner keeps `*recording` whole and in place while it is set
+// here (nullptr: none).
+void setPendingRecording(const PendingTrace* recording);
+PendingTrace pendingRecording();
+
 // ---- Writing lines, for the host ------------------------------------------
 
 // Lines from now on begin with `frame`, and frameLines starts afresh.

@@ -4,12 +4,16 @@
 
 #include "sim/core/codec.h"
 #include "sim/core/host.h"
+#include "sim/model/scenario_table.h"
 #include "src/host/native_list.h"
 
 #include <array>
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace sim::model {
 namespace {
@@ -19,7 +23,8 @@ using native::Id;
 constexpr std::uint32_t PLAYER_PED = 1;
 constexpr std::array<float, 3> START_POSITION = {-1037.5f, -2737.25f, 20.125f};
 constexpr float START_HEADING = 330.0f;
-constexpr const char* GAME_VERSION = "1.0.3411.0";
+// The game's online version text, as the game answers it (not its build).
+constexpr const char* GAME_VERSION = "1.70";
 // The texture dictionaries the game has; others never load.
 constexpr std::array<std::string_view, 1> TEXTURE_DICTIONARIES = {"CommonMenu"};
 // The system passes 0 here to have the scenario's entry animation played.
@@ -31,8 +36,10 @@ constinit bool modelOn = false;
 struct World {
     std::array<float, 3> position = START_POSITION;
     float heading = START_HEADING;
+    Character character = Character::Human;
     std::string scenario;  // empty while idle
     bool entryAnimation = false;
+    std::string refused;  // the last start the game refused, and why
     std::array<std::optional<std::uint64_t>, TEXTURE_DICTIONARIES.size()> requestedInFrame{};
 };
 
@@ -63,10 +70,83 @@ void writeFloat(std::uint64_t* slot, float value) {
     std::memcpy(slot, &value, sizeof value);
 }
 
+// One name of the scenario table.
+struct Scenario {
+    std::string_view lists;  // "All", "All,Human", "All,Animal"
+    std::string_view kind;   // "type", "variant of TYPE[,TYPE...]", "group", "effect", "other"
+    std::string_view klass;  // a type's class: PlayAnims, Vehicle, Wandering ...
+    bool onPlayer;           // a human story character on foot plays it in place
+    std::string_view conditions;
+};
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end - start));
+        if (end == std::string_view::npos) return parts;
+        start = end + 1;
+    }
+}
+
+const std::unordered_map<std::string_view, Scenario>& scenarios() {
+    static const auto table = [] {
+        std::unordered_map<std::string_view, Scenario> byName;
+        bool header = true;
+        for (std::string_view line : split(SCENARIO_TABLE, '\n')) {
+            if (line.empty() || line.starts_with('#')) continue;
+            const std::vector<std::string_view> fields = split(line, '\t');
+            if (std::exchange(header, false) || fields.size() != 6) continue;
+            byName[fields[0]] = {fields[1], fields[2], fields[3], fields[4] == "yes", fields[5]};
+        }
+        return byName;
+    }();
+    return table;
+}
+
+bool contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// Why a scenario type of the table that a human does not play is not for
+// the player's character.
+std::string whyNotForPlayer(const Scenario& s) {
+    if (s.klass == "Vehicle" || s.klass == "VehiclePark") return "needs a vehicle";
+    if (s.klass != "PlayAnims") return "moves the character";
+    if (contains(s.lists, "Animal")) return "an animal's scenario";
+    if (contains(s.conditions, "NO_ANIMS")) return "has no animation";
+    if (contains(s.conditions, "FEMALE_ONLY")) return "for female characters only";
+    if (contains(s.conditions, "models=")) return "needs a model the player never has";
+    return "not for the story character";
+}
+
 }  // namespace
 
 void setEnabled(bool on) { modelOn = on; }
 bool enabled() { return modelOn; }
+
+void setCharacter(Character character) { world().character = character; }
+Character character() { return world().character; }
+
+std::string whyNotPlayed(std::string_view scenario, Character character) {
+    const auto found = scenarios().find(scenario);
+    if (found == scenarios().end()) return "not a scenario of the game";
+    const Scenario& s = found->second;
+    if (s.kind == "effect") return "a particle effect, not a scenario";
+    if (s.kind == "group") return "a group of scenarios, not a scenario";
+    if (s.kind.starts_with("variant of ")) {
+        std::string types(s.kind.substr(std::string_view("variant of ").size()));
+        for (std::size_t comma; (comma = types.find(',')) != std::string::npos;) {
+            types.replace(comma, 1, " or ");
+        }
+        return "an animation of " + types + ", not a scenario";
+    }
+    if (s.kind != "type") return "not a scenario type";
+    if (character == Character::Animal) {
+        return contains(s.lists, "Animal") ? "" : "not an animal's scenario";
+    }
+    return s.onPlayer ? "" : whyNotForPlayer(s);
+}
 
 void reset() {
     world() = World{};
@@ -87,14 +167,24 @@ void onCall(std::uint64_t hash, std::span<const std::uint64_t> arguments, std::u
     switch (id) {
         case Id::TASK_START_SCENARIO_AT_POSITION:
             if (onPlayer && textAt(arguments[1]) != nullptr) {
-                w.scenario = textAt(arguments[1]);
+                const std::string name = textAt(arguments[1]);
+                // A scenario the character cannot play leaves it as it stands.
+                if (std::string why = whyNotPlayed(name, w.character); !why.empty()) {
+                    w.refused = name + ": " + why;
+                    break;
+                }
+                w.refused.clear();
+                w.scenario = name;
                 w.position = {floatAt(arguments[2]), floatAt(arguments[3]), floatAt(arguments[4])};
                 w.heading = floatAt(arguments[5]);
                 w.entryAnimation = low(arguments[WITHOUT_ENTRY_ANIMATION_ARGUMENT]) == 0;
             }
             break;
         case Id::CLEAR_PED_TASKS:
-            if (onPlayer) w.scenario.clear();
+            if (onPlayer) {
+                w.scenario.clear();
+                w.refused.clear();
+            }
             break;
         case Id::REQUEST_STREAMED_TEXTURE_DICT:
             if (const auto index = dictionaryIndex(arguments[0])) {
@@ -136,6 +226,7 @@ void onCall(std::uint64_t hash, std::span<const std::uint64_t> arguments, std::u
 
 std::string caption() {
     const World& w = world();
+    if (!w.refused.empty()) return w.refused;
     if (w.scenario.empty()) return "idle";
     return w.entryAnimation ? w.scenario + " (entry animation)" : w.scenario;
 }

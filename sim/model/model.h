@@ -1,5 +1,7 @@
 // A small game behind the system: the player's character, where it stands
 // and what it does, the menu's texture dictionary and the game's version.
+// The character plays a scenario only where the game's scenario table says
+// a character of its kind can play it in place.
 //
 // When on, it answers the natives that no session answer matched, and every
 // call of the game's task natives changes what the character does. Session
@@ -10,13 +12,24 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace sim::model {
 
 void setEnabled(bool on);
 bool enabled();
 
-// The character back at its place and idle, nothing requested, and off.
+// The kind of the player's character; a human to start with.
+enum class Character { Human, Animal };
+void setCharacter(Character character);
+Character character();
+
+// Why the game does not play `scenario` on a character of that kind, in a
+// few words from the game's scenario table; empty when it plays it.
+std::string whyNotPlayed(std::string_view scenario, Character character);
+
+// The character back at its place and idle, a human, nothing requested,
+// and off.
 void reset();
 
 // One call into the game. Its effect on the world is taken always (when on);
@@ -25,7 +38,9 @@ void reset();
 void onCall(std::uint64_t hash, std::span<const std::uint64_t> arguments, std::uint64_t* area);
 
 // What the character is doing: "idle", or the scenario's name, followed by
-// " (entry animation)" when it was started with its entry animation.
+// " (entry animation)" when it was started with its entry animation; after
+// a start the game refused, the name and why, until the next start or
+// clearing of the character's tasks.
 std::string caption();
 
 }  // namespace sim::model

@@ -8,6 +8,11 @@ namespace sim::guard {
 
 void install();
 
+// Writes out the trace's pending lines and the recording's (see pendingTrace)
+// with the system's own write call, as the crash and hang handlers do: for
+// another handler that ends the process at once.
+void writePending();
+
 // Ends the process at once with `exitCode`, after the trace so far and
 // `message` on standard error behind the program's name. Nothing of the
 // plug-in runs after it, not even its detach.

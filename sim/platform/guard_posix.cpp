@@ -61,8 +61,7 @@ void writeAll(int descriptor, const char* text, std::size_t left) {
 
 void writeText(const char* text) { writeAll(STDERR_FILENO, text, std::strlen(text)); }
 
-void writePendingTrace() {
-    const sim::PendingTrace pending = sim::pendingTrace();
+void writePendingLines(const sim::PendingTrace& pending) {
     if (pending.output != nullptr) {
         writeAll(fileno(pending.output), pending.lines.data(), pending.lines.size());
     }
@@ -86,7 +85,7 @@ void onFatalSignal(int number) {
     for (const SignalName& known : FATAL_SIGNALS) {
         if (known.number == number) name = known.name;
     }
-    writePendingTrace();
+    writePending();
     writeText("korvandel-sim: the plug-in crashed with ");
     writeText(name);
     writeWhere();
@@ -104,7 +103,7 @@ void onAlarm(int) {
         alarm(static_cast<unsigned>((left + NANOSECONDS - 1) / NANOSECONDS));
         return;
     }
-    writePendingTrace();
+    writePending();
     writeText("korvandel-sim: the plug-in did not come back within ");
     writeNumber(armedSeconds);
     writeText(" s");
@@ -113,6 +112,11 @@ void onAlarm(int) {
 }
 
 }  // namespace
+
+void writePending() {
+    writePendingLines(sim::pendingTrace());
+    writePendingLines(sim::pendingRecording());
+}
 
 void install() {
     stack_t stack{};
@@ -137,6 +141,7 @@ void install() {
 
 void endProcess(int exitCode, const std::string& message) {
     sim::flushTrace();
+    writePendingLines(sim::pendingRecording());
     writeText(("korvandel-sim: " + message + "\n").c_str());
     sim::leaveProcess(exitCode);
 }

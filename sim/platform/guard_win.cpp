@@ -67,8 +67,7 @@ void writeText(const char* text) {
 
 // Straight to the stream's handle: the host may have stopped inside the C
 // runtime, holding its locks.
-void writePendingTrace() {
-    const sim::PendingTrace pending = sim::pendingTrace();
+void writePendingLines(const sim::PendingTrace& pending) {
     if (pending.output == nullptr) return;
     const auto output = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(pending.output)));
     const char* text = pending.lines.data();
@@ -104,14 +103,14 @@ LONG WINAPI onException(EXCEPTION_POINTERS* exception) {
         if (known.code == code) name = known.name;
     }
     if (name == nullptr) return EXCEPTION_CONTINUE_SEARCH;
-    writePendingTrace();
+    writePending();
     writeText("korvandel-host: the plug-in crashed with ");
     writeText(name);
     endRun(sim::EXIT_CRASHED);
 }
 
 void onAbort(int) {
-    writePendingTrace();
+    writePending();
     writeText("korvandel-host: the plug-in crashed with SIGABRT");
     endRun(sim::EXIT_CRASHED);
 }
@@ -125,7 +124,7 @@ DWORD WINAPI watch(void*) {
         if (due == DISARMED || GetTickCount64() < due) continue;
         // The host's thread stops first, so that the trace it writes holds still.
         SuspendThread(hostThread);
-        writePendingTrace();
+        writePending();
         writeText("korvandel-host: the plug-in did not come back within ");
         writeNumber(armedSeconds.load());
         writeText(" s");
@@ -134,6 +133,11 @@ DWORD WINAPI watch(void*) {
 }
 
 }  // namespace
+
+void writePending() {
+    writePendingLines(sim::pendingTrace());
+    writePendingLines(sim::pendingRecording());
+}
 
 void install() {
     if (installed) return;
@@ -152,6 +156,7 @@ void install() {
 
 void endProcess(int exitCode, const std::string& message) {
     sim::flushTrace();
+    writePendingLines(sim::pendingRecording());
     writeText(("korvandel-host: " + message + "\n").c_str());
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
     for (;;) Sleep(INFINITE);

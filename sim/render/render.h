@@ -19,7 +19,8 @@
 // - Fonts: 0 is DejaVu Sans (fonts-dejavu-core), 1 is Dancing Script Bold
 //   (fonts-dancingscript); any other number draws with font 0.
 // - Labels: "STRING" shows its string components joined, "NUMBER" its number
-//   with the given decimals, "CM_ITEM_COUNT" its two integers as a/b; any
+//   with the given decimals, "CM_ITEM_COUNT" its two integers as the game's
+//   label reads, "a / b"; any
 //   other label shows its own name.
 // - Inline codes: ~b~ blue, ~r~ red, ~c~ grey, ~s~ the text's own colour,
 //   ~n~ a new line; any other ~code~ is dropped. A lone ~ is shown.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string_view>
 
 namespace sim::render {
 namespace {
@@ -72,7 +73,22 @@ std::string composeText(const std::string& label, const std::vector<Component>& 
     };
     if (label == "STRING") return strings;
     if (label == "NUMBER") return number(0);
-    if (label == "CM_ITEM_COUNT") return number(0) + "/" + number(1);
+    if (label == "CM_ITEM_COUNT") {
+        // The game's text of the label, each "~1~" taking the next number.
+        constexpr std::string_view ITEM_COUNT_TEXT = "~1~ / ~1~";
+        constexpr std::string_view NUMBER_CODE = "~1~";
+        std::string text;
+        std::size_t next = 0;
+        for (std::size_t at = 0; at < ITEM_COUNT_TEXT.size();) {
+            if (ITEM_COUNT_TEXT.substr(at).starts_with(NUMBER_CODE)) {
+                text += number(next++);
+                at += NUMBER_CODE.size();
+            } else {
+                text += ITEM_COUNT_TEXT[at++];
+            }
+        }
+        return text;
+    }
     return label;
 }
 

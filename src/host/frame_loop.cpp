@@ -1,6 +1,6 @@
-// The frame loop. Within one pass the order is always: frame, page rows,
-// page change, navigation; a page opened or entered in a pass is first
-// drawn in the next one.
+// The frame loop. Within one pass the order is always: the check of the
+// scenario started last, frame, page rows, page change, navigation; a page
+// opened or entered in a pass is first drawn in the next one.
 #include "host/frame_loop.h"
 
 #include "host/platform.h"
@@ -8,8 +8,10 @@
 #include "menu/navigation.h"
 #include "menu/state.h"
 #include "pages/pages.h"
+#include "scenarios/playback.h"
 
 void runFramePass() {
+    checkScenarioStarted();
     prepareMenuFrame(pageRowCount(menuState.currentMenu));
     if (menuState.currentMenu == MENU_CLOSED) {
         if (isOpenRequested()) openMenu();

@@ -1,7 +1,8 @@
 // Fast scrolling, for lists too long to walk a stroke at a time: Up and Down
 // held repeat their move, and Left and Right jump a window's worth of rows
-// on the scenario lists. Only with the setting on (menuSettings); with it
-// off nothing here calls the game or moves the highlight.
+// on the scenario lists. Navigation calls these only with the setting on
+// (menuSettings), so that with it off no frame asks the game more or moves
+// the highlight otherwise.
 #pragma once
 
 #include "host/platform.h"
@@ -27,8 +28,8 @@ struct HeldScroll {
 
 extern HeldScroll heldScroll;
 
-// With fast scrolling on, whether a direction held by its control or its key
-// takes its next step in this frame: 400 ms after the hold began, then every 60 ms, at most one a
+// Whether a direction held by its control or its key takes its next step in
+// this frame: 400 ms after the hold began, then every 60 ms, at most one a
 // frame. The release that ends a hold which has repeated is taken here, so
 // that it does not move again; a shorter stroke's release is left to act.
 bool isHeldStepDue(HeldDirection& hold, int control, DWORD key);

@@ -36,6 +36,10 @@ struct MenuState {
     // The menu closed while the open key was held; the key opens it again
     // only after a frame in which it is up.
     bool openKeyAwaitsRelease;
+    // The scenario started last, still to be checked for having started;
+    // null when no check is pending.
+    const char* startCheckScenario;
+    std::uint32_t startCheckFrom;  // the tick of its start
 };
 
 // The values every load starts from: closed, welcome due, titles centred.
@@ -56,6 +60,8 @@ constexpr MenuState MENU_STATE_AT_LOAD = {
     .playEnterAnim = false,
     .showWelcome = true,
     .openKeyAwaitsRelease = false,
+    .startCheckScenario = nullptr,
+    .startCheckFrom = 0,
 };
 
 extern MenuState menuState;

@@ -3,9 +3,11 @@
 #include "scenarios/playback.h"
 
 #include "host/natives.h"
+#include "host/platform.h"
 #include "menu/messages.h"
 #include "menu/state.h"
 
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -14,6 +16,16 @@ constexpr const char* PLAY_MESSAGE_FORMAT = "Playing scenario: ~b~%s";
 // Every name of the catalogue fits the confirmation whole.
 static_assert(std::char_traits<char>::length(PLAY_MESSAGE_FORMAT) - 2 + MAX_SCENARIO_NAME_LENGTH <
               MESSAGE_CAPACITY);
+
+constexpr const char* DID_NOT_START_FORMAT = "~r~Did not start: ~s~%s";
+// Sized for the longest name of the catalogue and the terminating NUL.
+constexpr std::size_t DID_NOT_START_CAPACITY =
+    std::char_traits<char>::length(DID_NOT_START_FORMAT) - 2 + MAX_SCENARIO_NAME_LENGTH + 1;
+
+// How long the game has to put the character into the scenario.
+constexpr std::uint32_t START_CHECK_DELAY_MS = 1000;
+
+std::uint32_t tickNow() { return static_cast<std::uint32_t>(GetTickCount()); }
 
 }  // namespace
 
@@ -34,9 +46,25 @@ void playSelectedScenario(const ScenarioList& list) {
     char message[MESSAGE_CAPACITY];
     formatMessage(message, sizeof message, PLAY_MESSAGE_FORMAT, name);
     showSubtitle(message);
+
+    // The game tells nothing of the start: whether it took is seen later.
+    menuState.startCheckScenario = name;
+    menuState.startCheckFrom = tickNow();
+}
+
+// Only a due check calls anything, so that every other frame stays as it is.
+void checkScenarioStarted() {
+    const char* name = menuState.startCheckScenario;
+    if (name == nullptr || tickNow() - menuState.startCheckFrom < START_CHECK_DELAY_MS) return;
+    menuState.startCheckScenario = nullptr;
+    if (native::isUsingAnyScenario(native::playerCharacter())) return;
+    char message[DID_NOT_START_CAPACITY];
+    formatMessage(message, sizeof message, DID_NOT_START_FORMAT, name);
+    showSubtitle(message);
 }
 
 void stopScenario() {
+    menuState.startCheckScenario = nullptr;
     if (!native::isUsingAnyScenario(native::playerCharacter())) {
         showSubtitle("~r~Error: ~s~You are not using any Scenario");
         return;

@@ -6,12 +6,13 @@
 #include "allocation_counter.h"
 #include "input/keyboard.h"
 #include "null_host.h"
+#include "sim/core/session.h"
+#include "support/run.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <atomic>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,17 +21,7 @@ namespace {
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free,
               "the table's fields must be written without a lock");
 
-struct Message {
-    DWORD key;
-    WORD repeats;
-    BYTE scanCode;
-    BOOL isExtended;
-    BOOL isWithAlt;
-    BOOL wasDownBefore;
-    BOOL isUpNow;
-};
-
-const Message MESSAGES[] = {
+const sim::KeyMessage MESSAGES[] = {
     {119, 1, 0x42, 0, 0, 0, 0},
     {119, 1, 0x42, 0, 0, 1, 1},
     {0, 0, 0, 0, 0, 0, 0},
@@ -42,7 +33,7 @@ const Message MESSAGES[] = {
 };
 
 TEST(KeyboardHandler, CallsNothingButGetTickCountAndAllocatesNothing) {
-    for (const Message& m : MESSAGES) {
+    for (const sim::KeyMessage& m : MESSAGES) {
         SCOPED_TRACE(m.key);
         nullhost::reset();
         const bool recorded = m.key < KEY_TABLE_SIZE;
@@ -61,16 +52,11 @@ TEST(KeyboardHandler, CallsNothingButGetTickCountAndAllocatesNothing) {
 }
 
 std::vector<std::string> undefinedSymbols(const std::string& object) {
+    const support::RunResult nm = support::run({{KORVANDEL_NM, "-u", "--format=posix", object}});
+    EXPECT_EQ(nm.exitCode, 0) << nm.err;
     std::vector<std::string> symbols;
-    const std::string command = std::string(KORVANDEL_NM) + " -u --format=posix '" + object + "'";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return symbols;
-    std::array<char, 512> line;
-    while (std::fgets(line.data(), line.size(), pipe) != nullptr) {
-        std::string text = line.data();
-        symbols.push_back(text.substr(0, text.find(' ')));
-    }
-    EXPECT_EQ(pclose(pipe), 0) << command;
+    for (const std::string& line : support::splitLines(nm.out))
+        symbols.push_back(line.substr(0, line.find(' ')));
     return symbols;
 }
 

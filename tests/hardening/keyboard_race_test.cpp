@@ -21,31 +21,46 @@ constexpr DWORD KEYS = 12;  // keypad 0 to 9, and two codes beyond them
 
 // From an empty table: `writeAll` runs on a thread of its own, as the host's
 // keyboard handler does, while the script side runs `readOnce` over and over
-// until the writer is done.
+// until the writer is done. The writer calls the `pace` it is given every
+// so often, which waits until the script side has begun and ended a read
+// since: the two sides then overlap however the threads are scheduled, even
+// on a machine so busy that the writer would otherwise be done before the
+// script side ran at all.
 template <typename Writer, typename Reader>
 void whileTheHostWrites(Writer writeAll, Reader readOnce) {
     nullhost::reset();
     for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
 
-    std::atomic<bool> start{false};
+    std::atomic<long> reads{0};
     std::atomic<bool> done{false};
+    const auto pace = [&reads] {
+        // A read that was under way when this began does not count.
+        const long seen = reads.load();
+        while (reads.load() < seen + 2) std::this_thread::yield();
+    };
     std::thread host([&] {
-        while (!start.load()) std::this_thread::yield();
-        writeAll();
+        pace();
+        writeAll(pace);
         done.store(true);
     });
-    start.store(true);
-    while (!done.load()) readOnce();
+    while (!done.load()) {
+        readOnce();
+        reads.fetch_add(1);
+    }
     host.join();
 }
 
+// How many messages the writer sends between two calls of its pace.
+constexpr std::uint32_t MESSAGES_PER_PACE = 4096;
+
 TEST(KeyboardRace, MessagesFromAnotherThreadWhileTheScriptQueriesAndResets) {
     whileTheHostWrites(
-        [] {
+        [](const auto& pace) {
             for (int i = 0; i < MESSAGES; ++i) {
                 const BOOL up = i % 2;
                 onKeyboardMessage(FIRST_KEY + static_cast<DWORD>(i) % KEYS, 1, 0, 0, i & 4, up, up);
                 if (i % 64 == 0) nullhost::advanceClock(1);
+                if (i % MESSAGES_PER_PACE == 0) pace();
             }
         },
         [] {
@@ -95,11 +110,12 @@ TEST(KeyboardRace, EveryRecordReadWhileMessagesComeIsOneThatWasWritten) {
     long strangers = 0;
     KeyRecord firstStranger = 0;
     whileTheHostWrites(
-        [] {
+        [](const auto& pace) {
             for (std::uint32_t i = 0; i < WHOLE_MESSAGES; ++i) {
                 const std::uint32_t tick = messageTick(i);
                 nullhost::setClock(tick);
                 onKeyboardMessage(FIRST_KEY + i % KEYS, 1, 0, 0, tick & 1, tick & 2, tick & 4);
+                if (i % MESSAGES_PER_PACE == 0) pace();
             }
         },
         [&] {

@@ -6,12 +6,9 @@
 
 #include "sim/core/host.h"
 #include "sim/core/trace.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
 
 class LoadedSystemTest : public ::testing::Test {
 protected:
@@ -19,23 +16,14 @@ protected:
         sim::setTraceOutput(nullptr);
         sim::setTraceNames(true);
         ASSERT_EQ(sim::reset(), "");
-        previous_ = std::filesystem::current_path();
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "korvandel-hardening-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        std::filesystem::current_path(folder_);
     }
 
     void TearDown() override {
         if (sim::isLoaded()) {
             EXPECT_EQ(sim::unload(), "");
         }
-        std::filesystem::current_path(previous_);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
 
-    std::filesystem::path previous_;
-    std::filesystem::path folder_;
+    const support::ScratchFolder folder_;
+    const support::WorkingDirectory here_{folder_.path()};
 };

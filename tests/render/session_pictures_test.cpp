@@ -2,51 +2,36 @@
 // drawn with `snapshot`, and the pictures are sampled where the menu's parts
 // must appear on the screen.
 #include "render/picture.h"
+#include "support/run.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
+using support::readFile;
 
 // Runs `session` in a folder of its own and reads back its pictures.
 class SessionPictures : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("korvandel-pictures-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override {
-        if (!HasFailure()) fs::remove_all(folder);
-    }
-    void run(const std::string& session, const std::string& options = "") {
-        std::ofstream(folder / "test.session") << session;
-        const std::string command = "cd '" + folder.string() +
-                                    "' && '" KORVANDEL_SIM_PATH
-                                    "' test.session --plugin '" KORVANDEL_PLUGIN_PATH
-                                    "' --snapshots pictures " +
-                                    options + " > trace.txt";
-        ASSERT_EQ(std::system(command.c_str()), 0) << "pictures kept in " << folder;
+    void run(const std::string& session, const std::vector<std::string>& options = {}) {
+        support::writeFile(folder / "test.session", session);
+        std::vector<std::string> arguments = {KORVANDEL_SIM_PATH,    "test.session", "--plugin",
+                                              KORVANDEL_PLUGIN_PATH, "--snapshots",  "pictures"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        const support::RunResult result =
+            support::run({.arguments = arguments,
+                          .folder = folder.path(),
+                          .out = support::toFile(folder / "trace.txt")});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
     }
     Picture picture(const std::string& name) const {
         return readPicture((folder / "pictures" / name).string());
     }
-    fs::path folder;
+    const support::ScratchFolder folder;
 };
 
 const char* const OPEN_MAIN_PAGE =
@@ -85,11 +70,11 @@ TEST_F(SessionPictures, MainPageShowsBannerHighlightAndCounter) {
 
 TEST_F(SessionPictures, ATraceWithNamesDrawsTheSamePicture) {
     run(std::string(OPEN_MAIN_PAGE) + "snapshot main.png\n");
-    const std::string byHash = readBytes(folder / "pictures" / "main.png");
-    run(std::string(OPEN_MAIN_PAGE) + "snapshot main.png\n", "--names");
-    EXPECT_EQ(readBytes(folder / "pictures" / "main.png"), byHash);
+    const std::string byHash = readFile(folder / "pictures" / "main.png");
+    run(std::string(OPEN_MAIN_PAGE) + "snapshot main.png\n", {"--names"});
+    EXPECT_EQ(readFile(folder / "pictures" / "main.png"), byHash);
     EXPECT_GT(byHash.size(), 0u);
-    EXPECT_NE(readBytes(folder / "trace.txt").find(" DRAW_SPRITE "), std::string::npos);
+    EXPECT_NE(readFile(folder / "trace.txt").find(" DRAW_SPRITE "), std::string::npos);
 }
 
 TEST_F(SessionPictures, NothingIsDrawnWhileTheMenuIsClosed) {
@@ -124,8 +109,10 @@ TEST_F(SessionPictures, MovingTheMenuMovesEveryPart) {
 }
 
 TEST_F(SessionPictures, TheSubtitleGoesAfter3000MsOfTickClock) {
+    // The scenario starts, so no message of a failed start follows.
     run(std::string("answer PLAYER_PED_ID = 5\n"
-                    "answer DOES_ENTITY_EXIST 5 = 1\n") +
+                    "answer DOES_ENTITY_EXIST 5 = 1\n"
+                    "answer IS_PED_USING_ANY_SCENARIO 5 = 1\n") +
         OPEN_MAIN_PAGE +
         "key 98 up\nframe\nkey 98 up\nframe\nkey 98 up\nframe\n"  // down to "Human"
         "key 101 up\nframe\nframe\n"                              // enter it

@@ -42,10 +42,8 @@ TEST(TraceLine, DecodesEveryKindOfArgument) {
 
 TEST(TraceLine, ReadsANativeByItsHashOrByItsName) {
     for (const native::Signature& signature : native::NATIVES) {
-        char hash[19];
-        std::snprintf(hash, sizeof hash, "0x%016llX",
-                      static_cast<unsigned long long>(signature.hash));
-        for (const std::string& name : {std::string(hash), std::string(signature.name)}) {
+        for (const std::string& name :
+             {sim::codec::hex64Text(signature.hash), std::string(signature.name)}) {
             const auto call = parseNativeCall("7 " + name + " 1");
             ASSERT_TRUE(call.has_value()) << name;
             EXPECT_EQ(call->hash, signature.hash) << name;
@@ -97,10 +95,10 @@ TEST(ScreenText, LabelsComposeTheirComponents) {
         {"STRING", {"3 ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME null"}, ""},
         {"CM_ITEM_COUNT",
          {"3 ADD_TEXT_COMPONENT_INTEGER 3", "3 ADD_TEXT_COMPONENT_INTEGER 457"},
-         "3/457"},
+         "3 / 457"},
         {"CM_ITEM_COUNT",
          {"3 ADD_TEXT_COMPONENT_INTEGER 20", "3 ADD_TEXT_COMPONENT_INTEGER -1"},
-         "20/-1"},
+         "20 / -1"},
         {"NUMBER", {"3 ADD_TEXT_COMPONENT_FLOAT 3 0"}, "3"},
         {"NUMBER", {"3 ADD_TEXT_COMPONENT_FLOAT 12.6 0"}, "13"},
         {"NUMBER", {"3 ADD_TEXT_COMPONENT_FLOAT -0.99999994 0"}, "-1"},

@@ -72,7 +72,7 @@ TEST_F(AnswerTest, ALaterAnswerForTheSameArgumentsReplacesTheEarlier) {
     run("answer IS_CONTROL_JUST_PRESSED 2 * = 7");
     EXPECT_EQ(pressed(2, 206), 0u);
     // By hash or by name, it is the same native.
-    run("answer " + simtest::hashText(Id::IS_CONTROL_JUST_PRESSED) + " 2 206 = 3");
+    run("answer " + support::hashText(Id::IS_CONTROL_JUST_PRESSED) + " 2 206 = 3");
     EXPECT_EQ(pressed(2, 206), 3u);
     run("answer IS_CONTROL_JUST_PRESSED 2 206 = 4");
     EXPECT_EQ(pressed(2, 206), 4u);

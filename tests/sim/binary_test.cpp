@@ -15,17 +15,17 @@ using simtest::loadLines;
 using simtest::pass;
 using simtest::passLines;
 using simtest::PluginPass;
-using simtest::readFile;
 using simtest::runSession;
-using simtest::ScratchFolder;
-using simtest::splitLines;
+using support::readFile;
+using support::ScratchFolder;
+using support::splitLines;
 
 TEST(KorvandelSim, RunsAWholeSessionAndWritesItsTraceByHashOrWithNamesByName) {
     using simtest::Naming;
     for (const Naming naming : {Naming::Hash, Naming::Name}) {
         const ScratchFolder folder;
-        simtest::writeFile(folder / "Korvandel.ini", "[Test]\nCounter Base=10\n");
-        const simtest::RunResult run =
+        support::writeFile(folder / "Korvandel.ini", "[Test]\nCounter Base=10\n");
+        const support::RunResult run =
             runSession(folder, simtest::wholeSession(naming),
                        naming == Naming::Name ? std::vector<std::string>{"--names"}
                                               : std::vector<std::string>{});
@@ -38,14 +38,14 @@ TEST(KorvandelSim, RunsAWholeSessionAndWritesItsTraceByHashOrWithNamesByName) {
 
 TEST(KorvandelSim, EndsWithoutUnloadingWhenTheSessionHasNoUnload) {
     const ScratchFolder folder;
-    const simtest::RunResult run = runSession(folder, "frame\n");
+    const support::RunResult run = runSession(folder, "frame\n");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(splitLines(run.out), joined({loadLines(0, 0), passLines(pass(1, 1))}));
 }
 
 TEST(KorvandelSim, WritesTheTraceToAFileWhenAsked) {
     const ScratchFolder folder;
-    const simtest::RunResult run = runSession(folder, "frame\n", {"--trace", "out.trace"});
+    const support::RunResult run = runSession(folder, "frame\n", {"--trace", "out.trace"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(splitLines(readFile(folder / "out.trace")),
@@ -59,11 +59,11 @@ TEST(KorvandelSim, ATraceThatCannotBeWrittenFailsTheRun) {
     for (const char* session : simtest::TRACE_WRITE_SESSIONS) {
         for (const simtest::TraceWriteFailure& c : simtest::TRACE_WRITE_FAILURES) {
             const ScratchFolder folder;
-            const simtest::RunResult run =
+            const support::RunResult run =
                 runSession(folder, session, c.arguments, SIM_TEST_PLUGIN, c.output);
-            EXPECT_EQ(run.exitCode, sim::EXIT_RUN_FAILED) << c.output << ": " << run.err;
+            EXPECT_EQ(run.exitCode, sim::EXIT_RUN_FAILED) << c.what << ": " << run.err;
             EXPECT_NE(run.err.find("cannot write the trace"), std::string::npos)
-                << c.output << ": " << run.err;
+                << c.what << ": " << run.err;
         }
     }
 }
@@ -79,7 +79,7 @@ TEST(KorvandelSim, AMalformedLineExitsWith2NamingFileAndLineAndRunsNothing) {
     };
     for (const auto& [session, line] : cases) {
         const ScratchFolder folder;
-        const simtest::RunResult run = runSession(folder, session, {"--trace", "out.trace"});
+        const support::RunResult run = runSession(folder, session, {"--trace", "out.trace"});
         EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED) << session;
         EXPECT_EQ(run.err.rfind("test.session:" + std::to_string(line) + ": ", 0), 0u)
             << session << "\n  said: " << run.err;
@@ -127,7 +127,7 @@ std::vector<std::string> readmeExitCodes(const std::string& readme) {
 
 TEST(KorvandelSim, HelpPrintsTheUsageAndEveryExitCodeAsTheReadmeGivesThem) {
     const ScratchFolder folder;
-    const simtest::RunResult run = simtest::runProgram(folder.path(), KORVANDEL_SIM, {"--help"});
+    const support::RunResult run = simtest::runSim(folder.path(), {"--help"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.rfind("usage: korvandel-sim SESSION", 0), 0u) << run.out;
     for (const char* option : {"--trace", "--names", "--snapshots", "--size", "--plugin", "--model",
@@ -149,15 +149,15 @@ TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {
     const ScratchFolder folder;
     simtest::makeUnreadableSessions(folder.path());
     for (const char* session : simtest::UNREADABLE_SESSIONS) {
-        const simtest::RunResult run =
-            simtest::runProgram(folder.path(), KORVANDEL_SIM, {session, "--trace", "out.trace"});
+        const support::RunResult run =
+            simtest::runSim(folder.path(), {session, "--trace", "out.trace"});
         EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED) << session << ": " << run.err;
         EXPECT_EQ(run.err.rfind(simtest::unreadableSessionMessage(session), 0), 0u) << run.err;
         EXPECT_EQ(run.out, "") << session;
         EXPECT_FALSE(std::filesystem::exists(folder / "out.trace")) << session;
     }
 
-    simtest::writeFile(folder / "ok.session", "frame\n");
+    support::writeFile(folder / "ok.session", "frame\n");
     const std::vector<std::vector<std::string>> wrong = {
         {},
         {"ok.session", "--trace"},
@@ -171,7 +171,7 @@ TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {
         {"ok.session", "--model", "--no-model"},
         {"ok.session", "--model", "--model"}};
     for (const auto& arguments : wrong) {
-        const simtest::RunResult run = simtest::runProgram(folder.path(), KORVANDEL_SIM, arguments);
+        const support::RunResult run = simtest::runSim(folder.path(), arguments);
         EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);
         EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
@@ -181,10 +181,9 @@ TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {
 TEST(KorvandelSim, ASessionWithoutReadPermissionExitsWith2) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads a file without read permission";
     const ScratchFolder folder;
-    simtest::writeFile(folder / "test.session", "frame\n");
+    support::writeFile(folder / "test.session", "frame\n");
     std::filesystem::permissions(folder / "test.session", std::filesystem::perms::none);
-    const simtest::RunResult run =
-        simtest::runProgram(folder.path(), KORVANDEL_SIM, {"test.session"});
+    const support::RunResult run = simtest::runSim(folder.path(), {"test.session"});
     EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);
     EXPECT_EQ(run.err,
               "korvandel-sim: cannot read the session file test.session: "
@@ -200,7 +199,7 @@ TEST(KorvandelSim, ASettingsFileThatIsAFolderOrALinkToDevZeroGivesTheDefaults) {
         } else {
             std::filesystem::create_symlink("/dev/zero", folder / "Korvandel.ini");
         }
-        const simtest::RunResult run = runSession(folder, "frame\n");
+        const support::RunResult run = runSession(folder, "frame\n");
         EXPECT_EQ(run.exitCode, 0) << isFolder << ": " << run.err;
         EXPECT_EQ(splitLines(run.out), joined({loadLines(0, 0), passLines(pass(1, 1))}));
     }
@@ -221,7 +220,7 @@ TEST(KorvandelSim, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTh
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
-        const simtest::RunResult run =
+        const support::RunResult run =
             runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\nframe\nframe\n");
         EXPECT_EQ(run.exitCode, c.exitCode) << c.mode << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
@@ -235,7 +234,7 @@ TEST(KorvandelSim, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTh
 TEST(KorvandelSim, RefusesEachCallAtTheEdgesOfWhatTheGameReads) {
     for (const simtest::Refusal& c : simtest::refusals()) {
         const ScratchFolder folder;
-        const simtest::RunResult run =
+        const support::RunResult run =
             runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\n" +
                                    simtest::valueLines(c.value) + "\nframe\nframe\n");
         EXPECT_EQ(run.exitCode, sim::EXIT_REFUSED) << c.fault << "\n  said: " << run.err;
@@ -269,7 +268,7 @@ TEST(KorvandelSim, TakesTheCallsJustInsideTheEdges) {
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
-        const simtest::RunResult run =
+        const support::RunResult run =
             runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\n" +
                                    simtest::valueLines(c.value) + "\nframe 2\n");
         EXPECT_EQ(run.exitCode, 0) << c.mode << ": " << run.err;
@@ -283,12 +282,12 @@ TEST(KorvandelSim, TakesTheCallsJustInsideTheEdges) {
 
 TEST(KorvandelSim, APluginThatCannotBeLoadedOrStaysLoadedFailsTheRun) {
     const ScratchFolder folder;
-    const simtest::RunResult absent = runSession(folder, "frame\n", {}, "/nonexistent/plugin.so");
+    const support::RunResult absent = runSession(folder, "frame\n", {}, "/nonexistent/plugin.so");
     EXPECT_EQ(absent.exitCode, sim::EXIT_RUN_FAILED);
     EXPECT_NE(absent.err.find("cannot load /nonexistent/plugin.so"), std::string::npos)
         << absent.err;
 
-    const simtest::RunResult pinned =
+    const support::RunResult pinned =
         runSession(folder, "frame\nreload\nframe\n", {}, SIM_TEST_PLUGIN_PINNED);
     EXPECT_EQ(pinned.exitCode, sim::EXIT_RUN_FAILED);
     EXPECT_NE(pinned.err.find("test.session:2: "), std::string::npos) << pinned.err;
@@ -301,20 +300,20 @@ TEST(KorvandelSim, FindsTheSystemBesideItselfByDefault) {
     const ScratchFolder folder;
     std::filesystem::copy_file(KORVANDEL_SIM, folder / "korvandel-sim");
     std::filesystem::copy_file(SIM_TEST_PLUGIN, folder / "Korvandel.so");
-    simtest::writeFile(folder / "test.session", "frame\n");
+    support::writeFile(folder / "test.session", "frame\n");
     const std::filesystem::path elsewhere = folder / "run";
     std::filesystem::create_directory(elsewhere);
-    simtest::writeFile(elsewhere / "Korvandel.ini", "[Test]\nCounter Base=4\n");
-    const simtest::RunResult run = simtest::runProgram(
-        elsewhere, (folder / "korvandel-sim").string(), {(folder / "test.session").string()});
+    support::writeFile(elsewhere / "Korvandel.ini", "[Test]\nCounter Base=4\n");
+    const support::RunResult run = support::run(
+        {{(folder / "korvandel-sim").string(), (folder / "test.session").string()}, elsewhere});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(splitLines(run.out), joined({loadLines(0, 4), passLines(pass(1, 5))}));
 }
 
 TEST(KorvandelSim, ASnapshotWritesAPictureAndNoTraceLine) {
     const ScratchFolder folder;
-    const simtest::RunResult plain = runSession(folder, "frame\n", {});
-    const simtest::RunResult run = runSession(folder, "frame\nsnapshot menu.png\n",
+    const support::RunResult plain = runSession(folder, "frame\n", {});
+    const support::RunResult run = runSession(folder, "frame\nsnapshot menu.png\n",
                                               {"--snapshots", "pictures", "--size", "320x180"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, plain.out);
@@ -326,7 +325,7 @@ TEST(KorvandelSim, ASnapshotWritesAPictureAndNoTraceLine) {
 
 TEST(KorvandelSim, WithoutASnapshotFolderASnapshotDrawsNothing) {
     const ScratchFolder folder;
-    const simtest::RunResult run = runSession(folder, "frame\nsnapshot menu.png\n", {});
+    const support::RunResult run = runSession(folder, "frame\nsnapshot menu.png\n", {});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_FALSE(std::filesystem::exists(folder / "menu.png"));
 }

@@ -7,9 +7,9 @@
 namespace {
 
 using simtest::HostTest;
-using simtest::ScratchFolder;
-using simtest::WorkingDirectory;
-using simtest::writeFile;
+using support::ScratchFolder;
+using support::WorkingDirectory;
+using support::writeFile;
 
 using ProfileIntTest = HostTest;
 

@@ -32,9 +32,7 @@ void startScenario(std::uint64_t ped, const char* name, float x, std::uint64_t w
 }
 
 std::string answerLine(const char* command, Id id, const std::string& rest) {
-    char hash[24];
-    std::snprintf(hash, sizeof hash, "0x%016llX", static_cast<unsigned long long>(hashOf(id)));
-    return std::string(command) + " " + hash + " " + rest;
+    return std::string(command) + " " + support::hashText(id) + " " + rest;
 }
 
 using ModelTest = HostTest;
@@ -66,9 +64,15 @@ TEST_F(ModelTest, ThePlayersCharacterStandsSomewhereAndNoOtherExists) {
     const auto* version = reinterpret_cast<const char*>(
         static_cast<std::uintptr_t>(callNative(hashOf(Id::GET_ONLINE_VERSION))[0]));
     ASSERT_NE(version, nullptr);
-    // The system shows at most 17 characters of it.
-    EXPECT_GT(std::strlen(version), 0u);
-    EXPECT_LE(std::strlen(version), 17u);
+    // The online version, a short number such as "1.70", not a build's
+    // "1.0.3411.0".
+    const std::string text = version;
+    const std::size_t dot = text.find('.');
+    ASSERT_NE(dot, std::string::npos) << text;
+    EXPECT_EQ(text.find('.', dot + 1), std::string::npos) << text;
+    EXPECT_GT(dot, 0u) << text;
+    EXPECT_LT(dot + 1, text.size()) << text;
+    EXPECT_EQ(text.find_first_not_of("0123456789."), std::string::npos) << text;
 }
 
 TEST_F(ModelTest, TheCharacterPlaysAScenarioUntilItsTasksAreCleared) {
@@ -134,6 +138,82 @@ TEST_F(ModelTest, TheSessionsAnswersAndPulsesWinOverTheModel) {
     callNative(hashOf(Id::CLEAR_PED_TASKS), {ped});
     EXPECT_EQ(ask(Id::IS_PED_USING_ANY_SCENARIO, {ped}), 1u);
     EXPECT_EQ(sim::model::caption(), "idle");
+}
+
+// What the game's scenario table says of a name decides whether the
+// character plays it; when it does not, it stands as it was, and the caption
+// says why.
+TEST_F(ModelTest, TheCharacterPlaysOnlyWhatTheScenarioTableLetsItPlay) {
+    using sim::model::Character;
+    struct Case {
+        const char* name;
+        Character character;
+        const char* why;  // empty: it plays
+    };
+    const Case cases[] = {
+        {"WORLD_HUMAN_SMOKING", Character::Human, ""},
+        {"PROP_HUMAN_SEAT_BENCH", Character::Human, ""},
+        {"WORLD_VEHICLE_POLICE_CAR", Character::Human, "needs a vehicle"},
+        {"WORLD_VEHICLE_POLICE", Character::Human,
+         "an animation of WORLD_VEHICLE_POLICE_CAR, not a scenario"},
+        {"WORLD_HUMAN_SMOKING_MALE_A", Character::Human,
+         "an animation of WORLD_HUMAN_SMOKING, not a scenario"},
+        {"WORLD_HUMAN_STAND_MOBILE_CALL_MALE", Character::Human,
+         "an animation of WORLD_HUMAN_STAND_MOBILE or WORLD_HUMAN_STAND_MOBILE_UPRIGHT, not a "
+         "scenario"},
+        {"WORLD_DOG_SITTING_SMALL", Character::Human, "an animal's scenario"},
+        {"BBQ_REGISTERED", Character::Human, "a particle effect, not a scenario"},
+        {"PROP_HUMAN_SEAT_BENCH_ALL", Character::Human, "a group of scenarios, not a scenario"},
+        {"CODE_HUMAN_COWER_STAND", Character::Human, "not a scenario type"},
+        {"WORLD_HUMAN_JOG", Character::Human, "moves the character"},
+        {"CODE_HUMAN_PARK_CAR", Character::Human, "has no animation"},
+        {"PROP_HUMAN_SEAT_SEWING", Character::Human, "for female characters only"},
+        {"WORLD_HUMAN_SUPERHERO", Character::Human, "needs a model the player never has"},
+        {"PROP_HUMAN_SEAT_CHAIR_MP_PLAYER", Character::Human, "not for the story character"},
+        {"WORLD_HUMAN_NO_SUCH_THING", Character::Human, "not a scenario of the game"},
+        {"WORLD_DOG_SITTING_SMALL", Character::Animal, ""},
+        {"PROP_BIRD_TELEGRAPH_POLE", Character::Animal, ""},
+        {"WORLD_HUMAN_SMOKING", Character::Animal, "not an animal's scenario"},
+        {"WORLD_VEHICLE_POLICE_CAR", Character::Animal, "not an animal's scenario"},
+        {"WORLD_HUMAN_SMOKING_MALE_A", Character::Animal,
+         "an animation of WORLD_HUMAN_SMOKING, not a scenario"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(sim::reset(), "");
+        run(c.character == Character::Animal ? "model animal" : "model human");
+        EXPECT_TRUE(sim::model::enabled());
+        const std::uint32_t ped = ask(Id::PLAYER_PED_ID);
+        startScenario(ped, c.name, 7.5f, 1);
+        const bool plays = *c.why == '\0';
+        EXPECT_EQ(sim::model::whyNotPlayed(c.name, c.character), c.why);
+        EXPECT_EQ(ask(Id::IS_PED_USING_ANY_SCENARIO, {ped}), plays ? 1u : 0u);
+        EXPECT_EQ(sim::model::caption(), plays ? c.name : std::string(c.name) + ": " + c.why);
+        const float x = floatOf(callNative(hashOf(Id::GET_ENTITY_COORDS), {ped, 1})[0]);
+        EXPECT_EQ(x == 7.5f, plays) << "a refused start does not move the character";
+    }
+}
+
+TEST_F(ModelTest, ARefusedStartLeavesTheCharacterAsItWasUntilTheNextStartOrClear) {
+    run("model on");
+    const std::uint32_t ped = ask(Id::PLAYER_PED_ID);
+    startScenario(ped, "WORLD_HUMAN_SMOKING", 1.0f, 1);
+    startScenario(ped, "WORLD_VEHICLE_POLICE_CAR", 2.0f, 1);
+    EXPECT_EQ(ask(Id::IS_PED_USING_ANY_SCENARIO, {ped}), 1u) << "still smoking";
+    EXPECT_EQ(sim::model::caption(), "WORLD_VEHICLE_POLICE_CAR: needs a vehicle");
+    startScenario(ped, "PROP_HUMAN_SEAT_BENCH", 1.0f, 1);
+    EXPECT_EQ(sim::model::caption(), "PROP_HUMAN_SEAT_BENCH");
+    startScenario(ped, "WORLD_DOG_SITTING_SMALL", 1.0f, 1);
+    callNative(hashOf(Id::CLEAR_PED_TASKS), {ped});
+    EXPECT_EQ(sim::model::caption(), "idle");
+
+    // The character's kind lasts until a reset, which makes it a human again.
+    run("model animal");
+    run("model off");
+    run("model on");
+    EXPECT_EQ(sim::model::character(), sim::model::Character::Animal);
+    ASSERT_EQ(sim::reset(), "");
+    EXPECT_EQ(sim::model::character(), sim::model::Character::Human);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ class PluginTest : public simtest::HostTest {
 protected:
     void SetUp() override {
         HostTest::SetUp();
-        simtest::writeFile(folder_ / "Korvandel.ini", "[Test]\nCounter Base = 100\n");
+        support::writeFile(folder_ / "Korvandel.ini", "[Test]\nCounter Base = 100\n");
         here_.emplace(folder_.path());
         ASSERT_EQ(sim::load(SIM_TEST_PLUGIN), "");
     }
@@ -27,13 +27,13 @@ protected:
     }
 
     void setCounterBase(int base) {
-        simtest::writeFile(folder_ / "Korvandel.ini",
+        support::writeFile(folder_ / "Korvandel.ini",
                            "[Test]\nCounter Base=" + std::to_string(base) + "\n");
     }
 
 private:
-    simtest::ScratchFolder folder_;
-    std::optional<simtest::WorkingDirectory> here_;
+    support::ScratchFolder folder_;
+    std::optional<support::WorkingDirectory> here_;
 };
 
 TEST_F(PluginTest, LoadsThenRegistersAndRunsTheScriptToItsFirstYield) {

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "host/native_list.h"
+#include "support/natives.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,11 +16,7 @@ namespace simtest {
 enum class Naming { Hash, Name };
 
 inline std::string nativeText(native::Id id, Naming naming) {
-    const native::Signature& signature = native::signature(id);
-    if (naming == Naming::Name) return std::string(signature.name);
-    char hash[19];
-    std::snprintf(hash, sizeof hash, "0x%016llX", static_cast<unsigned long long>(signature.hash));
-    return hash;
+    return naming == Naming::Name ? std::string(native::signature(id).name) : support::hashText(id);
 }
 
 struct PluginPass {

@@ -3,20 +3,12 @@
 // tests of that build only.
 #include "test_support.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-
 #include <cstdlib>
 #include <string>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
-using simtest::ScratchFolder;
+using support::ScratchFolder;
 
 // The sanitizer's options of this process, with OPTION added (a later
 // option of the same name wins).
@@ -44,11 +36,11 @@ TEST(LeakSanitizer, ALeakFailsTheRunWithItsOwnExitCode) {
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
-        simtest::writeFile(folder / "test.session", c.session);
-        const simtest::RunResult run =
-            simtest::runProgram(folder.path(), "env",
-                                {asanOptions("detect_leaks=1"), KORVANDEL_SIM, "test.session",
-                                 "--plugin", SIM_TEST_PLUGIN});
+        support::writeFile(folder / "test.session", c.session);
+        const support::RunResult run =
+            support::run({.arguments = {KORVANDEL_SIM, "test.session", "--plugin", SIM_TEST_PLUGIN},
+                          .folder = folder.path(),
+                          .environment = {asanOptions("detect_leaks=1")}});
         EXPECT_EQ(run.exitCode, c.exitCode) << c.session << run.err;
         const bool reported =
             run.err.find("LeakSanitizer: detected memory leaks") != std::string::npos &&
@@ -59,36 +51,14 @@ TEST(LeakSanitizer, ALeakFailsTheRunWithItsOwnExitCode) {
 
 // The peak resident memory of one run of korvandel-sim on SESSION, in KiB.
 long peakKilobytes(const ScratchFolder& folder, const std::string& session) {
-    const std::string path = (folder / "test.session").string();
-    simtest::writeFile(path, session);
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (!std::string(*variable).starts_with("ASAN_OPTIONS=")) environment.push_back(*variable);
-    }
-    environment.push_back(asanOptions("detect_stack_use_after_return=1:detect_leaks=0"));
-    std::vector<char*> environmentPointers;
-    for (std::string& variable : environment) environmentPointers.push_back(variable.data());
-    environmentPointers.push_back(nullptr);
-
-    std::string program = KORVANDEL_SIM, plugin = SIM_TEST_PLUGIN, pluginOption = "--plugin";
-    char* argv[] = {program.data(), const_cast<char*>(path.c_str()), pluginOption.data(),
-                    plugin.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned =
-        posix_spawn(&child, program.c_str(), &actions, nullptr, argv, environmentPointers.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot run " << program;
-        return 0;
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run failed: " << status;
-    return usage.ru_maxrss;
+    support::writeFile(folder / "test.session", session);
+    const support::RunResult run = support::run(
+        {.arguments = {KORVANDEL_SIM, "test.session", "--plugin", SIM_TEST_PLUGIN},
+         .folder = folder.path(),
+         .environment = {asanOptions("detect_stack_use_after_return=1:detect_leaks=0")},
+         .out = support::toFile("/dev/null")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return run.peakBytes / 1024;
 }
 
 // Each reload drops a script suspended inside the host, whose stack has a

@@ -1,40 +1,29 @@
 // How much memory korvandel-sim takes for a long session: the peak resident
 // size of a run on a 20 MB session of the shortest command lines, over that
 // of a run on an empty session, is at most 4 times the file's size.
-#include "scratch.h"
 #include "sim/core/host.h"
+#include "support/run.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
-using simtest::ScratchFolder;
+using support::ScratchFolder;
 
 constexpr std::size_t SESSION_BYTES = 20u << 20;
 constexpr std::size_t MOST_BYTES_PER_SESSION_BYTE = 4;
 
 // The peak resident size of one run of korvandel-sim on `session`, in bytes.
 long peakBytes(const std::string& session, int& exitCode) {
-    const pid_t child = fork();
-    if (child == 0) {
-        const int nowhere = open("/dev/null", O_WRONLY);
-        dup2(nowhere, STDOUT_FILENO);
-        execl(KORVANDEL_SIM, KORVANDEL_SIM, session.c_str(), "--plugin", SIM_TEST_PLUGIN,
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return usage.ru_maxrss * 1024L;
+    const support::RunResult run =
+        support::run({.arguments = {KORVANDEL_SIM, session, "--plugin", SIM_TEST_PLUGIN},
+                      .out = support::toFile("/dev/null")});
+    exitCode = run.exitCode;
+    return run.peakBytes;
 }
 
 TEST(SessionMemory, ALongSessionTakesAtMostFourTimesItsSize) {
@@ -44,7 +33,7 @@ TEST(SessionMemory, ALongSessionTakesAtMostFourTimesItsSize) {
     const ScratchFolder folder;
     const std::string empty = (folder / "empty.session").string();
     const std::string longSession = (folder / "long.session").string();
-    simtest::writeFile(empty, "# nothing to do\n");
+    support::writeFile(empty, "# nothing to do\n");
     {
         // Written line by line, so that this process stays as small as for
         // the empty run: a child starts with its parent's size.

@@ -82,6 +82,8 @@ TEST(SessionParse, ReadsTheSimpleCommands) {
         {"frame 2\r", Kind::Frame, 2},
         {"model on", Kind::Model, 1},
         {"model off  # the game model", Kind::Model, 0},
+        {"model human", Kind::Model, 2},
+        {"model animal", Kind::Model, 3},
     };
     for (const Case& c : cases) {
         const sim::Command command = parseOne(c.line).command;
@@ -126,7 +128,7 @@ TEST(SessionParse, ConvertsAnswerArgumentsByTheNativesTypes) {
         Id native;
         std::vector<Pattern> arguments;
     };
-    const std::string justPressed = simtest::hashText(Id::IS_CONTROL_JUST_PRESSED);
+    const std::string justPressed = support::hashText(Id::IS_CONTROL_JUST_PRESSED);
     const std::string pauseMenu = std::to_string(native::signature(Id::IS_PAUSE_MENU_ACTIVE).hash);
     const Case cases[] = {
         {"answer IS_CONTROL_JUST_PRESSED 2 206 = 1",
@@ -276,10 +278,10 @@ TEST(SessionParse, RejectsMalformedLines) {
         {"snapshot .png", "ending in .png"},
         {"snapshot ../menu.png", "without a folder"},
         {"snapshot a b.png", "one file name"},
-        {"model", "model takes on or off"},
-        {"model yes", "model takes on or off"},
-        {"model \"on\"", "model takes on or off"},
-        {"model on off", "model takes on or off"},
+        {"model", "model takes on, off, human or animal"},
+        {"model yes", "model takes on, off, human or animal"},
+        {"model \"on\"", "model takes on, off, human or animal"},
+        {"model on off", "model takes on, off, human or animal"},
     };
     for (const Case& c : cases) {
         const sim::ParsedSession session = sim::parseSession(c.line);
@@ -322,8 +324,8 @@ TEST(SessionParse, RejectsEachCommandWithOneTokenTooFewOrTooMany) {
         {"answer GET_ONLINE_VERSION = \"a\" \"b\"", "one quoted text or null"},
         {"pulse IS_CONTROL_JUST_PRESSED 2 = 1", "takes 2 arguments, got 1"},
         {"pulse IS_CONTROL_JUST_PRESSED 2 206 7 = 1", "takes 2 arguments, got 3"},
-        {"model", "model takes on or off"},
-        {"model on off", "model takes on or off"},
+        {"model", "model takes on, off, human or animal"},
+        {"model on off", "model takes on, off, human or animal"},
         {"reload now", "takes no arguments"},
         {"unload now", "takes no arguments"},
         {"snapshot", "one file name"},

@@ -1,27 +1,24 @@
 // Helpers for the stand-in host's tests: calling natives as the system does,
-// a host fixture, scratch folders and runs of korvandel-sim.
+// a host fixture and runs of korvandel-sim.
 #pragma once
 
 #include "host/native_list.h"
 #include "host/platform.h"
-#include "scratch.h"
-#include "sim/core/codec.h"
+#include "run_cases.h"
 #include "sim/core/host.h"
 #include "sim/core/session.h"
 #include "sim/core/trace.h"
+#include "support/natives.h"
+#include "support/run.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace simtest {
@@ -39,11 +36,6 @@ inline const std::uint64_t* callNative(std::uint64_t hash,
 inline const std::uint64_t* callNative(native::Id id,
                                        std::initializer_list<std::uint64_t> arguments = {}) {
     return callNative(native::signature(id).hash, arguments);
-}
-
-// A native's hash as sessions and traces write it.
-inline std::string hashText(native::Id id) {
-    return sim::codec::hex64Text(native::signature(id).hash);
 }
 
 inline std::uint64_t textSlot(const char* text) { return reinterpret_cast<std::uintptr_t>(text); }
@@ -75,31 +67,25 @@ protected:
     static void run(std::string_view line) { ASSERT_EQ(sim::runLine(line), "") << line; }
 };
 
-// Runs the working directory in `folder` for the time of a test.
-class WorkingDirectory {
-public:
-    explicit WorkingDirectory(const fs::path& folder) : previous_(fs::current_path()) {
-        fs::current_path(folder);
-    }
-    ~WorkingDirectory() { fs::current_path(previous_); }
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-
-private:
-    fs::path previous_;
-};
+// Runs `korvandel-sim arguments...` in `folder`, its standard output going
+// to `output`.
+inline support::RunResult runSim(const fs::path& folder, std::vector<std::string> arguments,
+                                 const support::Stream& output = support::caught()) {
+    arguments.insert(arguments.begin(), KORVANDEL_SIM);
+    return support::run({.arguments = arguments, .folder = folder, .out = output});
+}
 
 // Writes `session` to FOLDER/test.session and runs korvandel-sim on it with
-// the test plug-in and the extra arguments, its standard output redirected
-// by `output`.
-inline RunResult runSession(const ScratchFolder& folder, const std::string& session,
-                            std::vector<std::string> extra = {},
-                            const std::string& plugin = SIM_TEST_PLUGIN,
-                            const std::string& output = ">run.out") {
-    writeFile(folder / "test.session", session);
+// the test plug-in and the extra arguments.
+inline support::RunResult runSession(const support::ScratchFolder& folder,
+                                     const std::string& session,
+                                     std::vector<std::string> extra = {},
+                                     const std::string& plugin = SIM_TEST_PLUGIN,
+                                     const support::Stream& output = support::caught()) {
+    support::writeFile(folder / "test.session", session);
     std::vector<std::string> arguments = {"test.session", "--plugin", plugin};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return runProgram(folder.path(), KORVANDEL_SIM, arguments, output);
+    return runSim(folder.path(), arguments, output);
 }
 
 }  // namespace simtest

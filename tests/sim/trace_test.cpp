@@ -99,8 +99,8 @@ TEST_F(TraceTest, NamesANativeByItsHashByDefaultAndByItsNameWithNames) {
     callNative(0x0123456789ABCDEFULL, {1});
     EXPECT_EQ(sim::takeTrace(),
               (std::vector<std::string>{
-                  "0 " + simtest::hashText(Id::IS_CONTROL_JUST_PRESSED) + " 2 206",
-                  "0 " + simtest::hashText(Id::IS_PAUSE_MENU_ACTIVE),
+                  "0 " + support::hashText(Id::IS_CONTROL_JUST_PRESSED) + " 2 206",
+                  "0 " + support::hashText(Id::IS_PAUSE_MENU_ACTIVE),
                   "0 IS_CONTROL_JUST_PRESSED 2 206",
                   "0 IS_PAUSE_MENU_ACTIVE",
                   "0 0x0123456789ABCDEF 0x0000000000000001",

@@ -2,38 +2,21 @@
 // own default, the values taken as they come; and the menu's one setting,
 // on for the value 1 alone, whose read leaves no trace line.
 #include "input/bindings.h"
+#include "support/scratch.h"
 #include "system/harness.h"
 
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // Runs each test in a folder of its own, where ./Korvandel.ini is the
 // test's to write.
 class BindingsTest : public SystemTest {
 protected:
-    void SetUp() override {
-        SystemTest::SetUp();
-        previous = fs::current_path();
-        folder = fs::temp_directory_path() / ("korvandel-bindings-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
-    static void writeSettings(const std::string& text) {
-        std::ofstream(SETTINGS_FILE, std::ios::binary) << text;
-    }
-    fs::path previous;
-    fs::path folder;
+    static void writeSettings(const std::string& text) { support::writeFile(SETTINGS_FILE, text); }
+    const support::ScratchFolder folder;
+    const support::WorkingDirectory here{folder.path()};
 };
 
 using Keys = std::array<DWORD, 7>;
@@ -115,7 +98,7 @@ TEST_F(BindingsTest, FastScrollingIsOnForTheValue1Alone) {
     };
     for (const MenuSettingCase& c : cases) {
         SCOPED_TRACE(c.what);
-        fs::remove(SETTINGS_FILE);
+        std::filesystem::remove(SETTINGS_FILE);
         if (c.text != nullptr) writeSettings(c.text);
         menuSettings.fastScrolling = !c.fastScrolling;
         loadMenuSettings();

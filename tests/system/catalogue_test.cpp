@@ -1,15 +1,20 @@
 // The scenario catalogue's invariants: list sizes, the name bound, the label
 // rule and order of each list, and the rows the menu is known to show.
 #include "scenarios/catalogue.h"
+#include "sim/model/model.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <fstream>
 #include <initializer_list>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -207,4 +212,75 @@ TEST(Catalogue, KnownRowsShowTheirLabelsAndPlayTheirNames) {
         EXPECT_EQ(entry.label, r.label);
         EXPECT_EQ(entry.scenarioName, r.scenarioName);
     }
+}
+
+namespace {
+
+// Each name and the lists it is in ("All,Human"), by the catalogue or by
+// the game's scenario table.
+using ListsByName = std::map<std::string, std::string>;
+
+ListsByName catalogueLists() {
+    ListsByName lists;
+    for (const CatalogueList& c : CATALOGUE_LISTS) {
+        for (std::string_view name : namesOf(c.list)) {
+            std::string& of = lists[std::string(name)];
+            of += of.empty() ? c.title : std::string(",") + c.title;
+        }
+    }
+    return lists;
+}
+
+ListsByName tableLists() {
+    std::ifstream file(GAME_SCENARIOS_TSV);
+    ListsByName lists;
+    bool header = true;
+    for (std::string line; std::getline(file, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        if (std::exchange(header, false)) continue;
+        std::istringstream fields(line);
+        std::string name, of;
+        std::getline(fields, name, '\t');
+        std::getline(fields, of, '\t');
+        EXPECT_TRUE(lists.emplace(name, of).second) << name << " twice in the table";
+    }
+    return lists;
+}
+
+}  // namespace
+
+// Every name of every list is in the game's table with the same lists, and
+// the table has no name the catalogue lacks.
+TEST(Catalogue, HoldsTheNamesOfTheGamesScenarioTableInTheSameLists) {
+    const ListsByName table = tableLists();
+    ASSERT_EQ(table.size(), ALL_SCENARIO_COUNT) << GAME_SCENARIOS_TSV;
+    const ListsByName catalogue = catalogueLists();
+    for (const auto& [name, lists] : catalogue) {
+        const auto row = table.find(name);
+        ASSERT_NE(row, table.end()) << name << " is not in the game's table";
+        EXPECT_EQ(row->second, lists) << name;
+    }
+    for (const auto& [name, lists] : table) {
+        EXPECT_TRUE(catalogue.contains(name)) << name << " of the table is in no list";
+    }
+}
+
+// What the game plays, by its table: a human story character 104 of the
+// Human list's names and nothing of the Animal list; an animal the Animal
+// list's 36 types and nothing else.
+TEST(Catalogue, TheGamePlaysOnTheCharacterWhatItsTableSays) {
+    using sim::model::Character;
+    const auto played = [](const ScenarioList& list, Character character) {
+        int count = 0;
+        for (std::string_view name : namesOf(list)) {
+            count += sim::model::whyNotPlayed(name, character).empty() ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(played(allScenarios, Character::Human), 104);
+    EXPECT_EQ(played(humanScenarios, Character::Human), 104);
+    EXPECT_EQ(played(animalScenarios, Character::Human), 0);
+    EXPECT_EQ(played(allScenarios, Character::Animal), 36);
+    EXPECT_EQ(played(humanScenarios, Character::Animal), 0);
+    EXPECT_EQ(played(animalScenarios, Character::Animal), 36);
 }

@@ -111,4 +111,54 @@ TEST_F(PlaybackTest, StopWithoutAScenarioShowsTheErrorOnly) {
         }));
 }
 
+// The check a second after a start: nothing at all before it is due, and
+// when due, the character's test and, for a character in no scenario, the
+// message with the whole name, however long.
+TEST_F(PlaybackTest, TheStartIsCheckedOnceASecondLaterWithTheWholeName) {
+    const std::string longest = "PROP_HUMAN_SEAT_BUS_STOP_WAIT_MALE_LEFT_ELBOW_ON_KNEE";
+    std::uint16_t row = 0;
+    for (std::uint16_t n = 1; n <= allScenarios.length; ++n) {
+        if (allScenarios.entries[n - 1].scenarioName == longest) row = n;
+    }
+    ASSERT_NE(row, 0);
+    session("clock 5000");
+    menuState.currentOption = row;
+    playSelectedScenario(allScenarios);
+    calls();
+    session("clock 5999");
+    checkScenarioStarted();
+    EXPECT_TRUE(calls().empty()) << "not due yet";
+    session("clock 6000");
+    checkScenarioStarted();
+    EXPECT_TRUE(callsMatch(calls(), {
+                                        CHARACTER,
+                                        "IS_PED_USING_ANY_SCENARIO 77",
+                                        "BEGIN_TEXT_COMMAND_PRINT \"STRING\"",
+                                        "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"~r~Did not "
+                                        "start: ~s~" +
+                                            longest + "\"",
+                                        "END_TEXT_COMMAND_PRINT 3000 1",
+                                    }));
+    checkScenarioStarted();
+    EXPECT_TRUE(calls().empty()) << "once";
+}
+
+TEST_F(PlaybackTest, APlayThatStartsNothingLeavesThePendingCheck) {
+    session("clock 5000");
+    menuState.currentOption = 1;
+    playSelectedScenario(humanScenarios);
+    session("answer DOES_ENTITY_EXIST 77 = 0");
+    session("clock 5500");
+    menuState.currentOption = 2;
+    playSelectedScenario(humanScenarios);
+    calls();
+    session("clock 6000");
+    checkScenarioStarted();
+    const std::vector<std::string> checked = calls();
+    ASSERT_EQ(checked.size(), 5u);
+    EXPECT_EQ(checked[3],
+              "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"~r~Did not start: "
+              "~s~WORLD_HUMAN_AA_COFFEE\"");
+}
+
 }  // namespace

@@ -3,8 +3,7 @@
 // window answers the game's control tests as the game would.
 #include "live.h"
 #include "sim/window/window_sdl.h"
-
-#include "src/host/native_list.h"
+#include "support/natives.h"
 
 #include <SDL2/SDL.h>
 
@@ -13,12 +12,7 @@
 
 namespace {
 
-std::string hashText(native::Id id) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016llX",
-                  static_cast<unsigned long long>(native::signature(id).hash));
-    return text;
-}
+using support::hashText;
 
 std::string sound(std::uint64_t frame, const char* name) {
     return std::to_string(frame) + " " + hashText(native::Id::PLAY_SOUND_FRONTEND) + " -1 \"" +
@@ -55,7 +49,7 @@ constexpr std::uint64_t LAST_FRAME = 28;
 
 TEST(WindowController, AVirtualControllerOpensMovesSelectsAndGoesBack) {
     ASSERT_TRUE(live::useTestDisplay()) << "no X display for the window";
-    live::Folder folder;
+    const support::ScratchFolder folder;
     sim::window::Options options;
     options.plugin = KORVANDEL_PLUGIN_PATH;
     options.trace = (folder / "trace.txt").string();
@@ -79,7 +73,7 @@ TEST(WindowController, AVirtualControllerOpensMovesSelectsAndGoesBack) {
     ASSERT_EQ(exitCode, 0);
     ASSERT_NE(controller, nullptr) << "no virtual controller";
 
-    const std::vector<std::string> trace = live::readLines(folder / "trace.txt");
+    const std::vector<std::string> trace = support::readLines(folder / "trace.txt");
     const std::vector<std::string> expected = {
         sound(5, "SELECT"),        // RB held, D-pad down just pressed: the menu opens
         sound(8, "NAV_UP_DOWN"),   // D-pad down: row 2
@@ -109,7 +103,7 @@ TEST(WindowController, AVirtualControllerOpensMovesSelectsAndGoesBack) {
     EXPECT_EQ(frameSounds(18), 0) << "A acts only once it is released";
 
     // The recording answers each control test for its frame only.
-    const std::vector<std::string> recording = live::readLines(folder / "record.session");
+    const std::vector<std::string> recording = support::readLines(folder / "record.session");
     const auto has = [&](const std::string& line) {
         return std::find(recording.begin(), recording.end(), line) != recording.end();
     };

@@ -2,23 +2,16 @@
 // xdotool, pictures of the window sampled where the menu's parts are, and
 // the recording of the run replayed to the same trace.
 #include "live.h"
-
-#include "src/host/native_list.h"
+#include "support/natives.h"
 
 #include <algorithm>
 #include <chrono>
 
 namespace {
 
-using live::Folder;
 using live::Window;
-
-std::string hashText(native::Id id) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%016llX",
-                  static_cast<unsigned long long>(native::signature(id).hash));
-    return text;
-}
+using support::hashText;
+using support::ScratchFolder;
 
 std::string sound(const char* name) {
     return hashText(native::Id::PLAY_SOUND_FRONTEND) + " -1 \"" + name + "\"";
@@ -59,7 +52,7 @@ std::uint64_t stroke(const Window& window, const std::string& key, const std::st
 }
 
 TEST_F(WindowTest, KeysOpenTheMenuMoveItAndPlayAScenario) {
-    Folder folder;
+    const ScratchFolder folder;
     Window window(folder);
     ASSERT_TRUE(window.waitUntilShown());
 
@@ -112,7 +105,7 @@ TEST_F(WindowTest, KeysOpenTheMenuMoveItAndPlayAScenario) {
 }
 
 TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
-    Folder folder;
+    const ScratchFolder folder;
     const auto launched = std::chrono::steady_clock::now();
     Window window(folder);
     ASSERT_TRUE(window.waitUntilShown());
@@ -125,12 +118,13 @@ TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
     ASSERT_NE(at = stroke(window, "Escape", sound("QUIT"), at), 0u);
     const Picture paused = window.screenshot(at, "paused.png");
     EXPECT_TRUE(window.type("key KP_Home"));  // a key the menu does not use
+    EXPECT_TRUE(window.type("key F10"));      // the character becomes an animal
     ASSERT_TRUE(window.waitForFrame(window.lastFrame() + 3));
     const auto stopping = std::chrono::steady_clock::now();
     ASSERT_EQ(window.stop(), 0);
     const auto stopped = std::chrono::steady_clock::now();
 
-    const std::vector<std::string> recording = live::readLines(folder / "record.session");
+    const std::vector<std::string> recording = support::readLines(folder / "record.session");
     const auto has = [&](const std::string& line) {
         return std::find(recording.begin(), recording.end(), line) != recording.end();
     };
@@ -141,6 +135,7 @@ TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
     EXPECT_TRUE(has("keymsg 103 1 71 0 0 1 1  # Keypad 7 released"));
     EXPECT_TRUE(has("answer " + hashText(native::Id::IS_PAUSE_MENU_ACTIVE) +
                     " = 1  # the pause menu is shown"));
+    EXPECT_TRUE(has("model animal  # the character is an animal"));
 
     // The tick clock follows the wall clock.
     long waited = 0;
@@ -159,13 +154,13 @@ TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
 
     // The last frames are all alike: the pause menu over the world.
     std::ofstream(folder / "record.session", std::ios::app) << "snapshot paused.png\n";
-    ASSERT_TRUE(live::shell("cd " + live::quoted(folder.path().string()) +
-                            " && " KORVANDEL_SIM_PATH
-                            " record.session --plugin " KORVANDEL_PLUGIN_PATH
-                            " --trace replay.txt --snapshots replay --size 1280x720")
-                    .has_value());
+    const support::RunResult replay =
+        support::run({{KORVANDEL_SIM_PATH, "record.session", "--plugin", KORVANDEL_PLUGIN_PATH,
+                       "--trace", "replay.txt", "--snapshots", "replay", "--size", "1280x720"},
+                      folder.path()});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
     const std::vector<std::string> liveTrace = window.trace();
-    const std::vector<std::string> replayed = live::readLines(folder / "replay.txt");
+    const std::vector<std::string> replayed = support::readLines(folder / "replay.txt");
     EXPECT_GT(liveTrace.size(), 100u);
     EXPECT_TRUE(liveTrace == replayed)
         << "live " << liveTrace.size() << " lines, replayed " << replayed.size();
@@ -179,11 +174,44 @@ TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
     EXPECT_TRUE(dark(paused.at(0.6, 0.3))) << "the world is dimmed" << paused.at(0.6, 0.3);
 }
 
+// The window and a snapshot of the same frame are one picture, pixel for
+// pixel: the All page, with its banner, bar and rows, drawn live and then
+// again from the recording.
+TEST_F(WindowTest, TheWindowDrawsTheSnapshotsPixels) {
+    const ScratchFolder folder;
+    Window window(folder);
+    ASSERT_TRUE(window.waitUntilShown());
+    std::uint64_t at = openMenu(window);
+    ASSERT_NE(at, 0u);
+    ASSERT_NE(at = stroke(window, "KP_Down", sound("NAV_UP_DOWN"), at), 0u);
+    ASSERT_NE(at = stroke(window, "KP_Down", sound("NAV_UP_DOWN"), at), 0u);
+    ASSERT_NE(at = stroke(window, "KP_Begin", drawnText("All"), at), 0u);
+    const Picture shown = window.screenshot(at, "all.png");
+    ASSERT_EQ(window.stop(), 0);
+
+    std::ofstream(folder / "record.session", std::ios::app) << "snapshot all.png\n";
+    const support::RunResult replay =
+        support::run({{KORVANDEL_SIM_PATH, "record.session", "--plugin", KORVANDEL_PLUGIN_PATH,
+                       "--trace", "replay.txt", "--snapshots", "replay", "--size", "1280x720"},
+                      folder.path()});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    const Picture drawn = readPicture((folder / "replay" / "all.png").string());
+    EXPECT_TRUE(blue(shown.at(0.06, 0.108))) << "the banner is up";
+    // All but the welcome notification, whose time may run out in between.
+    for (const Area area :
+         {Area{0.0, 0.0, 1.0, 0.6}, Area{0.3, 0.0, 1.0, 1.0}, Area{0.0, 0.85, 1.0, 1.0}}) {
+        EXPECT_TRUE(shown.sameAs(drawn, area))
+            << "the window and the snapshot differ in " << area.x0 << " " << area.y0 << " "
+            << area.x1 << " " << area.y1;
+    }
+}
+
 TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
-    Folder folder;
+    const ScratchFolder folder;
     Window window(folder, {"--size", "960x540"});
     ASSERT_TRUE(window.waitUntilShown());
-    ASSERT_TRUE(live::shell("xdotool windowsize --sync " + window.id() + " 640 360").has_value());
+    ASSERT_TRUE(
+        live::tool({"xdotool", "windowsize", "--sync", window.id(), "640", "360"}).has_value());
     const std::uint64_t opened = openMenu(window);
     const Picture small = window.screenshot(opened + 1, "small.png");
     EXPECT_EQ(small.width, 640);
@@ -199,8 +227,8 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
 // window runs in, keypad 2 held for a little over a second on the All page
 // walks the highlight down more than ten rows.
 TEST_F(WindowTest, FastScrollingWalksALongListWhileAKeyIsHeld) {
-    Folder folder;
-    std::ofstream(folder / "Korvandel.ini") << "[Menu]\nFast Scrolling=1\n";
+    const ScratchFolder folder;
+    support::writeFile(folder / "Korvandel.ini", "[Menu]\nFast Scrolling=1\n");
     Window window(folder);
     ASSERT_TRUE(window.waitUntilShown());
     std::uint64_t at = openMenu(window);

@@ -1,7 +1,10 @@
 // The check of Korvandel.asi, read from the headers and import tables that
 // `objdump -p` prints and the code that `objdump -d` prints, and of its
-// version resource, read from the file itself.
+// version resource and the rest of its bytes, read from the file itself.
 #include "artifact_check.h"
+#include "support/run.h"
+
+#include "host/native_list.h"
 
 #include <algorithm>
 #include <array>
@@ -12,12 +15,6 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 const std::vector<std::string> SCRIPT_HOOK_IMPORTS = {
     "?scriptRegister@@YAXPEAUHINSTANCE__@@P6AXXZ@Z",
@@ -187,34 +184,12 @@ std::string versionText(const std::array<std::uint16_t, 4>& numbers) {
 // Runs `OBJDUMP OPTION IMAGE` and returns what it wrote.
 std::string runObjdump(const std::string& objdump, const std::string& option,
                        const std::string& image) {
-    int pipeEnds[2];
-    if (pipe(pipeEnds) != 0) throw std::runtime_error("cannot make a pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    std::string tool = objdump, flag = option, file = image;
-    char* argv[] = {tool.data(), flag.data(), file.data(), nullptr};
-    pid_t child;
-    const int spawned = posix_spawnp(&child, tool.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(pipeEnds[1]);
-    if (spawned != 0) {
-        close(pipeEnds[0]);
-        throw std::runtime_error("cannot run " + objdump);
+    const support::RunResult run = support::run({{objdump, option, image}});
+    if (run.exitCode == support::NOT_STARTED) throw std::runtime_error("cannot run " + objdump);
+    if (run.exitCode != 0) {
+        throw std::runtime_error(objdump + " " + option + " " + image + " failed: " + run.err);
     }
-    std::string text;
-    char buffer[4096];
-    for (ssize_t got; (got = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        throw std::runtime_error(objdump + " " + option + " " + image + " failed");
-    }
-    return text;
+    return run.out;
 }
 
 }  // namespace
@@ -413,6 +388,24 @@ std::vector<std::string> versionProblems(std::string_view image, const ExpectedV
     if (copyright == version->strings.end() ||
         copyright->second.find("MIT License") == std::string::npos) {
         problems.push_back("LegalCopyright does not name the MIT License");
+    }
+    return problems;
+}
+
+std::vector<std::string> contentProblems(std::string_view image) {
+    std::vector<std::string> problems;
+    if (image.size() > MAX_IMAGE_BYTES) {
+        problems.push_back(std::to_string(image.size()) + " bytes, more than the " +
+                           std::to_string(MAX_IMAGE_BYTES) + " allowed");
+    }
+    for (const native::Signature& signature : native::NATIVES) {
+        if (image.find(signature.name) != std::string_view::npos) {
+            problems.push_back("holds the name of native " + std::string(signature.name));
+        }
+        if (!signature.parameterText.empty() &&
+            image.find(signature.parameterText) != std::string_view::npos) {
+            problems.push_back("holds the parameter text of native " + std::string(signature.name));
+        }
     }
     return problems;
 }

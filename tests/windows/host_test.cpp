@@ -5,16 +5,15 @@
 // settings file and leaves no trace line.
 #include "sim/core/host.h"
 #include "plugin_trace.h"
-#include "scratch.h"
+#include "run_cases.h"
+#include "support/run.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -25,12 +24,12 @@ using simtest::joined;
 using simtest::pass;
 using simtest::passLines;
 using simtest::PluginPass;
-using simtest::readFile;
-using simtest::RunResult;
-using simtest::ScratchFolder;
-using simtest::splitLines;
 using simtest::unloadLines;
-using simtest::writeFile;
+using support::readFile;
+using support::RunResult;
+using support::ScratchFolder;
+using support::splitLines;
+using support::writeFile;
 
 using sim::EXIT_CRASHED;
 using sim::EXIT_HUNG;
@@ -46,21 +45,28 @@ std::vector<std::string> loadLines(int frame) {
     return {f + "scriptRegister", f + "keyboardHandlerRegister"};
 }
 
-// Writes `session` to FOLDER/test.session and runs korvandel-host.exe on it
-// under Wine, in FOLDER, with the test plug-in and the extra arguments, its
-// standard output redirected by `output`.
-RunResult runSession(const ScratchFolder& folder, const std::string& session,
-                     const std::vector<std::string>& extra = {},
-                     const std::string& plugin = TEST_PLUGIN_DLL,
-                     const std::string& output = ">run.out") {
+// Runs `korvandel-host.exe arguments...` under Wine in `folder`, its
+// standard output going to `output`.
+RunResult runHost(const fs::path& folder, std::vector<std::string> arguments,
+                  const support::Stream& output = support::caught()) {
     if (std::getenv("WINEPREFIX") == nullptr) {
         ADD_FAILURE() << "WINEPREFIX is not set; Wine would make its prefix in the home";
         return {};
     }
+    arguments.insert(arguments.begin(), {"wine", KORVANDEL_HOST_EXE});
+    return support::run({.arguments = arguments, .folder = folder, .out = output});
+}
+
+// Writes `session` to FOLDER/test.session and runs korvandel-host.exe on it
+// with the test plug-in and the extra arguments.
+RunResult runSession(const ScratchFolder& folder, const std::string& session,
+                     const std::vector<std::string>& extra = {},
+                     const std::string& plugin = TEST_PLUGIN_DLL,
+                     const support::Stream& output = support::caught()) {
     writeFile(folder / "test.session", session);
-    std::vector<std::string> arguments = {KORVANDEL_HOST_EXE, "test.session", "--plugin", plugin};
+    std::vector<std::string> arguments = {"test.session", "--plugin", plugin};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return simtest::runProgram(folder.path(), "wine", arguments, output);
+    return runHost(folder.path(), arguments, output);
 }
 
 TEST(KorvandelHost, RunsAWholeSessionAsTheLinuxHostDoesByHashOrWithNamesByName) {
@@ -80,8 +86,7 @@ TEST(KorvandelHost, RunsAWholeSessionAsTheLinuxHostDoesByHashOrWithNamesByName) 
 
 TEST(KorvandelHost, HelpListsTheExitCodes) {
     const ScratchFolder folder;
-    const RunResult run =
-        simtest::runProgram(folder.path(), "wine", {KORVANDEL_HOST_EXE, "--help"});
+    const RunResult run = runHost(folder.path(), {"--help"});
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_NE(run.out.find("\n  " + std::to_string(EXIT_REFUSED) + "  the plug-in made a call"),
               std::string::npos)
@@ -123,9 +128,9 @@ TEST(KorvandelHost, ATraceThatCannotBeWrittenFailsTheRun) {
             const ScratchFolder folder;
             const RunResult run =
                 runSession(folder, session, c.arguments, TEST_PLUGIN_DLL, c.output);
-            EXPECT_EQ(run.exitCode, EXIT_RUN_FAILED) << c.output << ": " << run.err;
+            EXPECT_EQ(run.exitCode, EXIT_RUN_FAILED) << c.what << ": " << run.err;
             EXPECT_NE(run.err.find("cannot write the trace"), std::string::npos)
-                << c.output << ": " << run.err;
+                << c.what << ": " << run.err;
         }
     }
 }
@@ -143,9 +148,8 @@ TEST(KorvandelHost, AnUnreadableSessionExitsWith2AndRunsNothing) {
     const ScratchFolder folder;
     simtest::makeUnreadableSessions(folder.path());
     for (const char* session : simtest::UNREADABLE_SESSIONS) {
-        const RunResult run = simtest::runProgram(
-            folder.path(), "wine",
-            {KORVANDEL_HOST_EXE, session, "--plugin", TEST_PLUGIN_DLL, "--trace", "out.trace"});
+        const RunResult run =
+            runHost(folder.path(), {session, "--plugin", TEST_PLUGIN_DLL, "--trace", "out.trace"});
         EXPECT_EQ(run.exitCode, EXIT_MALFORMED) << session << ": " << run.err;
         EXPECT_EQ(run.err.rfind(simtest::unreadableSessionMessage(session), 0), 0u) << run.err;
         EXPECT_EQ(run.out, "") << session;

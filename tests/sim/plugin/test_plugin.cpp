@@ -4,17 +4,20 @@
 // and in each frame calls a few natives whose arguments show its own state
 // and the answers it got: a frame counter, the player's position, heading
 // and the game's version text, and the last keyboard message. The answer to
-// IS_CONTROL_PRESSED(0, 999) picks a misbehaviour for that frame, and some
-// misbehaviours take a 64-bit value whose high and low halves are the
-// answers to IS_CONTROL_PRESSED(0, 997) and (0, 998).
+// IS_CONTROL_PRESSED(0, 999), or else a digit key pressed before, picks a
+// misbehaviour for that frame, and some misbehaviours take a 64-bit value
+// whose high and low halves are the answers to IS_CONTROL_PRESSED(0, 997)
+// and (0, 998).
 #include "host/native_list.h"
 #include "host/platform.h"
+#include "sim/core/session.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -45,20 +48,10 @@ enum Mode : int {
 
 constexpr std::size_t LEAK_BYTES = 4096;
 
-struct KeyMessage {
-    DWORD key;
-    WORD repeats;
-    BYTE scanCode;
-    BOOL isExtended;
-    BOOL isWithAlt;
-    BOOL wasDownBefore;
-    BOOL isUpNow;
-};
-
 // Read by load-time initialisation, so a reload reads it again.
 const unsigned counterBase = GetPrivateProfileIntA("Test", "Counter Base", 0, "./Korvandel.ini");
 int framesRun = 0;
-KeyMessage lastMessage{};
+sim::KeyMessage lastMessage{};
 int messagesSeen = 0;
 int messagesShown = 0;
 
@@ -93,10 +86,19 @@ float floatAt(const std::uint64_t* area, int slot) {
     return value;
 }
 
+// A digit key pressed picks the misbehaviour of the next frame that no
+// answer picks, so that a live window can be made to misbehave.
+constexpr DWORD FIRST_MODE_KEY = '1';
+constexpr DWORD LAST_MODE_KEY = '9';
+int keyedMode = MODE_NORMAL;
+
 void onKeyboardMessage(DWORD key, WORD repeats, BYTE scanCode, BOOL isExtended, BOOL isWithAlt,
                        BOOL wasDownBefore, BOOL isUpNow) {
     lastMessage = {key, repeats, scanCode, isExtended, isWithAlt, wasDownBefore, isUpNow};
     ++messagesSeen;
+    if (key >= FIRST_MODE_KEY && key <= LAST_MODE_KEY && !isUpNow) {
+        keyedMode = static_cast<int>(key - FIRST_MODE_KEY) + MODE_SEGFAULT;
+    }
 }
 
 void misbehave(int mode);
@@ -131,13 +133,15 @@ void script() {
 
         if (messagesShown != messagesSeen) {
             messagesShown = messagesSeen;
-            const KeyMessage& m = lastMessage;
+            const sim::KeyMessage& m = lastMessage;
             call(Id::SET_TEXT_EDGE, static_cast<int>(m.key), static_cast<int>(m.repeats),
                  static_cast<int>(m.scanCode), m.isExtended, m.isWithAlt);
             call(Id::END_TEXT_COMMAND_PRINT, m.wasDownBefore, m.isUpNow);
         }
 
-        misbehave(intResult(call(Id::IS_CONTROL_PRESSED, MODE_CONTROL_GROUP, MODE_CONTROL)));
+        const int answered =
+            intResult(call(Id::IS_CONTROL_PRESSED, MODE_CONTROL_GROUP, MODE_CONTROL));
+        misbehave(answered != MODE_NORMAL ? answered : std::exchange(keyedMode, MODE_NORMAL));
     }
 }
 
