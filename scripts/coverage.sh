@@ -15,6 +15,9 @@ cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
 
 cmake --preset coverage
+# Counters of an earlier build would not match this one's; the build runs
+# the test programs to list their tests, so they are cleared again after it.
+find build-coverage -name '*.gcda' -delete
 cmake --build build-coverage -j "$jobs"
 find build-coverage -name '*.gcda' -delete
 # The benchmark gate counts the instructions of an optimised frame: not

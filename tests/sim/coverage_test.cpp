@@ -11,7 +11,7 @@
 
 namespace {
 
-using simtest::ScratchFolder;
+using support::ScratchFolder;
 
 // The names of the counter files under `folder`.
 std::set<std::string> counterFiles(const std::filesystem::path& folder) {
@@ -41,14 +41,14 @@ TEST(Coverage, EveryEndOfARunWritesTheCountersOfEachPart) {
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
-        simtest::writeFile(folder / "test.session", c.session);
+        support::writeFile(folder / "test.session", c.session);
         // The counters go under a folder of the run's own, away from the
         // build's, which the other tests write at the same time.
         const std::filesystem::path counters = folder / "counters";
-        const simtest::RunResult run =
-            simtest::runProgram(folder.path(), "env",
-                                {"GCOV_PREFIX=" + counters.string(), "GCOV_PREFIX_STRIP=0",
-                                 KORVANDEL_SIM, "test.session", "--plugin", c.plugin});
+        const support::RunResult run = support::run(
+            {.arguments = {KORVANDEL_SIM, "test.session", "--plugin", c.plugin},
+             .folder = folder.path(),
+             .environment = {"GCOV_PREFIX=" + counters.string(), "GCOV_PREFIX_STRIP=0"}});
         EXPECT_EQ(run.exitCode, c.exitCode) << c.end << ": " << run.err;
         const std::set<std::string> written = counterFiles(counters);
         EXPECT_TRUE(written.contains("main.cpp.gcda")) << c.end;
