@@ -18,6 +18,12 @@ void writePending();
 // plug-in runs after it, not even its detach.
 [[noreturn]] void endProcess(int exitCode, const std::string& message);
 
+// Ends the process with EXIT_REFUSED from a thread other than the host's,
+// which may be anywhere: the host's thread is stopped first, so that the
+// trace holds still, and the message names the frame and what the host's
+// thread was doing, then `fault`. Does not return to the calling thread.
+[[noreturn]] void refuseFromThread(const std::string& fault);
+
 // Around every call into the plug-in: a call that has not come back within
 // the given time fails the run. Does nothing until install() ran.
 void arm(unsigned seconds);

@@ -1,7 +1,9 @@
 // Crash reporting and the watchdog on POSIX: signal handlers on a stack of
 // their own (the script's stack may be the one that overflowed) and alarm().
 // The handlers write with write(2) and end with _exit; the trace lines not
-// yet written out go first, so that the failed frame's lines are kept.
+// yet written out go first, so that the failed frame's lines are kept. A
+// refusal from another thread is written by a handler on the host's thread,
+// which that thread's signal stops wherever it is.
 #include "sim/platform/guard.h"
 
 #include "sim/core/host.h"
@@ -12,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace sim::guard {
@@ -31,6 +34,14 @@ constexpr std::size_t HANDLER_STACK_BYTES = 256u << 10;
 alignas(16) char handlerStack[HANDLER_STACK_BYTES];
 unsigned armedSeconds = 0;
 bool installed = false;
+
+// A refusal from another thread: its fault, copied before the host's thread
+// is signalled, and only the first thread's.
+constexpr int STOP_SIGNAL = SIGUSR1;
+constexpr std::size_t FAULT_BYTES = 4096;
+pthread_t hostThread;
+char threadFault[FAULT_BYTES];
+std::atomic_flag refusing = ATOMIC_FLAG_INIT;
 
 // Every frame arms and disarms the watchdog, so neither asks the kernel for
 // anything: the alarm is set only when none is pending, and a call that
@@ -71,12 +82,12 @@ void writeNumber(std::uint64_t value) {
     writeText(decimalText(value, digits));
 }
 
+// " in frame N, ACTIVITY", as the host's thread stands.
 void writeWhere() {
     writeText(" in frame ");
     writeNumber(sim::currentFrame());
     writeText(", ");
     writeText(sim::currentActivity());
-    writeText("\n");
 }
 
 void onFatalSignal(int number) {
@@ -88,7 +99,22 @@ void onFatalSignal(int number) {
     writeText("korvandel-sim: the plug-in crashed with ");
     writeText(name);
     writeWhere();
+    writeText("\n");
     _exit(sim::EXIT_CRASHED);
+}
+
+void writeRefusal() {
+    writeText("korvandel-sim: refused");
+    writeWhere();
+    writeText(": ");
+    writeText(threadFault);
+    writeText("\n");
+}
+
+void onStop(int) {
+    writePending();
+    writeRefusal();
+    _exit(sim::EXIT_REFUSED);
 }
 
 void onAlarm(int) {
@@ -107,6 +133,7 @@ void onAlarm(int) {
     writeNumber(armedSeconds);
     writeText(" s");
     writeWhere();
+    writeText("\n");
     _exit(sim::EXIT_HUNG);
 }
 
@@ -135,6 +162,9 @@ void install() {
     action.sa_flags = SA_ONSTACK | SA_RESTART;
     action.sa_handler = onAlarm;
     sigaction(SIGALRM, &action, nullptr);
+    action.sa_handler = onStop;
+    sigaction(STOP_SIGNAL, &action, nullptr);
+    hostThread = pthread_self();
     installed = true;
 }
 
@@ -143,6 +173,19 @@ void endProcess(int exitCode, const std::string& message) {
     writePendingLines(sim::pendingRecording());
     writeText(("korvandel-sim: " + message + "\n").c_str());
     _exit(exitCode);
+}
+
+void refuseFromThread(const std::string& fault) {
+    if (!refusing.test_and_set()) {
+        fault.copy(threadFault, sizeof threadFault - 1);
+        // Without the handlers there is no trace written in blocks to keep.
+        if (!installed) {
+            writeRefusal();
+            _exit(sim::EXIT_REFUSED);
+        }
+        pthread_kill(hostThread, STOP_SIGNAL);
+    }
+    for (;;) pause();
 }
 
 void arm(unsigned seconds) {

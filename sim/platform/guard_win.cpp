@@ -86,14 +86,23 @@ void writeNumber(std::uint64_t value) {
     writeText(decimalText(value, digits));
 }
 
-[[noreturn]] void endRun(int exitCode) {
+// " in frame N, ACTIVITY", as the host's thread stands.
+void writeWhere() {
     writeText(" in frame ");
     writeNumber(sim::currentFrame());
     writeText(", ");
     writeText(sim::currentActivity());
-    writeText("\n");
+}
+
+[[noreturn]] void terminate(int exitCode) {
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
     for (;;) Sleep(INFINITE);
+}
+
+[[noreturn]] void endRun(int exitCode) {
+    writeWhere();
+    writeText("\n");
+    terminate(exitCode);
 }
 
 LONG WINAPI onException(EXCEPTION_POINTERS* exception) {
@@ -158,7 +167,22 @@ void endProcess(int exitCode, const std::string& message) {
     sim::flushTrace();
     writePendingLines(sim::pendingRecording());
     writeText(("korvandel-host: " + message + "\n").c_str());
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
+    terminate(exitCode);
+}
+
+void refuseFromThread(const std::string& fault) {
+    static std::atomic_flag refusing = ATOMIC_FLAG_INIT;
+    if (!refusing.test_and_set()) {
+        // The host's thread stops first, so that the trace it writes holds still.
+        if (installed) SuspendThread(hostThread);
+        writePending();
+        writeText("korvandel-host: refused");
+        writeWhere();
+        writeText(": ");
+        writeText(fault.c_str());
+        writeText("\n");
+        terminate(sim::EXIT_REFUSED);
+    }
     for (;;) Sleep(INFINITE);
 }
 
