@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever of the build's needs is missing.
+# Installs, from Debian's packages, whatever of the build's needs is missing,
+# and of the packages named on the command line (a script's own needs).
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
   libsdl2-dev xvfb xdotool imagemagick time
   clang libclang-rt-14-dev clang-format git
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine
+  "$@"
 )
 
 missing=()
