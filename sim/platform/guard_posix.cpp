@@ -78,19 +78,6 @@ void writePendingLines(const sim::PendingTrace& pending) {
     }
 }
 
-void writeNumber(std::uint64_t value) {
-    char digits[24];
-    writeText(decimalText(value, digits));
-}
-
-// " in frame N, ACTIVITY", as the host's thread stands.
-void writeWhere() {
-    writeText(" in frame ");
-    writeNumber(sim::currentFrame());
-    writeText(", ");
-    writeText(sim::currentActivity());
-}
-
 void onFatalSignal(int number) {
     const char* name = "a fatal signal";
     for (const SignalName& known : FATAL_SIGNALS) {
@@ -99,14 +86,14 @@ void onFatalSignal(int number) {
     writePending();
     writeText("korvandel-sim: the plug-in crashed with ");
     writeText(name);
-    writeWhere();
+    writeWhere(writeText);
     writeText("\n");
     sim::leaveProcess(sim::EXIT_CRASHED);
 }
 
 void writeRefusal() {
     writeText("korvandel-sim: refused");
-    writeWhere();
+    writeWhere(writeText);
     writeText(": ");
     writeText(threadFault);
     writeText("\n");
@@ -131,9 +118,9 @@ void onAlarm(int) {
     }
     writePending();
     writeText("korvandel-sim: the plug-in did not come back within ");
-    writeNumber(armedSeconds);
+    writeNumber(writeText, armedSeconds);
     writeText(" s");
-    writeWhere();
+    writeWhere(writeText);
     writeText("\n");
     sim::leaveProcess(sim::EXIT_HUNG);
 }
