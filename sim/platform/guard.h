@@ -1,6 +1,8 @@
 // Failing the run when the plug-in crashes or does not come back.
 #pragma once
 
+#include "sim/core/host.h"
+
 #include <cstdint>
 #include <string>
 
@@ -39,6 +41,23 @@ inline const char* decimalText(std::uint64_t value, char (&digits)[24]) {
         value /= 10;
     } while (value != 0);
     return at;
+}
+
+// For the same messages: a number's digits, and " in frame N, ACTIVITY" as
+// the host's thread stands, handed piece by piece to `write`, the
+// platform's own writer of a C text.
+template <typename Write>
+void writeNumber(Write write, std::uint64_t value) {
+    char digits[24];
+    write(decimalText(value, digits));
+}
+
+template <typename Write>
+void writeWhere(Write write) {
+    write(" in frame ");
+    writeNumber(write, sim::currentFrame());
+    write(", ");
+    write(sim::currentActivity());
 }
 
 }  // namespace sim::guard

@@ -1,12 +1,13 @@
 // Crash reporting and the watchdog on POSIX: signal handlers on a stack of
 // their own (the script's stack may be the one that overflowed) and alarm().
-// The handlers write with write(2) and end with _exit; the trace lines not
-// yet written out go first, so that the failed frame's lines are kept. A
-// refusal from another thread is written by a handler on the host's thread,
-// which that thread's signal stops wherever it is.
+// The handlers write with write(2) and end with sim::leaveProcess; the trace
+// lines not yet written out go first, so that the failed frame's lines are
+// kept. A refusal from another thread is written by a handler on the host's
+// thread, which that thread's signal stops wherever it is.
 #include "sim/platform/guard.h"
 
 #include "sim/core/host.h"
+#include "sim/core/leave.h"
 #include "sim/core/trace.h"
 
 #include <atomic>
@@ -77,19 +78,6 @@ void writePendingLines(const sim::PendingTrace& pending) {
     }
 }
 
-void writeNumber(std::uint64_t value) {
-    char digits[24];
-    writeText(decimalText(value, digits));
-}
-
-// " in frame N, ACTIVITY", as the host's thread stands.
-void writeWhere() {
-    writeText(" in frame ");
-    writeNumber(sim::currentFrame());
-    writeText(", ");
-    writeText(sim::currentActivity());
-}
-
 void onFatalSignal(int number) {
     const char* name = "a fatal signal";
     for (const SignalName& known : FATAL_SIGNALS) {
@@ -98,14 +86,14 @@ void onFatalSignal(int number) {
     writePending();
     writeText("korvandel-sim: the plug-in crashed with ");
     writeText(name);
-    writeWhere();
+    writeWhere(writeText);
     writeText("\n");
-    _exit(sim::EXIT_CRASHED);
+    sim::leaveProcess(sim::EXIT_CRASHED);
 }
 
 void writeRefusal() {
     writeText("korvandel-sim: refused");
-    writeWhere();
+    writeWhere(writeText);
     writeText(": ");
     writeText(threadFault);
     writeText("\n");
@@ -114,7 +102,7 @@ void writeRefusal() {
 void onStop(int) {
     writePending();
     writeRefusal();
-    _exit(sim::EXIT_REFUSED);
+    sim::leaveProcess(sim::EXIT_REFUSED);
 }
 
 void onAlarm(int) {
@@ -130,11 +118,11 @@ void onAlarm(int) {
     }
     writePending();
     writeText("korvandel-sim: the plug-in did not come back within ");
-    writeNumber(armedSeconds);
+    writeNumber(writeText, armedSeconds);
     writeText(" s");
-    writeWhere();
+    writeWhere(writeText);
     writeText("\n");
-    _exit(sim::EXIT_HUNG);
+    sim::leaveProcess(sim::EXIT_HUNG);
 }
 
 }  // namespace
@@ -172,7 +160,7 @@ void endProcess(int exitCode, const std::string& message) {
     sim::flushTrace();
     writePendingLines(sim::pendingRecording());
     writeText(("korvandel-sim: " + message + "\n").c_str());
-    _exit(exitCode);
+    sim::leaveProcess(exitCode);
 }
 
 void refuseFromThread(const std::string& fault) {
@@ -181,7 +169,7 @@ void refuseFromThread(const std::string& fault) {
         // Without the handlers there is no trace written in blocks to keep.
         if (!installed) {
             writeRefusal();
-            _exit(sim::EXIT_REFUSED);
+            sim::leaveProcess(sim::EXIT_REFUSED);
         }
         pthread_kill(hostThread, STOP_SIGNAL);
     }

@@ -81,26 +81,13 @@ void writePendingLines(const sim::PendingTrace& pending) {
     }
 }
 
-void writeNumber(std::uint64_t value) {
-    char digits[24];
-    writeText(decimalText(value, digits));
-}
-
-// " in frame N, ACTIVITY", as the host's thread stands.
-void writeWhere() {
-    writeText(" in frame ");
-    writeNumber(sim::currentFrame());
-    writeText(", ");
-    writeText(sim::currentActivity());
-}
-
 [[noreturn]] void terminate(int exitCode) {
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
     for (;;) Sleep(INFINITE);
 }
 
 [[noreturn]] void endRun(int exitCode) {
-    writeWhere();
+    writeWhere(writeText);
     writeText("\n");
     terminate(exitCode);
 }
@@ -135,7 +122,7 @@ DWORD WINAPI watch(void*) {
         SuspendThread(hostThread);
         writePending();
         writeText("korvandel-host: the plug-in did not come back within ");
-        writeNumber(armedSeconds.load());
+        writeNumber(writeText, armedSeconds.load());
         writeText(" s");
         endRun(sim::EXIT_HUNG);
     }
@@ -177,7 +164,7 @@ void refuseFromThread(const std::string& fault) {
         if (installed) SuspendThread(hostThread);
         writePending();
         writeText("korvandel-host: refused");
-        writeWhere();
+        writeWhere(writeText);
         writeText(": ");
         writeText(fault.c_str());
         writeText("\n");

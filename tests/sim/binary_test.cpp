@@ -362,6 +362,24 @@ TEST(KorvandelSim, ASnapshotWritesAPictureAndNoTraceLine) {
     EXPECT_EQ(std::string(signature, sizeof signature), "\x89PNG\r\n\x1a\n");
 }
 
+// The window's libraries come with the window alone: a session run, with
+// pictures too, starts without SDL and what it brings (the loader's own
+// account of every library it loads says so).
+TEST(KorvandelSim, ASessionRunLoadsNoneOfTheWindowsLibraries) {
+    const ScratchFolder folder;
+    support::writeFile(folder / "test.session", "frame\nsnapshot menu.png\n");
+    const support::RunResult run =
+        support::run({.arguments = {KORVANDEL_SIM, "test.session", "--plugin", SIM_TEST_PLUGIN,
+                                    "--snapshots", "pictures", "--size", "320x180"},
+                      .folder = folder.path(),
+                      .environment = {"LD_DEBUG=files"}});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("libcairo"), std::string::npos) << "the loader's account is there";
+    for (const char* library : {"libSDL2", "korvandel-window"}) {
+        EXPECT_EQ(run.err.find(std::string("file=") + library), std::string::npos) << library;
+    }
+}
+
 TEST(KorvandelSim, WithoutASnapshotFolderASnapshotDrawsNothing) {
     const ScratchFolder folder;
     const support::RunResult run = runSession(folder, "frame\nsnapshot menu.png\n", {});
