@@ -12,12 +12,12 @@
 #include "targets.h"
 
 #include "host/frame_loop.h"
-#include "host/native_list.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
 #include "menu/scrolling.h"
 #include "menu/state.h"
 #include "null_host.h"
+#include "sim/core/native_lookup.h"
 
 #include <algorithm>
 #include <array>
@@ -155,7 +155,7 @@ constexpr auto ANSWERS = [] {
 }();
 
 GAME_SIDE void answer(const nullhost::NativeCall& call, std::uint64_t* result) {
-    const native::Signature* signature = native::findNative(call.hash);
+    const native::Signature* signature = sim::findNative(call.hash);
     fuzzCheck(signature != nullptr && signature->parameterCount == call.argumentCount,
               "every call is of a native of the game, with every parameter it reads");
     const Answer answerOf = ANSWERS[static_cast<std::size_t>(signature - native::NATIVES.data())];

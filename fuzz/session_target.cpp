@@ -4,6 +4,7 @@
 // no command.
 #include "targets.h"
 
+#include "sim/core/native_lookup.h"
 #include "sim/core/session.h"
 
 #include <algorithm>
@@ -37,7 +38,7 @@ int fuzzSession(const std::uint8_t* data, std::size_t size) {
             case Kind::Answer:
             case Kind::Pulse: {
                 const sim::Answer& answer = session.answer(command);
-                const native::Signature* native = native::findNative(answer.hash);
+                const native::Signature* native = sim::findNative(answer.hash);
                 fuzzCheck(native != nullptr, "an answer is for a known native");
                 fuzzCheck(session.arguments(answer).size() == native->parameterCount,
                           "an answer has one pattern per argument");

@@ -317,7 +317,7 @@ std::optional<std::uint64_t> readHex64(std::string_view word) {
 
 std::optional<std::uint64_t> readNative(std::string_view word) {
     if (const auto hash = readHex64(word)) return hash;
-    const native::Signature* signature = native::findNative(word);
+    const native::Signature* signature = findNative(word);
     if (signature == nullptr) return std::nullopt;
     return signature->hash;
 }

@@ -8,7 +8,7 @@
 // its longest line or block, writing allocates nothing.
 #pragma once
 
-#include "src/host/native_list.h"
+#include "sim/core/native_lookup.h"
 
 #include <array>
 #include <bit>
@@ -183,7 +183,7 @@ inline constexpr auto SMALL_INTS = [] {
 
 // The row of native::NATIVES that holds `hash`.
 inline std::optional<std::size_t> nativeRow(std::uint64_t hash) {
-    const native::Signature* signature = native::findNative(hash);
+    const native::Signature* signature = findNative(hash);
     if (signature == nullptr) return std::nullopt;
     return static_cast<std::size_t>(signature - native::NATIVES.data());
 }

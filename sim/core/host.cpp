@@ -6,19 +6,21 @@
 // at once. Native calls work with or without a plug-in: a test that calls the
 // system's functions directly is answered and traced like the script. The
 // plug-in's own calls are checked against the game's signatures as well, and
-// one that the game would read wrongly ends the run; a call made from the
-// host's side (a test's) is only traced, so that the trace of any call can
-// be tested.
+// one that the game would read wrongly ends the run, as does a native that
+// the plug-in calls anywhere but in its script (its keyboard handler, its
+// DllMain, a thread of its own), which the game does not take. A call made
+// from the host's side (a test's) is only traced, so that the trace of any
+// call can be tested.
 #include "sim/core/host.h"
 
 #include "sim/core/codec.h"
 #include "sim/core/instance.h"
+#include "sim/core/native_lookup.h"
 #include "sim/core/trace.h"
 #include "sim/model/model.h"
 #include "sim/platform/fiber.h"
 #include "sim/platform/guard.h"
 #include "sim/platform/loader.h"
-#include "src/host/native_list.h"
 #include "src/host/platform.h"
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <thread>
 #include <utility>
 
 namespace sim {
@@ -36,6 +39,7 @@ constexpr std::size_t COORDINATE_AXES = 3;
 constexpr DWORD DLL_PROCESS_DETACH_REASON = 0;
 constexpr DWORD DLL_PROCESS_ATTACH_REASON = 1;
 constexpr const char* IDLE = "in the host";
+constexpr const char* RUNNING_SCRIPT = "running the script";
 
 using DllEntry = BOOL (*)(HINSTANCE, DWORD, LPVOID);
 
@@ -50,7 +54,18 @@ struct Standing {
     std::span<const ArgPattern> arguments() const { return session->arguments(*answer); }
 };
 
+// Whether a native called now is taken: on the host's thread while the
+// script runs or the host itself calls (a test), never in another call into
+// the plug-in; never on another thread. Read by every call, so it is one
+// load of the thread's own.
+[[gnu::tls_model("initial-exec")]] constinit thread_local bool nativesTaken = false;
+
 struct Host {
+    Host() { nativesTaken = true; }
+
+    // The thread that plays the game: the script runs on it, and a test's
+    // calls come from it.
+    std::thread::id thread = std::this_thread::get_id();
     std::uint32_t clock = START_CLOCK;
     std::uint64_t frame = 0;
     const char* activity = IDLE;
@@ -175,15 +190,17 @@ template <typename Call>
 void callPlugin(const char* activity, Call call) {
     Host& h = host();
     h.activity = activity;
+    nativesTaken = activity == RUNNING_SCRIPT;
     guard::arm(WATCHDOG_SECONDS);
     call();
     guard::disarm();
     h.activity = IDLE;
+    nativesTaken = true;
 }
 
 void resumeScript() {
     Host& h = host();
-    callPlugin("running the script", [] { fiber::resume(); });
+    callPlugin(RUNNING_SCRIPT, [] { fiber::resume(); });
     if (h.script == nullptr) {
         fiber::destroy();
     }
@@ -198,6 +215,8 @@ void startScript() {
 
 bool pluginIsCalling() { return host().activity != IDLE; }
 
+bool onHostThread(const Host& h) { return std::this_thread::get_id() == h.thread; }
+
 std::string countText(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " argument" : " arguments");
 }
@@ -211,24 +230,38 @@ constexpr bool goesAs32Bits(native::Kind kind) {
 // amiss: a native the game does not have, another number of arguments than
 // the game reads, or an integer, boolean or handle with anything in its high
 // half.
+// A native as a message names it: by name and hash, or by hash alone.
+std::string nativeName(std::uint64_t hash) {
+    const native::Signature* signature = findNative(hash);
+    if (signature == nullptr) return codec::hex64Text(hash);
+    return std::string(signature->name) + " (" + codec::hex64Text(hash) + ")";
+}
+
 std::string callFault(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
-    const native::Signature* signature = native::findNative(hash);
+    const native::Signature* signature = findNative(hash);
     if (signature == nullptr) {
         return codec::hex64Text(hash) + " is no native of the game (" +
                countText(arguments.size()) + " pushed)";
     }
-    const std::string named = std::string(signature->name) + " (" + codec::hex64Text(hash) + ")";
+    const std::string named = nativeName(hash);
     if (arguments.size() != signature->parameterCount) {
         return named + " got " + countText(arguments.size()) + ", the game reads " +
                std::to_string(signature->parameterCount);
     }
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const native::Parameter& parameter = signature->parameters[index];
-        if (goesAs32Bits(parameter.kind) && (arguments[index] >> 32) != 0) {
-            return named + " argument " + std::to_string(index + 1) + " (" +
-                   std::string(parameter.type) + " " + std::string(parameter.name) + ") is " +
-                   codec::hex64Text(arguments[index]) +
-                   "; an integer, boolean or handle goes with its high 32 bits zero";
+        const std::uint64_t slot = arguments[index];
+        const std::string argument = named + " argument " + std::to_string(index + 1) + " (" +
+                                     std::string(parameter.type) + " " +
+                                     std::string(parameter.name) + ") is " + codec::hex64Text(slot);
+        if (goesAs32Bits(parameter.kind) && (slot >> 32) != 0) {
+            return argument + "; an integer, boolean or handle goes with its high 32 bits zero";
+        }
+        if (parameter.kind == native::Kind::Float && (slot >> 32) != 0) {
+            return argument + "; a float goes as its 32-bit pattern with the high 32 bits zero";
+        }
+        if (parameter.kind == native::Kind::Boolean && slot > 1) {
+            return argument + "; a boolean is 0 or 1";
         }
     }
     return {};
@@ -237,6 +270,25 @@ std::string callFault(std::uint64_t hash, std::span<const std::uint64_t> argumen
 [[noreturn]] void refuse(const std::string& fault) {
     guard::endProcess(EXIT_REFUSED, "refused in frame " + std::to_string(host().frame) + ", " +
                                         host().activity + ": " + fault);
+}
+
+// A call from anywhere but the script. From a thread of the plug-in's own
+// the host's thread may be anywhere, so the guard stops it before the
+// refusal is written.
+[[gnu::noinline, noreturn]] void refuseOutsideScript(const Host& h, const std::string& call) {
+    const std::string fault =
+        ", a call the game would not take: the game takes calls only from "
+        "the script";
+    if (!onHostThread(h))
+        guard::refuseFromThread(call + " called from a thread of its own" + fault);
+    refuse(call + " called outside the script" + fault);
+}
+
+// The first call may come before anything has made the host: the thread
+// that makes it is the host's.
+[[gnu::noinline]] void takeOrRefuse(std::uint64_t hash) {
+    const Host& h = host();
+    if (!nativesTaken) refuseOutsideScript(h, nativeName(hash));
 }
 
 }  // namespace
@@ -444,6 +496,9 @@ void keyboardHandlerUnregister(KeyboardHandler handler) {
 // A real hook lets frames pass for a longer wait; the stand-in runs one
 // frame per resume, so it refuses any other.
 void scriptWait(DWORD milliseconds) {
+    const sim::Host& h = host();
+    if (!sim::onHostThread(h)) [[unlikely]]
+        sim::refuseOutsideScript(h, "scriptWait(" + std::to_string(milliseconds) + ")");
     if (milliseconds != 0 && sim::pluginIsCalling()) {
         sim::refuse("scriptWait(" + std::to_string(milliseconds) +
                     "); the script waits with 0, which is one frame");
@@ -452,6 +507,8 @@ void scriptWait(DWORD milliseconds) {
 }
 
 void nativeInit(std::uint64_t hash) {
+    if (!sim::nativesTaken) [[unlikely]]
+        sim::takeOrRefuse(hash);
     sim::theCall.hash = hash;
     sim::theCall.count = 0;
 }
@@ -466,6 +523,8 @@ void nativePush64(std::uint64_t value) {
 std::uint64_t* nativeCall() {
     sim::Host& h = host();
     const std::uint64_t hash = sim::theCall.hash;
+    if (!sim::nativesTaken) [[unlikely]]
+        sim::refuseOutsideScript(h, sim::nativeName(hash));
     const std::span<const std::uint64_t> arguments(sim::theCall.slots, sim::theCall.count);
     const auto row = sim::codec::nativeRow(hash);
     const bool checked = h.activity != sim::IDLE;

@@ -92,7 +92,7 @@ std::string parseAnswer(const Tokens& tokens, Command& command, ParsedSession& s
         return name + ": " + quote(tokens[1]) + " is not a hash";
     }
     const native::Signature* native =
-        named ? native::findNative(tokens[1].raw) : native::findNative(hash->magnitude);
+        named ? findNative(tokens[1].raw) : findNative(hash->magnitude);
     if (native == nullptr) {
         return name + ": unknown native " + std::string(tokens[1].raw);
     }

@@ -8,6 +8,7 @@
 #include "sim/core/instance.h"
 #include "src/host/native_list.h"
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -70,8 +71,9 @@ void writePendingLines(Trace& t) {
     t.lineStart = 0;
 }
 
-// The frame number and a blank that begin a line.
-void beginLine(Trace& t) {
+// The frame number and a blank that begin a line. This and endLine run for
+// every call into the game, so they are inlined, as writeCall is.
+inline void beginLine(Trace& t) {
     t.lineStart = t.pending.size();
     char* at = t.pending.room(sizeof t.framePrefix);
     std::memcpy(at, t.framePrefix, sizeof t.framePrefix);
@@ -87,7 +89,7 @@ void beginLine(Trace& t) {
     }
 }
 
-void endLine(Trace& t) {
+inline void endLine(Trace& t) {
     if (t.recordLines) [[unlikely]] {
         recordLine(t);
         if (t.output == nullptr) return;
@@ -98,11 +100,28 @@ void endLine(Trace& t) {
         writePendingLines(t);
 }
 
+// Each native's boolean parameters, a bit for each by its index.
+constexpr auto BOOLEAN_PARAMETERS = [] {
+    static_assert(native::MAX_PARAMETERS <= 32, "a bit of a 32-bit mask per parameter");
+    std::array<std::uint32_t, native::NATIVES.size()> masks{};
+    for (std::size_t row = 0; row < native::NATIVES.size(); ++row) {
+        const native::Signature& signature = native::NATIVES[row];
+        for (std::size_t index = 0; index < signature.parameterCount; ++index) {
+            if (signature.parameters[index].kind == native::Kind::Boolean) {
+                masks[row] |= std::uint32_t{1} << index;
+            }
+        }
+    }
+    return masks;
+}();
+
 // The native and its arguments; with `names` the native's name stands in
 // place of its hash. Floats go through the writer's cache of float texts.
 // Returns whether the call fits, as traceCall tells.
-bool writeCall(codec::LineBuffer& line, std::uint64_t hash, std::optional<std::size_t> row,
-               std::span<const std::uint64_t> arguments, bool names, codec::FloatTexts& floats) {
+[[gnu::always_inline]] inline bool writeCall(codec::LineBuffer& line, std::uint64_t hash,
+                                             std::optional<std::size_t> row,
+                                             std::span<const std::uint64_t> arguments, bool names,
+                                             codec::FloatTexts& floats) {
     constexpr std::size_t ARGUMENT_ROOM = 1 + codec::NUMBER_ROOM;
     // Everything but texts is written straight into room made for all of it.
     char* at = line.room(codec::NATIVE_ROOM + ARGUMENT_ROOM * arguments.size());
@@ -115,7 +134,8 @@ bool writeCall(codec::LineBuffer& line, std::uint64_t hash, std::optional<std::s
     } else {
         at = codec::putHex64(at, hash);
     }
-    std::uint64_t integerBits = 0;
+    // Every argument but a text goes with its high half zero.
+    std::uint64_t highBits = 0;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::uint64_t slot = arguments[index];
         const auto low = static_cast<std::uint32_t>(slot);
@@ -127,7 +147,10 @@ bool writeCall(codec::LineBuffer& line, std::uint64_t hash, std::optional<std::s
             continue;
         }
         switch (parameters[index].kind) {
-            case native::Kind::Float: at = floats.put(at, std::bit_cast<float>(low)); break;
+            case native::Kind::Float:
+                at = floats.put(at, std::bit_cast<float>(low));
+                highBits |= slot;
+                break;
             case native::Kind::Text:
                 line.commit(at);
                 codec::writeText(line,
@@ -136,12 +159,18 @@ bool writeCall(codec::LineBuffer& line, std::uint64_t hash, std::optional<std::s
                 break;
             default:
                 at = codec::putInt(at, static_cast<std::int32_t>(low));
-                integerBits |= slot;
+                highBits |= slot;
                 break;
         }
     }
     line.commit(at);
-    return row && arguments.size() == typed && (integerBits >> 32) == 0;
+    if (!row || arguments.size() != typed || (highBits >> 32) != 0) return false;
+    // A boolean is 0 or 1; few natives take one, so they are looked at apart.
+    std::uint64_t booleanBits = 0;
+    for (std::uint32_t left = BOOLEAN_PARAMETERS[*row]; left != 0; left &= left - 1) {
+        booleanBits |= arguments[static_cast<std::size_t>(std::countr_zero(left))];
+    }
+    return booleanBits <= 1;
 }
 
 }  // namespace
@@ -177,6 +206,14 @@ PendingTrace pendingTrace() {
     if (t.output == nullptr || !t.writeError.empty()) return {};
     return {t.pending.view().substr(0, t.lineStart), t.output};
 }
+
+namespace {
+const PendingTrace* recording = nullptr;
+}  // namespace
+
+void setPendingRecording(const PendingTrace* pending) { recording = pending; }
+
+PendingTrace pendingRecording() { return recording == nullptr ? PendingTrace{} : *recording; }
 
 void beginTraceFrame(std::uint64_t frame) {
     Trace& t = trace();

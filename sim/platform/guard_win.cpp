@@ -67,8 +67,7 @@ void writeText(const char* text) {
 
 // Straight to the stream's handle: the host may have stopped inside the C
 // runtime, holding its locks.
-void writePendingTrace() {
-    const sim::PendingTrace pending = sim::pendingTrace();
+void writePendingLines(const sim::PendingTrace& pending) {
     if (pending.output == nullptr) return;
     const auto output = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(pending.output)));
     const char* text = pending.lines.data();
@@ -82,19 +81,15 @@ void writePendingTrace() {
     }
 }
 
-void writeNumber(std::uint64_t value) {
-    char digits[24];
-    writeText(decimalText(value, digits));
+[[noreturn]] void terminate(int exitCode) {
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
+    for (;;) Sleep(INFINITE);
 }
 
 [[noreturn]] void endRun(int exitCode) {
-    writeText(" in frame ");
-    writeNumber(sim::currentFrame());
-    writeText(", ");
-    writeText(sim::currentActivity());
+    writeWhere(writeText);
     writeText("\n");
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
-    for (;;) Sleep(INFINITE);
+    terminate(exitCode);
 }
 
 LONG WINAPI onException(EXCEPTION_POINTERS* exception) {
@@ -104,14 +99,14 @@ LONG WINAPI onException(EXCEPTION_POINTERS* exception) {
         if (known.code == code) name = known.name;
     }
     if (name == nullptr) return EXCEPTION_CONTINUE_SEARCH;
-    writePendingTrace();
+    writePending();
     writeText("korvandel-host: the plug-in crashed with ");
     writeText(name);
     endRun(sim::EXIT_CRASHED);
 }
 
 void onAbort(int) {
-    writePendingTrace();
+    writePending();
     writeText("korvandel-host: the plug-in crashed with SIGABRT");
     endRun(sim::EXIT_CRASHED);
 }
@@ -125,15 +120,20 @@ DWORD WINAPI watch(void*) {
         if (due == DISARMED || GetTickCount64() < due) continue;
         // The host's thread stops first, so that the trace it writes holds still.
         SuspendThread(hostThread);
-        writePendingTrace();
+        writePending();
         writeText("korvandel-host: the plug-in did not come back within ");
-        writeNumber(armedSeconds.load());
+        writeNumber(writeText, armedSeconds.load());
         writeText(" s");
         endRun(sim::EXIT_HUNG);
     }
 }
 
 }  // namespace
+
+void writePending() {
+    writePendingLines(sim::pendingTrace());
+    writePendingLines(sim::pendingRecording());
+}
 
 void install() {
     if (installed) return;
@@ -152,8 +152,24 @@ void install() {
 
 void endProcess(int exitCode, const std::string& message) {
     sim::flushTrace();
+    writePendingLines(sim::pendingRecording());
     writeText(("korvandel-host: " + message + "\n").c_str());
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
+    terminate(exitCode);
+}
+
+void refuseFromThread(const std::string& fault) {
+    static std::atomic_flag refusing = ATOMIC_FLAG_INIT;
+    if (!refusing.test_and_set()) {
+        // The host's thread stops first, so that the trace it writes holds still.
+        if (installed) SuspendThread(hostThread);
+        writePending();
+        writeText("korvandel-host: refused");
+        writeWhere(writeText);
+        writeText(": ");
+        writeText(fault.c_str());
+        writeText("\n");
+        terminate(sim::EXIT_REFUSED);
+    }
     for (;;) Sleep(INFINITE);
 }
 

@@ -1,3 +1,4 @@
+// The game's status for a picture, read from the game model and the answers.
 #include "sim/window/game_status.h"
 
 #include "sim/core/host.h"

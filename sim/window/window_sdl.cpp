@@ -7,6 +7,7 @@
 #include "sim/core/session.h"
 #include "sim/core/trace.h"
 #include "sim/model/model.h"
+#include "sim/platform/guard.h"
 #include "sim/render/render.h"
 #include "sim/window/game_status.h"
 #include "sim/window/keymap.h"
@@ -15,11 +16,16 @@
 #include <SDL2/SDL.h>
 
 #include <array>
+#include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <iostream>
+#include <pthread.h>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace sim::window {
@@ -53,35 +59,47 @@ constexpr std::array CONTROLLER_BUTTONS = std::to_array<ControllerButton>({
 volatile std::sig_atomic_t stopRequested = 0;
 
 // The run ends at the next frame; a second signal ends it at once, should
-// the run be stuck.
+// the run be stuck, with the trace and the recording written out as far as
+// they go.
 void requestStop(int signal) {
     if (stopRequested) {
+        guard::writePending();
         std::signal(signal, SIG_DFL);
         std::raise(signal);
     }
     stopRequested = 1;
 }
 
+// An exit from within a library (Xlib's, when the display goes away) keeps
+// what the run has received.
+void writePendingAtExit() { guard::writePending(); }
+
 // Every input is carried out as a session line and written down as one.
+// The lines go out at the end of each frame, as the trace's do; until then
+// they wait in a buffer that never moves, so that the crash, hang and
+// refusal paths and the stop signal's handler can write them out
+// (setPendingRecording) whenever they come.
 class Recorder {
 public:
+    Recorder() { buffer_.reserve(BUFFER_BYTES); }
+    ~Recorder() { setPendingRecording(nullptr); }
+    Recorder(const Recorder&) = delete;
+    Recorder& operator=(const Recorder&) = delete;
+
     bool open(const std::optional<std::string>& path) {
         if (!path) return true;
-        file_.open(*path, std::ios::binary | std::ios::trunc);
-        return static_cast<bool>(file_);
+        file_ = std::fopen(path->c_str(), "wb");
+        if (file_ == nullptr) return false;
+        pending_ = {{}, file_};
+        setPendingRecording(&pending_);
+        return true;
     }
 
-    void note(const std::string& comment) {
-        if (file_.is_open()) file_ << "# " << comment << '\n';
-    }
+    void note(const std::string& comment) { add("# " + comment + "\n"); }
 
     // False, with the message written, when the line could not be run.
     bool perform(const std::string& line, const std::string& comment = {}) {
-        if (file_.is_open()) {
-            file_ << line;
-            if (!comment.empty()) file_ << "  # " << comment;
-            file_ << '\n';
-        }
+        add(line + (comment.empty() ? "" : "  # " + comment) + "\n");
         if (const std::string error = runLine(line); !error.empty()) {
             std::cerr << "korvandel-sim: " << line << ": " << error << '\n';
             return false;
@@ -89,14 +107,64 @@ public:
         return true;
     }
 
+    // Writes out the lines so far; the stop signals wait meanwhile, so that
+    // none is written twice.
+    void writeOut() {
+        if (file_ == nullptr || buffer_.empty()) return;
+        sigset_t stops;
+        sigset_t before;
+        sigemptyset(&stops);
+        sigaddset(&stops, SIGINT);
+        sigaddset(&stops, SIGTERM);
+        pthread_sigmask(SIG_BLOCK, &stops, &before);
+        writeAll(buffer_);
+        buffer_.clear();
+        publish();
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
+
     bool close() {
-        if (!file_.is_open()) return true;
-        file_.close();
-        return static_cast<bool>(file_);
+        if (file_ == nullptr) return true;
+        writeOut();
+        setPendingRecording(nullptr);
+        failed_ = std::fclose(file_) != 0 || failed_;
+        file_ = nullptr;
+        return !failed_;
     }
 
 private:
-    std::ofstream file_;
+    static constexpr std::size_t BUFFER_BYTES = 64u << 10;
+
+    void add(const std::string& text) {
+        if (file_ == nullptr) return;
+        if (buffer_.size() + text.size() > buffer_.capacity()) writeOut();
+        if (text.size() > buffer_.capacity()) {
+            writeAll(text);
+            return;
+        }
+        buffer_.append(text);
+        publish();
+    }
+
+    // The handlers see the line whole or not at all.
+    void publish() {
+        std::atomic_signal_fence(std::memory_order_release);
+        pending_.lines = buffer_;
+    }
+
+    void writeAll(std::string_view text) {
+        while (!text.empty() && !failed_) {
+            const ssize_t written = ::write(fileno(file_), text.data(), text.size());
+            if (written < 0 && errno == EINTR) continue;
+            failed_ = written <= 0;
+            if (written > 0) text.remove_prefix(static_cast<std::size_t>(written));
+        }
+    }
+
+    std::FILE* file_ = nullptr;
+    std::string buffer_;
+    PendingTrace pending_;
+    bool failed_ = false;
 };
 
 struct Live {
@@ -262,6 +330,12 @@ int fail(const std::string& message) {
 }  // namespace
 
 int run(const Options& options, const FrameHook& hook) {
+    // Before anything else, so that a stop in the first moments, too, ends
+    // the run cleanly.
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    static const bool atExit = std::atexit(writePendingAtExit) == 0;
+    static_cast<void>(atExit);
     std::FILE* trace = std::fopen(options.trace ? options.trace->c_str() : "/dev/null", "wb");
     if (trace == nullptr) return fail("cannot write the trace file " + options.trace.value_or(""));
     Recorder recorder;
@@ -279,8 +353,6 @@ int run(const Options& options, const FrameHook& hook) {
     live.window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                    options.width, options.height, SDL_WINDOW_RESIZABLE);
     if (live.window == nullptr) return fail(std::string("cannot open a window: ") + SDL_GetError());
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
 
     setTraceOutput(trace);
     setFrameHook([&live](const std::vector<std::string>& lines, std::uint32_t tickNow) {
@@ -301,7 +373,9 @@ int run(const Options& options, const FrameHook& hook) {
         ok = ok && readEvents(live, recorder);
         if (!ok || live.closed) break;
         ok = readControllers(live, recorder) && recorder.perform("frame") && draw(live);
-        // A live trace goes out every frame, so that it can be followed as the run plays.
+        // Both go out every frame, so that the trace can be followed as the
+        // run plays; the recording first, so that it never holds fewer frames.
+        recorder.writeOut();
         flushTrace();
         due += period;
         const double after = milliseconds();

@@ -1,18 +1,9 @@
-// The three scenario list pages: All, Human and Animal.
+// The scenario list pages: All, Human and Animal, one row per entry.
 #include "pages/list_pages.h"
 
 #include "menu/frame.h"
 #include "menu/rows.h"
 #include "menu/state.h"
-#include "scenarios/playback.h"
-
-namespace {
-
-void playAllScenario() { playSelectedScenario(allScenarios); }
-void playHumanScenario() { playSelectedScenario(humanScenarios); }
-void playAnimalScenario() { playSelectedScenario(animalScenarios); }
-
-}  // namespace
 
 // Every entry counts as a row; row n plays entry n - 1. Only the rows in
 // the visible window are added; the others are only counted.
@@ -25,7 +16,3 @@ void drawListPage(const char* title, const ScenarioList& list, RowAction play) {
     }
     skipRows(list.length - visible.last);
 }
-
-void drawAllPage() { drawListPage("All", allScenarios, playAllScenario); }
-void drawHumanPage() { drawListPage("Human", humanScenarios, playHumanScenario); }
-void drawAnimalPage() { drawListPage("Animal", animalScenarios, playAnimalScenario); }

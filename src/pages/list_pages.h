@@ -7,7 +7,3 @@
 // Row n plays entry n - 1 of `list` through `play`, the play operation
 // bound to that same list (a row action takes no arguments).
 void drawListPage(const char* title, const ScenarioList& list, RowAction play);
-
-void drawAllPage();
-void drawHumanPage();
-void drawAnimalPage();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -63,8 +64,12 @@ TEST(NativeList, AgreesWithTheGamesListRowByRow) {
 
     for (const GameRow& row : game) {
         SCOPED_TRACE(row.name);
-        const native::Signature* signature = native::findNative(std::stoull(row.hash, nullptr, 16));
-        ASSERT_NE(signature, nullptr) << row.hash;
+        const std::uint64_t hash = std::stoull(row.hash, nullptr, 16);
+        const auto found = std::find_if(
+            native::NATIVES.begin(), native::NATIVES.end(),
+            [hash](const native::Signature& signature) { return signature.hash == hash; });
+        ASSERT_NE(found, native::NATIVES.end()) << row.hash;
+        const native::Signature* signature = &*found;
         EXPECT_EQ(signature->name, row.name);
         EXPECT_EQ(signature->nameSpace, row.nameSpace);
         EXPECT_EQ(signature->resultType, row.result);
@@ -84,18 +89,14 @@ TEST(NativeList, AgreesWithTheGamesListRowByRow) {
     }
 }
 
-TEST(NativeList, NamesAndHashesAreUniqueAndFindTheirRow) {
+TEST(NativeList, NamesAndHashesAreUniqueAndEachIdNamesItsRow) {
     std::set<std::uint64_t> hashes;
     std::set<std::string_view> names;
     for (const native::Signature& signature : native::NATIVES) {
         EXPECT_TRUE(hashes.insert(signature.hash).second) << signature.name;
         EXPECT_TRUE(names.insert(signature.name).second) << signature.name;
-        EXPECT_EQ(native::findNative(signature.name), &signature);
-        EXPECT_EQ(native::findNative(signature.hash), &signature);
     }
-    EXPECT_EQ(native::findNative("NO_SUCH_NATIVE"), nullptr);
-    EXPECT_EQ(native::findNative(std::uint64_t{0}), nullptr);
-    EXPECT_EQ(&native::signature(native::Id::DRAW_RECT), native::findNative("DRAW_RECT"));
+    EXPECT_EQ(native::signature(native::Id::DRAW_RECT).name, "DRAW_RECT");
 }
 
 }  // namespace

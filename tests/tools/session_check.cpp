@@ -14,6 +14,7 @@
 //
 // usage: session_check HOST SESSION [--plugin PATH] [--wine]
 //        session_check HOST SESSION [--plugin PATH] --parity WINDOWS_HOST
+//        session_check HOST SESSION [--plugin PATH] --unchanged-by-ini LINE...
 // HOST is run as `HOST SESSION --names [--plugin PATH]` (without --names
 // for a session marked #hashes) in a fresh working directory with the
 // session's ./Korvandel.ini; its trace is read from its standard output.
@@ -24,6 +25,10 @@
 // itself), and both must exit alike and give the same trace, once the lines
 // of the Windows functions that only the Linux stand-in traces are dropped
 // from HOST's.
+//
+// With --unchanged-by-ini, the expectations are left aside too: the session
+// runs through HOST twice, as written and with the LINEs added to its
+// ./Korvandel.ini, and both runs must exit alike and give the same trace.
 #include "support/run.h"
 #include "support/scratch.h"
 #include "tools/trace_pattern.h"
@@ -95,45 +100,54 @@ bool isLinuxOnly(const std::string& line) {
            (tokens[1] == "GetPrivateProfileIntA" || tokens[1] == "ShellExecuteA");
 }
 
-int checkParity(const fs::path& session, const HostRun& linuxRun, const HostRun& windowsRun) {
+// Two runs of one session must exit alike and give the same trace.
+int compareRuns(const fs::path& session, const std::string& firstName,
+                const std::vector<std::string>& first, int firstExit, const std::string& secondName,
+                const HostRun& second) {
     const std::string name = session.filename().string();
+    int failures = 0;
+    if (firstExit != second.exitCode) {
+        std::cerr << name << ": " << firstName << " exited " << firstExit << ", " << secondName
+                  << " " << second.exitCode << "\n";
+        ++failures;
+    }
+    const std::size_t common = std::min(first.size(), second.trace.size());
+    std::size_t line = 0;
+    while (line < common && first[line] == second.trace[line]) ++line;
+    if (line < common || first.size() != second.trace.size()) {
+        const auto shown = [line](const std::vector<std::string>& trace) {
+            return line < trace.size() ? trace[line] : std::string("<end>");
+        };
+        std::cerr << name << ": the traces part at line " << line + 1 << " of " << first.size()
+                  << " (" << firstName << ") and " << second.trace.size() << " (" << secondName
+                  << ")\n"
+                  << "  " << firstName << ": " << shown(first) << "\n"
+                  << "  " << secondName << ": " << shown(second.trace) << "\n";
+        ++failures;
+    }
+    if (failures > 0) {
+        std::cerr << "--- " << secondName << " trace (" << second.trace.size() << " lines) ---\n"
+                  << second.output;
+        return 1;
+    }
+    return 0;
+}
+
+int checkParity(const fs::path& session, const HostRun& linuxRun, const HostRun& windowsRun) {
     std::vector<std::string> expected;
     for (const std::string& line : linuxRun.trace) {
         if (!isLinuxOnly(line)) expected.push_back(line);
     }
-    int failures = 0;
-    if (linuxRun.exitCode != windowsRun.exitCode) {
-        std::cerr << name << ": the Linux host exited " << linuxRun.exitCode
-                  << ", the Windows host " << windowsRun.exitCode << "\n";
-        ++failures;
-    }
-    const std::size_t common = std::min(expected.size(), windowsRun.trace.size());
-    std::size_t line = 0;
-    while (line < common && expected[line] == windowsRun.trace[line]) ++line;
-    if (line < common || expected.size() != windowsRun.trace.size()) {
-        const auto shown = [line](const std::vector<std::string>& trace) {
-            return line < trace.size() ? trace[line] : std::string("<end>");
-        };
-        std::cerr << name << ": the traces part at line " << line + 1 << " of " << expected.size()
-                  << " (Linux, its own lines dropped) and " << windowsRun.trace.size()
-                  << " (Windows)\n"
-                  << "  Linux:   " << shown(expected) << "\n"
-                  << "  Windows: " << shown(windowsRun.trace) << "\n";
-        ++failures;
-    }
-    if (failures > 0) {
-        std::cerr << "--- Windows trace (" << windowsRun.trace.size() << " lines) ---\n"
-                  << windowsRun.output;
-        return 1;
-    }
-    return 0;
+    return compareRuns(session, "Linux, its own lines dropped", expected, linuxRun.exitCode,
+                       "Windows", windowsRun);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     constexpr const char* USAGE =
-        "usage: session_check HOST SESSION [--plugin PATH] [--wine | --parity WINDOWS_HOST]\n";
+        "usage: session_check HOST SESSION [--plugin PATH]\n"
+        "       [--wine | --parity WINDOWS_HOST | --unchanged-by-ini LINE...]\n";
     if (argc < 3) {
         std::cerr << USAGE;
         return 2;
@@ -143,6 +157,7 @@ int main(int argc, char** argv) {
     std::string plugin;
     bool wine = false;
     std::optional<fs::path> windowsHost;
+    std::optional<std::string> addedIni;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--plugin" && i + 1 < argc) {
@@ -151,6 +166,9 @@ int main(int argc, char** argv) {
             wine = true;
         } else if (arg == "--parity" && i + 1 < argc) {
             windowsHost = fs::absolute(argv[++i]);
+        } else if (arg == "--unchanged-by-ini" && i + 1 < argc) {
+            addedIni.emplace();
+            while (i + 1 < argc) *addedIni += std::string(argv[++i]) + "\n";
         } else {
             std::cerr << USAGE;
             return 2;
@@ -202,6 +220,12 @@ int main(int argc, char** argv) {
         const HostRun linuxRun = runHost(host, session, plugin, false, names, ini);
         const HostRun windowsRun = runHost(*windowsHost, session, "", true, names, ini);
         return checkParity(session, linuxRun, windowsRun);
+    }
+    if (addedIni) {
+        const HostRun asWritten = runHost(host, session, plugin, false, names, ini);
+        const HostRun withAdded = runHost(host, session, plugin, false, names, ini + *addedIni);
+        return compareRuns(session, "as written", asWritten.trace, asWritten.exitCode,
+                           "with the added lines", withAdded);
     }
     const HostRun run = runHost(host, session, plugin, wine, names, ini);
     const int exitCode = run.exitCode;

@@ -174,6 +174,38 @@ TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
     EXPECT_TRUE(dark(paused.at(0.6, 0.3))) << "the world is dimmed" << paused.at(0.6, 0.3);
 }
 
+// The window and a snapshot of the same frame are one picture, pixel for
+// pixel: the All page, with its banner, bar and rows, drawn live and then
+// again from the recording.
+TEST_F(WindowTest, TheWindowDrawsTheSnapshotsPixels) {
+    const ScratchFolder folder;
+    Window window(folder);
+    ASSERT_TRUE(window.waitUntilShown());
+    std::uint64_t at = openMenu(window);
+    ASSERT_NE(at, 0u);
+    ASSERT_NE(at = stroke(window, "KP_Down", sound("NAV_UP_DOWN"), at), 0u);
+    ASSERT_NE(at = stroke(window, "KP_Down", sound("NAV_UP_DOWN"), at), 0u);
+    ASSERT_NE(at = stroke(window, "KP_Begin", drawnText("All"), at), 0u);
+    const Picture shown = window.screenshot(at, "all.png");
+    ASSERT_EQ(window.stop(), 0);
+
+    std::ofstream(folder / "record.session", std::ios::app) << "snapshot all.png\n";
+    const support::RunResult replay =
+        support::run({{KORVANDEL_SIM_PATH, "record.session", "--plugin", KORVANDEL_PLUGIN_PATH,
+                       "--trace", "replay.txt", "--snapshots", "replay", "--size", "1280x720"},
+                      folder.path()});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    const Picture drawn = readPicture((folder / "replay" / "all.png").string());
+    EXPECT_TRUE(blue(shown.at(0.06, 0.108))) << "the banner is up";
+    // All but the welcome notification, whose time may run out in between.
+    for (const Area area :
+         {Area{0.0, 0.0, 1.0, 0.6}, Area{0.3, 0.0, 1.0, 1.0}, Area{0.0, 0.85, 1.0, 1.0}}) {
+        EXPECT_TRUE(shown.sameAs(drawn, area))
+            << "the window and the snapshot differ in " << area.x0 << " " << area.y0 << " "
+            << area.x1 << " " << area.y1;
+    }
+}
+
 TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
     const ScratchFolder folder;
     Window window(folder, {"--size", "960x540"});

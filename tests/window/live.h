@@ -68,8 +68,9 @@ inline std::uint64_t frameOf(const std::string& traceLine) {
 // record.session there.
 class Window {
 public:
-    Window(const support::ScratchFolder& folder, const std::vector<std::string>& extra = {})
-        : folder_(folder), process_(command(folder, extra)) {}
+    Window(const support::ScratchFolder& folder, const std::vector<std::string>& extra = {},
+           const std::string& plugin = KORVANDEL_PLUGIN_PATH)
+        : folder_(folder), process_(command(folder, extra, plugin)) {}
 
     // Waits for the window to be shown and to have drawn a frame.
     bool waitUntilShown() {
@@ -134,15 +135,23 @@ public:
     // SIGTERM, as a terminal or a desktop ends the program; its exit code.
     int stop() {
         process_.signal(SIGTERM);
+        return end();
+    }
+
+    // Waits for the program to end by itself; its exit code.
+    int end() {
         const std::optional<support::RunResult> ended = process_.waitWithin(BOUND);
         return ended ? ended->exitCode : -1;
     }
 
+    pid_t pid() const { return process_.pid(); }
+
 private:
     static support::Command command(const support::ScratchFolder& folder,
-                                    const std::vector<std::string>& extra) {
+                                    const std::vector<std::string>& extra,
+                                    const std::string& plugin) {
         std::vector<std::string> arguments = {
-            KORVANDEL_SIM_PATH, "--window",  "--plugin", KORVANDEL_PLUGIN_PATH,
+            KORVANDEL_SIM_PATH, "--window",  "--plugin", plugin,
             "--trace",          "trace.txt", "--record", "record.session"};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         return {.arguments = arguments,

@@ -1,8 +1,10 @@
 // The check of Korvandel.asi, read from the headers and import tables that
 // `objdump -p` prints and the code that `objdump -d` prints, and of its
-// version resource, read from the file itself.
+// version resource and the rest of its bytes, read from the file itself.
 #include "artifact_check.h"
 #include "support/run.h"
+
+#include "host/native_list.h"
 
 #include <algorithm>
 #include <array>
@@ -386,6 +388,24 @@ std::vector<std::string> versionProblems(std::string_view image, const ExpectedV
     if (copyright == version->strings.end() ||
         copyright->second.find("MIT License") == std::string::npos) {
         problems.push_back("LegalCopyright does not name the MIT License");
+    }
+    return problems;
+}
+
+std::vector<std::string> contentProblems(std::string_view image) {
+    std::vector<std::string> problems;
+    if (image.size() > MAX_IMAGE_BYTES) {
+        problems.push_back(std::to_string(image.size()) + " bytes, more than the " +
+                           std::to_string(MAX_IMAGE_BYTES) + " allowed");
+    }
+    for (const native::Signature& signature : native::NATIVES) {
+        if (image.find(signature.name) != std::string_view::npos) {
+            problems.push_back("holds the name of native " + std::string(signature.name));
+        }
+        if (!signature.parameterText.empty() &&
+            image.find(signature.parameterText) != std::string_view::npos) {
+            problems.push_back("holds the parameter text of native " + std::string(signature.name));
+        }
     }
     return problems;
 }

@@ -2,10 +2,12 @@
 // whether that is a DLL the real host can load without anything else; and
 // the version resource that Windows shows in the file's properties; and,
 // from `objdump -d`, whether its calls into the script hook read the import
-// slots directly.
+// slots directly; and whether the file is small and free of the natives'
+// names.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -63,6 +65,14 @@ struct ExpectedVersion {
 
 // One line per fault of the image's version resource; none for a good one.
 std::vector<std::string> versionProblems(std::string_view image, const ExpectedVersion& expected);
+
+// The most bytes Korvandel.asi may take.
+inline constexpr std::size_t MAX_IMAGE_BYTES = 64 * 1024;
+
+// One line per fault of the file's bytes: more than MAX_IMAGE_BYTES, or a
+// native's name or parameter text from the table of natives, which the DLL
+// has no use for (it calls each native by its hash alone).
+std::vector<std::string> contentProblems(std::string_view image);
 
 // The whole file, as bytes; throws when it cannot be read.
 std::string readImageFile(const std::string& path);

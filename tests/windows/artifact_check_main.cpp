@@ -1,7 +1,7 @@
 // artifact_check OBJDUMP IMAGE VERSION PRODUCT: checks a build of
-// Korvandel.asi, its imports, its calls into the script hook and its
-// version resource, and reports them. Exit 0 for a good image, 1 for a
-// faulty one.
+// Korvandel.asi, its imports, its calls into the script hook, its version
+// resource, its size and the natives' texts it must not hold, and reports
+// them. Exit 0 for a good image, 1 for a faulty one.
 #include "artifact_check.h"
 
 #include <exception>
@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> problems = artifactProblems(description);
         for (std::string& problem : versionProblems(bytes, expected))
             problems.push_back(std::move(problem));
+        for (std::string& problem : contentProblems(bytes)) problems.push_back(std::move(problem));
         const std::vector<std::string> stubs =
             stubProblems(description, disassembleImage(argv[1], image));
         problems.insert(problems.end(), stubs.begin(), stubs.end());

@@ -1,8 +1,9 @@
 // The artifact check must reject every fault that would keep the real host
 // from loading Korvandel.asi, every call into the script hook through a jump
-// stub, and every version resource that does not carry the project's
-// version. Each case takes objdump's account of the real build,
-// or the built file itself, and changes one thing in it.
+// stub, every version resource that does not carry the project's version,
+// and a file too large or holding a native's name or parameter text. Each
+// case takes objdump's account of the real build, or the built file itself,
+// and changes one thing in it.
 #include "artifact_check.h"
 
 #include <gtest/gtest.h>
@@ -328,4 +329,60 @@ INSTANTIATE_TEST_SUITE_P(
         VersionFault{"CutImage", cutBefore("StringFileInfo"), "passes its end"}),
     [](const ::testing::TestParamInfo<VersionFault>& faultInfo) {
         return std::string(faultInfo.param.name);
+    });
+
+namespace {
+
+// The image, cut or padded to the size allowed, with `text` written over
+// its bytes from the middle on.
+ImageChange plant(std::string text) {
+    return [text](std::string image) {
+        image.resize(MAX_IMAGE_BYTES);
+        image.replace(image.size() / 2, text.size(), text);
+        return image;
+    };
+}
+
+ImageChange resizeTo(std::size_t size) {
+    return [size](std::string image) {
+        image.resize(size);
+        return image;
+    };
+}
+
+struct ContentCase {
+    const char* name;
+    ImageChange change;
+    std::vector<std::string> problems;
+};
+
+void PrintTo(const ContentCase& contentCase, std::ostream* out) { *out << contentCase.name; }
+
+class ContentCheck : public ::testing::TestWithParam<ContentCase> {};
+
+}  // namespace
+
+TEST(ContentOfRealBuild, IsSmallAndHoldsNoNativesText) {
+    EXPECT_EQ(contentProblems(realImage()), std::vector<std::string>{});
+}
+
+TEST_P(ContentCheck, JudgesTheChangedImage) {
+    const ContentCase& contentCase = GetParam();
+    EXPECT_EQ(contentProblems(contentCase.change(realImage())), contentCase.problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ContentCheck,
+    ::testing::Values(ContentCase{"NativeName",
+                                  plant("SET_TEXT_FONT"),
+                                  {"holds the name of native SET_TEXT_FONT"}},
+                      ContentCase{"ParameterText",
+                                  plant("float posX, float posY, float posZ"),
+                                  {"holds the parameter text of native SET_MOBILE_PHONE_POSITION"}},
+                      ContentCase{"AtTheLimit", resizeTo(MAX_IMAGE_BYTES), {}},
+                      ContentCase{"OneByteOver",
+                                  resizeTo(MAX_IMAGE_BYTES + 1),
+                                  {"65537 bytes, more than the 65536 allowed"}}),
+    [](const ::testing::TestParamInfo<ContentCase>& caseInfo) {
+        return std::string(caseInfo.param.name);
     });
