@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <bit>
+#include <span>
 
 namespace {
 
@@ -210,12 +211,26 @@ TEST(SessionParse, ReadsSnapshotFileNames) {
     EXPECT_EQ(parseOne("snapshot \"main menu.png\"").fileName, "main menu.png");
 }
 
+// A line that is malformed, and what the message about it says.
+struct Complaint {
+    const char* line;
+    const char* complaint;
+};
+
+// Each line alone is a session malformed at its line 1, which keeps no command.
+void expectComplaints(std::span<const Complaint> cases) {
+    for (const Complaint& c : cases) {
+        const sim::ParsedSession session = sim::parseSession(c.line);
+        ASSERT_TRUE(session.error) << c.line;
+        EXPECT_EQ(session.error->line, 1) << c.line;
+        EXPECT_NE(session.error->message.find(c.complaint), std::string::npos)
+            << c.line << "\n  said: " << session.error->message << "\n  want: " << c.complaint;
+        EXPECT_TRUE(session.commands.empty()) << c.line;
+    }
+}
+
 TEST(SessionParse, RejectsMalformedLines) {
-    struct Case {
-        const char* line;
-        const char* complaint;
-    };
-    const Case cases[] = {
+    const Complaint cases[] = {
         {"fram", "unknown command 'fram'"},
         {"Frame", "unknown command"},
         {"\"frame\"", "must begin with a command"},
@@ -283,23 +298,12 @@ TEST(SessionParse, RejectsMalformedLines) {
         {"model \"on\"", "model takes on, off, human or animal"},
         {"model on off", "model takes on, off, human or animal"},
     };
-    for (const Case& c : cases) {
-        const sim::ParsedSession session = sim::parseSession(c.line);
-        ASSERT_TRUE(session.error) << c.line;
-        EXPECT_EQ(session.error->line, 1) << c.line;
-        EXPECT_NE(session.error->message.find(c.complaint), std::string::npos)
-            << c.line << "\n  said: " << session.error->message << "\n  want: " << c.complaint;
-        EXPECT_TRUE(session.commands.empty()) << c.line;
-    }
+    expectComplaints(cases);
 }
 
 // Every rule on a line's length, with one token too few and one too many.
 TEST(SessionParse, RejectsEachCommandWithOneTokenTooFewOrTooMany) {
-    struct Case {
-        const char* line;
-        const char* complaint;
-    };
-    const Case cases[] = {
+    const Complaint cases[] = {
         {"frame 1 2", "at most one count"},
         {"wait", "takes one number"},
         {"wait 1 2", "takes one number"},
@@ -331,12 +335,7 @@ TEST(SessionParse, RejectsEachCommandWithOneTokenTooFewOrTooMany) {
         {"snapshot", "one file name"},
         {"snapshot a.png b.png", "one file name"},
     };
-    for (const Case& c : cases) {
-        const sim::ParsedSession session = sim::parseSession(c.line);
-        ASSERT_TRUE(session.error) << c.line;
-        EXPECT_NE(session.error->message.find(c.complaint), std::string::npos)
-            << c.line << "\n  said: " << session.error->message << "\n  want: " << c.complaint;
-    }
+    expectComplaints(cases);
 }
 
 // A hash is a native's only when it is that native's, wherever it falls in
