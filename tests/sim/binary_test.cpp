@@ -125,6 +125,19 @@ std::vector<std::string> readmeExitCodes(const std::string& readme) {
     return codes;
 }
 
+// A file of a million NUL bytes is one word that is no command: the
+// message shows 60 of them and says how long it is, not all of it.
+TEST(KorvandelSim, AMalformedLinesMessageShowsAWordCutShort) {
+    const ScratchFolder folder;
+    const support::RunResult run = runSession(folder, std::string(1000000, '\0'));
+    EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);
+    EXPECT_EQ(run.err.rfind("test.session:1: unknown command '\\x00", 0), 0u)
+        << run.err.substr(0, 200);
+    EXPECT_NE(run.err.find("\\x00...' (1000000 bytes)"), std::string::npos)
+        << run.err.substr(0, 400);
+    EXPECT_LT(run.err.size(), 400u);
+}
+
 TEST(KorvandelSim, HelpPrintsTheUsageAndEveryExitCodeAsTheReadmeGivesThem) {
     const ScratchFolder folder;
     const support::RunResult run = simtest::runSim(folder.path(), {"--help"});

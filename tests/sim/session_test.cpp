@@ -352,6 +352,52 @@ TEST(SessionParse, RejectsAnUnknownHashWhereverItFalls) {
     }
 }
 
+// A message shows at most 60 bytes of a word, with an ellipsis and the
+// word's length past them, and a byte outside printable ASCII as \xNN.
+TEST(SessionParse, AMessageShowsAWordCutToSixtyBytes) {
+    const std::string sixty(60, '9');
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"frame " + sixty + "9",
+         "frame: the count must be 1 to 4294967295, got '" + sixty + "...' (61 bytes)"},
+        {"frame " + std::string(1000000, '1'), "frame: the count must be 1 to 4294967295, got '" +
+                                                   std::string(60, '1') + "...' (1000000 bytes)"},
+        {"frame 0" + sixty.substr(1),
+         "frame: the count must be 1 to 4294967295, got '0" + sixty.substr(1) + "'"},
+        {"answer " + std::string(200, 'A') + " = 1",
+         "answer: unknown native " + std::string(60, 'A') + "... (200 bytes)"},
+        {std::string("fr\x01me\x7F\xC3\xA9"), "unknown command 'fr\\x01me\\x7F\\xC3\\xA9'"},
+        {std::string(100, '\0'), "unknown command '" +
+                                     [] {
+                                         std::string nul;
+                                         for (int i = 0; i < 60; ++i) nul += "\\x00";
+                                         return nul;
+                                     }() +
+                                     "...' (100 bytes)"},
+    };
+    for (const Case& c : cases) {
+        const sim::ParsedSession session = sim::parseSession(c.line);
+        ASSERT_TRUE(session.error) << c.message;
+        EXPECT_EQ(session.error->message, c.message);
+    }
+}
+
+// No command takes more than 19 tokens (answer, the native, 13 arguments,
+// '=' and three floats), and a line is read no further than that.
+TEST(SessionParse, ALineOfMoreTokensThanAnyCommandTakesIsMalformed) {
+    std::string line = "answer DRAW_SPRITE";
+    for (int token = 2; token < 19; ++token) line += " 1";
+    const sim::ParsedSession longest = sim::parseSession(line);
+    ASSERT_TRUE(longest.error);
+    EXPECT_EQ(longest.error->message.find("tokens"), std::string::npos) << longest.error->message;
+    const sim::ParsedSession longer = sim::parseSession(line + " 1 \"never read");
+    ASSERT_TRUE(longer.error);
+    EXPECT_EQ(longer.error->message, "more than 19 tokens on the line; no command takes as many");
+}
+
 TEST(SessionParse, NamesTheFirstMalformedLineAndKeepsNoCommands) {
     const sim::ParsedSession session =
         sim::parseSession("# a session\n\nframe 2\n   key 119 down\nframe two\nfram\n");
