@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever of the build's needs is missing.
+# Installs, from Debian's packages, whatever of the build's needs is missing,
+# and of the packages named on the command line (a script's own needs).
 set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   libcli11-dev libcairo2-dev libpng-dev fonts-dejavu-core fonts-dancingscript
-  libsdl2-dev xvfb xdotool imagemagick
+  libsdl2-dev xvfb xdotool imagemagick time
   clang libclang-rt-14-dev clang-format git
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64 wine
+  "$@"
 )
 
 missing=()

@@ -53,7 +53,7 @@ run_tsan() {
 
 fuzz_all() {
   local names=(frames settings session)
-  local pids=()
+  local pids=() name i
   for name in "${names[@]}"; do
     local corpus=build-fuzz/corpus/$name artifacts=build-fuzz/artifacts/$name
     rm -rf "$artifacts"

@@ -11,14 +11,16 @@ if [ -z "${KORVANDEL_PHASES:-}" ]; then
   phases_owner=$$
 fi
 
+# Its locals are named apart: the command sees them, and may set its own.
 phase() {
-  local name=$1 start end status=0
+  local phase_name=$1 phase_start phase_end phase_status=0
   shift
-  start=$(date +%s.%N)
-  "$@" || status=$?
-  end=$(date +%s.%N)
-  printf '%s\t%s\t%s\t%s\n' "$start" "$end" "$status" "$name" >>"$KORVANDEL_PHASES"
-  return "$status"
+  phase_start=$(date +%s.%N)
+  "$@" || phase_status=$?
+  phase_end=$(date +%s.%N)
+  printf '%s\t%s\t%s\t%s\n' "$phase_start" "$phase_end" "$phase_status" "$phase_name" \
+    >>"$KORVANDEL_PHASES"
+  return "$phase_status"
 }
 
 print_phases() {

@@ -15,9 +15,10 @@ phase deps ./scripts/deps.sh
 jobs=${JOBS:-$(nproc)}
 
 # The hardening builds share nothing with the dev build, so they run beside
-# it; their report is printed once the dev tests are done.
+# it, on the cores the dev steps leave idle: the window tests of the dev
+# suite keep their pace. Their report is printed once the dev tests are done.
 mkdir -p build-logs
-phase hardening ./scripts/hardening.sh >build-logs/hardening.log 2>&1 &
+phase hardening nice -n 5 ./scripts/hardening.sh >build-logs/hardening.log 2>&1 &
 hardening=$!
 
 # Called where a failing command does not end the script: stops at the first.

@@ -2,6 +2,7 @@
 // or plays it live in a window; korvandel-host.exe is the same program for
 // the Windows build. `--help` lists the options and the exit codes.
 #include "sim/core/host.h"
+#include "sim/core/leave.h"
 #include "sim/core/sanitizer.h"
 #include "sim/core/session.h"
 #include "sim/core/trace.h"
@@ -11,7 +12,7 @@
 #include "sim/window/game_status.h"
 #endif
 #ifdef KORVANDEL_SIM_WINDOW
-#include "sim/window/window_sdl.h"
+#include "sim/window/launch.h"
 #endif
 
 #ifdef KORVANDEL_ASAN
@@ -207,7 +208,7 @@ std::string readWholeFile(const std::string& path, std::string& text) {
     return failed ? std::strerror(reason) : std::string();
 }
 
-// The process leaves through std::_Exit, which skips LeakSanitizer's check
+// The process leaves through sim::leaveProcess, which skips LeakSanitizer's check
 // at exit: a sanitizer build checks here instead. True when it found leaks.
 bool leaksFound() {
 #ifdef KORVANDEL_ASAN
@@ -220,7 +221,7 @@ bool leaksFound() {
 [[noreturn]] void failRun(int exitCode, const std::string& message) {
     sim::flushTrace();
     std::cerr << PROGRAM << ": " << message << '\n';
-    std::_Exit(exitCode);
+    sim::leaveProcess(exitCode);
 }
 
 }  // namespace
@@ -234,9 +235,9 @@ int main(int argc, char** argv) {
 #ifdef KORVANDEL_SIM_WINDOW
         sim::setTraceNames(options->names);
         sim::installGuards();
-        const int exitCode = sim::window::run({options->width, options->height, options->trace,
-                                               options->record, plugin, !options->noModel});
-        std::_Exit(exitCode);
+        const int exitCode = sim::window::launch({options->width, options->height, options->trace,
+                                                  options->record, plugin, !options->noModel});
+        sim::leaveProcess(exitCode);
 #else
         std::cerr << PROGRAM << ": this build has no window\n";
         return sim::EXIT_MALFORMED;
@@ -285,5 +286,5 @@ int main(int argc, char** argv) {
         failRun(sim::EXIT_RUN_FAILED, error);
     }
     if (leaksFound()) failRun(sim::EXIT_LEAKED, "LeakSanitizer found leaks");
-    std::_Exit(sim::EXIT_SESSION_RAN);
+    sim::leaveProcess(sim::EXIT_SESSION_RAN);
 }

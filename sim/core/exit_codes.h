@@ -37,11 +37,14 @@ inline std::array<ExitCode, 7> exitCodes() {
         {EXIT_HUNG, "a call into the plug-in did not come back within " +
                         std::to_string(WATCHDOG_SECONDS) + " s"},
         {EXIT_REFUSED,
-         "the plug-in made a call the game would read wrongly, and the run ended at once: a "
-         "native the game does not have, a native with another number of arguments than the "
-         "game reads, an integer, boolean or handle whose high 32 bits are not zero (-1 goes as "
-         "0x00000000FFFFFFFF), or a scriptWait with anything but 0; the message names the frame, "
-         "the native by name and hash, and the counts"},
+         "the plug-in made a call the game would read wrongly or would not take, and the run "
+         "ended at once: a native the game does not have, a native with another number of "
+         "arguments than the game reads, an integer, boolean, handle or float whose high 32 "
+         "bits are not zero (-1 goes as 0x00000000FFFFFFFF), a boolean other than 0 or 1, a "
+         "scriptWait with anything but 0, or a native called outside the script (from the "
+         "keyboard handler, DllMain or a thread of the plug-in's own, at any time); the "
+         "message names the frame, what the host was doing, the native by name and hash, and "
+         "the counts"},
         {EXIT_LEAKED, "sanitizer builds only: LeakSanitizer found a leak at the end of the run"},
     }};
 }

@@ -6,11 +6,14 @@
 // at once. Native calls work with or without a plug-in: a test that calls the
 // system's functions directly is answered and traced like the script. The
 // plug-in's own calls are checked against the game's signatures as well, and
-// one that the game would read wrongly ends the run; a call made from the
-// host's side (a test's) is only traced, so that the trace of any call can
-// be tested.
+// one that the game would read wrongly ends the run, as does a native that
+// the plug-in calls anywhere but in its script (its keyboard handler, its
+// DllMain, a thread of its own), which the game does not take. A call made
+// from the host's side (a test's) is only traced, so that the trace of any
+// call can be tested.
 #include "sim/core/host.h"
 
+#include "sim/core/answers.h"
 #include "sim/core/codec.h"
 #include "sim/core/instance.h"
 #include "sim/core/native_lookup.h"
@@ -26,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <thread>
 #include <utility>
 
 namespace sim {
@@ -36,30 +40,27 @@ constexpr std::size_t COORDINATE_AXES = 3;
 constexpr DWORD DLL_PROCESS_DETACH_REASON = 0;
 constexpr DWORD DLL_PROCESS_ATTACH_REASON = 1;
 constexpr const char* IDLE = "in the host";
+constexpr const char* RUNNING_SCRIPT = "running the script";
 
 using DllEntry = BOOL (*)(HINSTANCE, DWORD, LPVOID);
 
-// An answer the session has set, as the session read it.
-struct Standing {
-    const ParsedSession* session = nullptr;
-    const Answer* answer = nullptr;
-    bool pulse = false;
-    int specificity = 0;
-    std::uint64_t order = 0;
-
-    std::span<const ArgPattern> arguments() const { return session->arguments(*answer); }
-};
+// Whether a native called now is taken: on the host's thread while the
+// script runs or the host itself calls (a test), never in another call into
+// the plug-in; never on another thread. Read by every call, so it is one
+// load of the thread's own.
+[[gnu::tls_model("initial-exec")]] constinit thread_local bool nativesTaken = false;
 
 struct Host {
+    Host() { nativesTaken = true; }
+
+    // The thread that plays the game: the script runs on it, and a test's
+    // calls come from it.
+    std::thread::id thread = std::this_thread::get_id();
     std::uint32_t clock = START_CLOCK;
     std::uint64_t frame = 0;
     const char* activity = IDLE;
 
-    std::vector<Standing> answers;
-    // A bit for each answer's hash (answerBit), so that the many calls with
-    // no answer skip the search.
-    std::uint64_t answerBits = 0;
-    std::uint64_t nextOrder = 0;
+    AnswerIndex answers;
 
     std::uint64_t resultArea[RESULT_SLOTS] = {};
 
@@ -101,61 +102,11 @@ Host& host() { return Instance<Host>::get(); }
     theCall.capacity = capacity;
 }
 
-bool matches(const ArgPattern& pattern, std::uint64_t slot) {
-    switch (pattern.kind) {
-        case ArgPattern::Kind::Any: return true;
-        case ArgPattern::Kind::Bits: return static_cast<std::uint32_t>(slot) == pattern.bits;
-        case ArgPattern::Kind::Null: return slot == 0;
-        case ArgPattern::Kind::Text:
-            return slot != 0 &&
-                   std::strcmp(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot)),
-                               pattern.text) == 0;
-    }
-    return false;
-}
-
-bool samePattern(const ArgPattern& one, const ArgPattern& other) {
-    return one.kind == other.kind && one.bits == other.bits &&
-           (one.kind != ArgPattern::Kind::Text || std::strcmp(one.text, other.text) == 0);
-}
-
-// One bit per row of the table of natives; sessions answer no other native.
-static_assert(native::NATIVES.size() <= 64, "one bit of a 64-bit mask per native");
-std::uint64_t answerBit(std::optional<std::size_t> row) {
-    return row ? std::uint64_t{1} << *row : 0;
-}
-std::uint64_t answerBit(std::uint64_t hash) { return answerBit(codec::nativeRow(hash)); }
-
-void noteAnswerBits(Host& h) {
-    h.answerBits = 0;
-    for (const Standing& standing : h.answers) h.answerBits |= answerBit(standing.answer->hash);
-}
-
-[[gnu::noinline]] const Standing* searchAnswers(std::uint64_t hash,
-                                                std::span<const std::uint64_t> arguments) {
-    const Standing* best = nullptr;
-    for (const Standing& standing : host().answers) {
-        if (standing.answer->hash != hash) continue;
-        const std::span<const ArgPattern> patterns = standing.arguments();
-        if (patterns.size() != arguments.size() ||
-            !std::equal(patterns.begin(), patterns.end(), arguments.begin(), matches)) {
-            continue;
-        }
-        if (best == nullptr || standing.specificity > best->specificity ||
-            (standing.specificity == best->specificity && standing.order > best->order)) {
-            best = &standing;
-        }
-    }
-    return best;
-}
-
-// `row` is the native's row in the table of natives, as codec::nativeRow
-// finds it for `hash`.
-const Answer* findAnswer(const Host& h, std::uint64_t hash, std::optional<std::size_t> row,
+// `row` is the native's row in the definition, as codec::nativeRow finds it.
+const Answer* findAnswer(const Host& h, std::optional<std::size_t> row,
                          std::span<const std::uint64_t> arguments) {
-    if ((h.answerBits & answerBit(row)) == 0) return nullptr;
-    const Standing* standing = searchAnswers(hash, arguments);
-    return standing == nullptr ? nullptr : standing->answer;
+    if (!row || !h.answers.answers(*row)) return nullptr;
+    return h.answers.find(*row, arguments);
 }
 
 void writeResult(const Answer& answer, std::uint64_t* area) {
@@ -175,15 +126,17 @@ template <typename Call>
 void callPlugin(const char* activity, Call call) {
     Host& h = host();
     h.activity = activity;
+    nativesTaken = activity == RUNNING_SCRIPT;
     guard::arm(WATCHDOG_SECONDS);
     call();
     guard::disarm();
     h.activity = IDLE;
+    nativesTaken = true;
 }
 
 void resumeScript() {
     Host& h = host();
-    callPlugin("running the script", [] { fiber::resume(); });
+    callPlugin(RUNNING_SCRIPT, [] { fiber::resume(); });
     if (h.script == nullptr) {
         fiber::destroy();
     }
@@ -198,6 +151,8 @@ void startScript() {
 
 bool pluginIsCalling() { return host().activity != IDLE; }
 
+bool onHostThread(const Host& h) { return std::this_thread::get_id() == h.thread; }
+
 std::string countText(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " argument" : " arguments");
 }
@@ -211,24 +166,38 @@ constexpr bool goesAs32Bits(native::Kind kind) {
 // amiss: a native the game does not have, another number of arguments than
 // the game reads, or an integer, boolean or handle with anything in its high
 // half.
+// A native as a message names it: by name and hash, or by hash alone.
+std::string nativeName(std::uint64_t hash) {
+    const native::Signature* signature = findNative(hash);
+    if (signature == nullptr) return codec::hex64Text(hash);
+    return std::string(signature->name) + " (" + codec::hex64Text(hash) + ")";
+}
+
 std::string callFault(std::uint64_t hash, std::span<const std::uint64_t> arguments) {
     const native::Signature* signature = findNative(hash);
     if (signature == nullptr) {
         return codec::hex64Text(hash) + " is no native of the game (" +
                countText(arguments.size()) + " pushed)";
     }
-    const std::string named = std::string(signature->name) + " (" + codec::hex64Text(hash) + ")";
+    const std::string named = nativeName(hash);
     if (arguments.size() != signature->parameterCount) {
         return named + " got " + countText(arguments.size()) + ", the game reads " +
                std::to_string(signature->parameterCount);
     }
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const native::Parameter& parameter = signature->parameters[index];
-        if (goesAs32Bits(parameter.kind) && (arguments[index] >> 32) != 0) {
-            return named + " argument " + std::to_string(index + 1) + " (" +
-                   std::string(parameter.type) + " " + std::string(parameter.name) + ") is " +
-                   codec::hex64Text(arguments[index]) +
-                   "; an integer, boolean or handle goes with its high 32 bits zero";
+        const std::uint64_t slot = arguments[index];
+        const std::string argument = named + " argument " + std::to_string(index + 1) + " (" +
+                                     std::string(parameter.type) + " " +
+                                     std::string(parameter.name) + ") is " + codec::hex64Text(slot);
+        if (goesAs32Bits(parameter.kind) && (slot >> 32) != 0) {
+            return argument + "; an integer, boolean or handle goes with its high 32 bits zero";
+        }
+        if (parameter.kind == native::Kind::Float && (slot >> 32) != 0) {
+            return argument + "; a float goes as its 32-bit pattern with the high 32 bits zero";
+        }
+        if (parameter.kind == native::Kind::Boolean && slot > 1) {
+            return argument + "; a boolean is 0 or 1";
         }
     }
     return {};
@@ -237,6 +206,25 @@ std::string callFault(std::uint64_t hash, std::span<const std::uint64_t> argumen
 [[noreturn]] void refuse(const std::string& fault) {
     guard::endProcess(EXIT_REFUSED, "refused in frame " + std::to_string(host().frame) + ", " +
                                         host().activity + ": " + fault);
+}
+
+// A call from anywhere but the script. From a thread of the plug-in's own
+// the host's thread may be anywhere, so the guard stops it before the
+// refusal is written.
+[[gnu::noinline, noreturn]] void refuseOutsideScript(const Host& h, const std::string& call) {
+    const std::string fault =
+        ", a call the game would not take: the game takes calls only from "
+        "the script";
+    if (!onHostThread(h))
+        guard::refuseFromThread(call + " called from a thread of its own" + fault);
+    refuse(call + " called outside the script" + fault);
+}
+
+// The first call may come before anything has made the host: the thread
+// that makes it is the host's.
+[[gnu::noinline]] void takeOrRefuse(std::uint64_t hash) {
+    const Host& h = host();
+    if (!nativesTaken) refuseOutsideScript(h, nativeName(hash));
 }
 
 }  // namespace
@@ -252,8 +240,6 @@ std::string reset() {
     beginTraceFrame(h.frame);
     takeTrace();
     h.answers.clear();
-    h.answerBits = 0;
-    h.nextOrder = 0;
     h.script = nullptr;
     h.scriptStarted = false;
     fiber::destroy();
@@ -277,10 +263,7 @@ void runFrames(std::uint32_t count) {
             }
         }
         if (h.frameHook) h.frameHook(frameLines(), h.clock);
-        if (std::erase_if(h.answers, [](const Standing& standing) { return standing.pulse; }) !=
-            0) {
-            noteAnswerBits(h);
-        }
+        h.answers.dropPulses();
     }
 }
 
@@ -295,26 +278,13 @@ void deliverKey(const KeyMessage& message) {
 }
 
 void setAnswer(const ParsedSession& session, const Answer& answer, bool pulse) {
-    Host& h = host();
-    Standing standing{&session, &answer, pulse, 0, h.nextOrder++};
-    const std::span<const ArgPattern> patterns = standing.arguments();
-    standing.specificity = static_cast<int>(std::count_if(
-        patterns.begin(), patterns.end(),
-        [](const ArgPattern& pattern) { return pattern.kind != ArgPattern::Kind::Any; }));
-    std::erase_if(h.answers, [&](const Standing& old) {
-        const std::span<const ArgPattern> oldPatterns = old.arguments();
-        return old.answer->hash == answer.hash && old.pulse == pulse &&
-               std::equal(oldPatterns.begin(), oldPatterns.end(), patterns.begin(), patterns.end(),
-                          samePattern);
-    });
-    h.answerBits |= answerBit(answer.hash);
-    h.answers.push_back(standing);
+    host().answers.set(session, answer, pulse);
 }
 
 std::optional<std::uint32_t> answeredBits(std::uint64_t hash,
                                           std::span<const std::uint64_t> arguments) {
     const Answer* answer =
-        findAnswer(host(), hash, codec::nativeRow(hash), {arguments.begin(), arguments.end()});
+        findAnswer(host(), codec::nativeRow(hash), {arguments.begin(), arguments.end()});
     if (answer == nullptr) return std::nullopt;
     std::uint64_t area[RESULT_SLOTS] = {};
     writeResult(*answer, area);
@@ -444,6 +414,9 @@ void keyboardHandlerUnregister(KeyboardHandler handler) {
 // A real hook lets frames pass for a longer wait; the stand-in runs one
 // frame per resume, so it refuses any other.
 void scriptWait(DWORD milliseconds) {
+    const sim::Host& h = host();
+    if (!sim::onHostThread(h)) [[unlikely]]
+        sim::refuseOutsideScript(h, "scriptWait(" + std::to_string(milliseconds) + ")");
     if (milliseconds != 0 && sim::pluginIsCalling()) {
         sim::refuse("scriptWait(" + std::to_string(milliseconds) +
                     "); the script waits with 0, which is one frame");
@@ -452,6 +425,8 @@ void scriptWait(DWORD milliseconds) {
 }
 
 void nativeInit(std::uint64_t hash) {
+    if (!sim::nativesTaken) [[unlikely]]
+        sim::takeOrRefuse(hash);
     sim::theCall.hash = hash;
     sim::theCall.count = 0;
 }
@@ -466,6 +441,8 @@ void nativePush64(std::uint64_t value) {
 std::uint64_t* nativeCall() {
     sim::Host& h = host();
     const std::uint64_t hash = sim::theCall.hash;
+    if (!sim::nativesTaken) [[unlikely]]
+        sim::refuseOutsideScript(h, sim::nativeName(hash));
     const std::span<const std::uint64_t> arguments(sim::theCall.slots, sim::theCall.count);
     const auto row = sim::codec::nativeRow(hash);
     const bool checked = h.activity != sim::IDLE;
@@ -475,7 +452,7 @@ std::uint64_t* nativeCall() {
                     "\n  the call: " + sim::callText(hash, row, arguments));
     }
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
-    const sim::Answer* answer = sim::findAnswer(h, hash, row, arguments);
+    const sim::Answer* answer = sim::findAnswer(h, row, arguments);
     if (answer != nullptr) sim::writeResult(*answer, h.resultArea);
     if (sim::model::enabled()) {
         sim::model::onCall(hash, arguments, answer == nullptr ? h.resultArea : nullptr);

@@ -8,6 +8,7 @@
 #include "sim/core/instance.h"
 #include "src/host/native_list.h"
 
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -99,6 +100,21 @@ inline void endLine(Trace& t) {
         writePendingLines(t);
 }
 
+// Each native's boolean parameters, a bit for each by its index.
+constexpr auto BOOLEAN_PARAMETERS = [] {
+    static_assert(native::MAX_PARAMETERS <= 32, "a bit of a 32-bit mask per parameter");
+    std::array<std::uint32_t, native::NATIVES.size()> masks{};
+    for (std::size_t row = 0; row < native::NATIVES.size(); ++row) {
+        const native::Signature& signature = native::NATIVES[row];
+        for (std::size_t index = 0; index < signature.parameterCount; ++index) {
+            if (signature.parameters[index].kind == native::Kind::Boolean) {
+                masks[row] |= std::uint32_t{1} << index;
+            }
+        }
+    }
+    return masks;
+}();
+
 // The native and its arguments; with `names` the native's name stands in
 // place of its hash. Floats go through the writer's cache of float texts.
 // Returns whether the call fits, as traceCall tells.
@@ -118,7 +134,8 @@ inline void endLine(Trace& t) {
     } else {
         at = codec::putHex64(at, hash);
     }
-    std::uint64_t integerBits = 0;
+    // Every argument but a text goes with its high half zero.
+    std::uint64_t highBits = 0;
     for (std::size_t index = 0; index < arguments.size(); ++index) {
         const std::uint64_t slot = arguments[index];
         const auto low = static_cast<std::uint32_t>(slot);
@@ -130,7 +147,10 @@ inline void endLine(Trace& t) {
             continue;
         }
         switch (parameters[index].kind) {
-            case native::Kind::Float: at = floats.put(at, std::bit_cast<float>(low)); break;
+            case native::Kind::Float:
+                at = floats.put(at, std::bit_cast<float>(low));
+                highBits |= slot;
+                break;
             case native::Kind::Text:
                 line.commit(at);
                 codec::writeText(line,
@@ -139,12 +159,18 @@ inline void endLine(Trace& t) {
                 break;
             default:
                 at = codec::putInt(at, static_cast<std::int32_t>(low));
-                integerBits |= slot;
+                highBits |= slot;
                 break;
         }
     }
     line.commit(at);
-    return row && arguments.size() == typed && (integerBits >> 32) == 0;
+    if (!row || arguments.size() != typed || (highBits >> 32) != 0) return false;
+    // A boolean is 0 or 1; few natives take one, so they are looked at apart.
+    std::uint64_t booleanBits = 0;
+    for (std::uint32_t left = BOOLEAN_PARAMETERS[*row]; left != 0; left &= left - 1) {
+        booleanBits |= arguments[static_cast<std::size_t>(std::countr_zero(left))];
+    }
+    return booleanBits <= 1;
 }
 
 }  // namespace

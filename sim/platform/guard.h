@@ -1,6 +1,8 @@
 // Failing the run when the plug-in crashes or does not come back.
 #pragma once
 
+#include "sim/core/host.h"
+
 #include <cstdint>
 #include <string>
 
@@ -18,6 +20,12 @@ void writePending();
 // plug-in runs after it, not even its detach.
 [[noreturn]] void endProcess(int exitCode, const std::string& message);
 
+// Ends the process with EXIT_REFUSED from a thread other than the host's,
+// which may be anywhere: the host's thread is stopped first, so that the
+// trace holds still, and the message names the frame and what the host's
+// thread was doing, then `fault`. Does not return to the calling thread.
+[[noreturn]] void refuseFromThread(const std::string& fault);
+
 // Around every call into the plug-in: a call that has not come back within
 // the given time fails the run. Does nothing until install() ran.
 void arm(unsigned seconds);
@@ -33,6 +41,23 @@ inline const char* decimalText(std::uint64_t value, char (&digits)[24]) {
         value /= 10;
     } while (value != 0);
     return at;
+}
+
+// For the same messages: a number's digits, and " in frame N, ACTIVITY" as
+// the host's thread stands, handed piece by piece to `write`, the
+// platform's own writer of a C text.
+template <typename Write>
+void writeNumber(Write write, std::uint64_t value) {
+    char digits[24];
+    write(decimalText(value, digits));
+}
+
+template <typename Write>
+void writeWhere(Write write) {
+    write(" in frame ");
+    writeNumber(write, sim::currentFrame());
+    write(", ");
+    write(sim::currentActivity());
 }
 
 }  // namespace sim::guard

@@ -1,10 +1,13 @@
 // Crash reporting and the watchdog on POSIX: signal handlers on a stack of
 // their own (the script's stack may be the one that overflowed) and alarm().
-// The handlers write with write(2) and end with _exit; the trace lines not
-// yet written out go first, so that the failed frame's lines are kept.
+// The handlers write with write(2) and end with sim::leaveProcess; the trace
+// lines not yet written out go first, so that the failed frame's lines are
+// kept. A refusal from another thread is written by a handler on the host's
+// thread, which that thread's signal stops wherever it is.
 #include "sim/platform/guard.h"
 
 #include "sim/core/host.h"
+#include "sim/core/leave.h"
 #include "sim/core/trace.h"
 
 #include <atomic>
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace sim::guard {
@@ -31,6 +35,14 @@ constexpr std::size_t HANDLER_STACK_BYTES = 256u << 10;
 alignas(16) char handlerStack[HANDLER_STACK_BYTES];
 unsigned armedSeconds = 0;
 bool installed = false;
+
+// A refusal from another thread: its fault, copied before the host's thread
+// is signalled, and only the first thread's.
+constexpr int STOP_SIGNAL = SIGUSR1;
+constexpr std::size_t FAULT_BYTES = 4096;
+pthread_t hostThread;
+char threadFault[FAULT_BYTES];
+std::atomic_flag refusing = ATOMIC_FLAG_INIT;
 
 // Every frame arms and disarms the watchdog, so neither asks the kernel for
 // anything: the alarm is set only when none is pending, and a call that
@@ -66,19 +78,6 @@ void writePendingLines(const sim::PendingTrace& pending) {
     }
 }
 
-void writeNumber(std::uint64_t value) {
-    char digits[24];
-    writeText(decimalText(value, digits));
-}
-
-void writeWhere() {
-    writeText(" in frame ");
-    writeNumber(sim::currentFrame());
-    writeText(", ");
-    writeText(sim::currentActivity());
-    writeText("\n");
-}
-
 void onFatalSignal(int number) {
     const char* name = "a fatal signal";
     for (const SignalName& known : FATAL_SIGNALS) {
@@ -87,8 +86,23 @@ void onFatalSignal(int number) {
     writePending();
     writeText("korvandel-sim: the plug-in crashed with ");
     writeText(name);
-    writeWhere();
-    _exit(sim::EXIT_CRASHED);
+    writeWhere(writeText);
+    writeText("\n");
+    sim::leaveProcess(sim::EXIT_CRASHED);
+}
+
+void writeRefusal() {
+    writeText("korvandel-sim: refused");
+    writeWhere(writeText);
+    writeText(": ");
+    writeText(threadFault);
+    writeText("\n");
+}
+
+void onStop(int) {
+    writePending();
+    writeRefusal();
+    sim::leaveProcess(sim::EXIT_REFUSED);
 }
 
 void onAlarm(int) {
@@ -104,10 +118,11 @@ void onAlarm(int) {
     }
     writePending();
     writeText("korvandel-sim: the plug-in did not come back within ");
-    writeNumber(armedSeconds);
+    writeNumber(writeText, armedSeconds);
     writeText(" s");
-    writeWhere();
-    _exit(sim::EXIT_HUNG);
+    writeWhere(writeText);
+    writeText("\n");
+    sim::leaveProcess(sim::EXIT_HUNG);
 }
 
 }  // namespace
@@ -135,6 +150,9 @@ void install() {
     action.sa_flags = SA_ONSTACK | SA_RESTART;
     action.sa_handler = onAlarm;
     sigaction(SIGALRM, &action, nullptr);
+    action.sa_handler = onStop;
+    sigaction(STOP_SIGNAL, &action, nullptr);
+    hostThread = pthread_self();
     installed = true;
 }
 
@@ -142,7 +160,20 @@ void endProcess(int exitCode, const std::string& message) {
     sim::flushTrace();
     writePendingLines(sim::pendingRecording());
     writeText(("korvandel-sim: " + message + "\n").c_str());
-    _exit(exitCode);
+    sim::leaveProcess(exitCode);
+}
+
+void refuseFromThread(const std::string& fault) {
+    if (!refusing.test_and_set()) {
+        fault.copy(threadFault, sizeof threadFault - 1);
+        // Without the handlers there is no trace written in blocks to keep.
+        if (!installed) {
+            writeRefusal();
+            sim::leaveProcess(sim::EXIT_REFUSED);
+        }
+        pthread_kill(hostThread, STOP_SIGNAL);
+    }
+    for (;;) pause();
 }
 
 void arm(unsigned seconds) {

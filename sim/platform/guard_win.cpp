@@ -81,19 +81,15 @@ void writePendingLines(const sim::PendingTrace& pending) {
     }
 }
 
-void writeNumber(std::uint64_t value) {
-    char digits[24];
-    writeText(decimalText(value, digits));
+[[noreturn]] void terminate(int exitCode) {
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
+    for (;;) Sleep(INFINITE);
 }
 
 [[noreturn]] void endRun(int exitCode) {
-    writeText(" in frame ");
-    writeNumber(sim::currentFrame());
-    writeText(", ");
-    writeText(sim::currentActivity());
+    writeWhere(writeText);
     writeText("\n");
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
-    for (;;) Sleep(INFINITE);
+    terminate(exitCode);
 }
 
 LONG WINAPI onException(EXCEPTION_POINTERS* exception) {
@@ -126,7 +122,7 @@ DWORD WINAPI watch(void*) {
         SuspendThread(hostThread);
         writePending();
         writeText("korvandel-host: the plug-in did not come back within ");
-        writeNumber(armedSeconds.load());
+        writeNumber(writeText, armedSeconds.load());
         writeText(" s");
         endRun(sim::EXIT_HUNG);
     }
@@ -158,7 +154,22 @@ void endProcess(int exitCode, const std::string& message) {
     sim::flushTrace();
     writePendingLines(sim::pendingRecording());
     writeText(("korvandel-host: " + message + "\n").c_str());
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
+    terminate(exitCode);
+}
+
+void refuseFromThread(const std::string& fault) {
+    static std::atomic_flag refusing = ATOMIC_FLAG_INIT;
+    if (!refusing.test_and_set()) {
+        // The host's thread stops first, so that the trace it writes holds still.
+        if (installed) SuspendThread(hostThread);
+        writePending();
+        writeText("korvandel-host: refused");
+        writeWhere(writeText);
+        writeText(": ");
+        writeText(fault.c_str());
+        writeText("\n");
+        terminate(sim::EXIT_REFUSED);
+    }
     for (;;) Sleep(INFINITE);
 }
 

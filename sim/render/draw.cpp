@@ -70,18 +70,22 @@ struct SpriteKey {
     auto operator<=>(const SpriteKey&) const = default;
 };
 
-// Beyond this many, the kept art starts afresh rather than grow without end.
-constexpr std::size_t MAX_KEPT_SPRITES = 512;
+// Beyond this much, the kept art starts afresh rather than grow without end
+// (a menu moved across the screen lies on new pixels at every step): the
+// All page at 3840x2160 keeps about 5 MiB.
+constexpr std::size_t MAX_KEPT_SPRITE_BYTES = 64u << 20;
 
 int keptWidth = 0;
 int keptHeight = 0;
 Kept keptBackdrop;
 std::map<SpriteKey, Kept> keptSprites;
+std::size_t keptSpriteBytes = 0;
 
 void keepForSize(int w, int h) {
-    if (w == keptWidth && h == keptHeight && keptSprites.size() < MAX_KEPT_SPRITES) return;
-    if (w != keptWidth || h != keptHeight) keptBackdrop.reset();
+    if (w == keptWidth && h == keptHeight) return;
+    keptBackdrop.reset();
     keptSprites.clear();
+    keptSpriteBytes = 0;
     keptWidth = w;
     keptHeight = h;
 }
@@ -214,9 +218,20 @@ cairo_surface_t* tintedArt(const DrawCall& call, const SpritePlace& place) {
 void sprite(cairo_t* cr, const DrawCall& call, int w, int h) {
     const std::optional<SpritePlace> place = placeSprite(call, w, h);
     if (!place) return;
-    Kept& kept = keptSprites[place->key];
-    if (!kept) kept.reset(tintedArt(call, *place));
-    cairo_set_source_surface(cr, kept.get(), place->x0, place->y0);
+    const auto found = keptSprites.find(place->key);
+    cairo_surface_t* art = found == keptSprites.end() ? nullptr : found->second.get();
+    if (art == nullptr) {
+        art = tintedArt(call, *place);
+        const auto bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(art)) *
+                           static_cast<std::size_t>(place->key.pixelsHigh);
+        if (keptSpriteBytes + bytes > MAX_KEPT_SPRITE_BYTES) {
+            keptSprites.clear();
+            keptSpriteBytes = 0;
+        }
+        keptSpriteBytes += bytes;
+        keptSprites.emplace(place->key, art);
+    }
+    cairo_set_source_surface(cr, art, place->x0, place->y0);
     cairo_paint(cr);
 }
 

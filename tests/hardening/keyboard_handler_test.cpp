@@ -64,8 +64,9 @@ std::vector<std::string> undefinedSymbols(const std::string& object) {
 // refer to.
 bool isSanitizerRuntime(const std::string& symbol) {
     for (const char* prefix :
-         {"__asan_", "__ubsan_", "__tsan_", "__sanitizer_", "__sancov_", "__start___sancov",
-          "__stop___sancov", "_GLOBAL_OFFSET_TABLE_", "_ZTVN10__cxxabiv120__function_type_infoE"}) {
+         {"__asan_", "__ubsan_", "__tsan_", "__sanitizer_", "__sancov_", "__gcov_",
+          "__start___sancov", "__stop___sancov", "_GLOBAL_OFFSET_TABLE_",
+          "_ZTVN10__cxxabiv120__function_type_infoE"}) {
         if (symbol.rfind(prefix, 0) == 0) return true;
     }
     return false;

@@ -4,6 +4,7 @@
 #include "sim/render/render.h"
 #include "render/picture.h"
 #include "sim/render/png.h"
+#include "support/scratch.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
-#include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -145,24 +146,26 @@ std::vector<std::string> versionFrame() {
             "5 END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED 0 1"};
 }
 
-std::filesystem::path pictureDir() {
-    const std::filesystem::path dir = std::filesystem::current_path() / "render-pictures";
-    std::filesystem::create_directories(dir);
-    return dir;
+// The scratch folder of the test that runs, made at its first picture and
+// gone (or kept, when the test failed) at its end.
+std::optional<support::ScratchFolder> testPictures;
+
+struct EndOfTest : testing::EmptyTestEventListener {
+    void OnTestEnd(const testing::TestInfo&) override { testPictures.reset(); }
+};
+[[maybe_unused]] const bool endOfTestListened =
+    (testing::UnitTest::GetInstance()->listeners().Append(new EndOfTest), true);
+
+const std::filesystem::path& pictureDir() {
+    if (!testPictures) testPictures.emplace();
+    return testPictures->path();
 }
 
-// Draws into render-pictures/ beside the test, where a failed check can be
-// looked at, and reads the file back.
+// Draws into the test's scratch folder, where a failed check can be looked
+// at, and reads the file back.
 Picture draw(const Screen& screen, std::uint32_t tick, int width = 1280, int height = 720) {
-    static std::map<std::string, int> drawnByTest;
-    const auto* test = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "." + test->name();
-    const int drawn = ++drawnByTest[name];
-    name += '-';
-    name += std::to_string(drawn);
-    for (char& c : name)
-        if (c == '/') c = '_';
-    const std::string path = (pictureDir() / (name + ".png")).string();
+    static int drawn = 0;
+    const std::string path = (pictureDir() / (std::to_string(++drawn) + ".png")).string();
 
     std::string error;
     if (!sim::render::drawPng(screen, tick, path, width, height, &error))

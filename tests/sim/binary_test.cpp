@@ -125,6 +125,19 @@ std::vector<std::string> readmeExitCodes(const std::string& readme) {
     return codes;
 }
 
+// A file of a million NUL bytes is one word that is no command: the
+// message shows 60 of them and says how long it is, not all of it.
+TEST(KorvandelSim, AMalformedLinesMessageShowsAWordCutShort) {
+    const ScratchFolder folder;
+    const support::RunResult run = runSession(folder, std::string(1000000, '\0'));
+    EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);
+    EXPECT_EQ(run.err.rfind("test.session:1: unknown command '\\x00", 0), 0u)
+        << run.err.substr(0, 200);
+    EXPECT_NE(run.err.find("\\x00...' (1000000 bytes)"), std::string::npos)
+        << run.err.substr(0, 400);
+    EXPECT_LT(run.err.size(), 400u);
+}
+
 TEST(KorvandelSim, HelpPrintsTheUsageAndEveryExitCodeAsTheReadmeGivesThem) {
     const ScratchFolder folder;
     const support::RunResult run = simtest::runSim(folder.path(), {"--help"});
@@ -247,6 +260,29 @@ TEST(KorvandelSim, RefusesEachCallAtTheEdgesOfWhatTheGameReads) {
     }
 }
 
+TEST(KorvandelSim, RefusesANativeFromTheKeyboardHandlerOrFromAThreadOfThePlugInsOwn) {
+    const ScratchFolder folder;
+    const support::RunResult handler = runSession(folder, simtest::KEYBOARD_CALL_SESSION);
+    EXPECT_EQ(handler.exitCode, sim::EXIT_REFUSED) << handler.err;
+    EXPECT_EQ(handler.err, "korvandel-sim: refused in frame 2, in the keyboard handler: " +
+                               simtest::outsideScriptFault("outside the script"));
+    EXPECT_EQ(splitLines(handler.out),
+              joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2))}));
+
+    // The thread calls once the script has stopped, and the host's thread,
+    // running frames, is stopped wherever it is.
+    const support::RunResult thread = runSession(folder, simtest::THREAD_CALL_SESSION);
+    EXPECT_EQ(thread.exitCode, sim::EXIT_REFUSED) << thread.err;
+    EXPECT_EQ(thread.err.rfind("korvandel-sim: refused in frame ", 0), 0u) << thread.err;
+    EXPECT_TRUE(thread.err.ends_with(", in the host: " +
+                                     simtest::outsideScriptFault("from a thread of its own")))
+        << thread.err;
+    EXPECT_EQ(splitLines(thread.out), joined({loadLines(0, 0),
+                                              passLines(pass(1, 1)),
+                                              passLines(pass(2, 2)),
+                                              {"2 scriptUnregister"}}));
+}
+
 // The calls just inside each edge go through.
 TEST(KorvandelSim, TakesTheCallsJustInsideTheEdges) {
     using native::Id;
@@ -263,6 +299,9 @@ TEST(KorvandelSim, TakesTheCallsJustInsideTheEdges) {
     const Case cases[] = {
         {7, 3, joined({{line(2, Id::END_TEXT_COMMAND_DISPLAY_TEXT, "0.5 0.25 0")}, third})},
         {9, 0xFFFFFFFF, joined({{line(2, Id::ADD_TEXT_COMPONENT_INTEGER, "-1")}, third})},
+        {11, 0x3F000000, joined({{line(2, Id::SET_TEXT_SCALE, "0.5 0.5")}, third})},
+        {12, 0, joined({{line(2, Id::GET_ENTITY_COORDS, "0 0")}, third})},
+        {12, 1, joined({{line(2, Id::GET_ENTITY_COORDS, "0 1")}, third})},
         // scriptWait(0) lets one frame pass: the rest of the pass is frame 3.
         {4, 0, {line(3, Id::ADD_TEXT_COMPONENT_INTEGER, "-4")}},
     };
@@ -321,6 +360,24 @@ TEST(KorvandelSim, ASnapshotWritesAPictureAndNoTraceLine) {
     char signature[8] = {};
     picture.read(signature, sizeof signature);
     EXPECT_EQ(std::string(signature, sizeof signature), "\x89PNG\r\n\x1a\n");
+}
+
+// The window's libraries come with the window alone: a session run, with
+// pictures too, starts without SDL and what it brings (the loader's own
+// account of every library it loads says so).
+TEST(KorvandelSim, ASessionRunLoadsNoneOfTheWindowsLibraries) {
+    const ScratchFolder folder;
+    support::writeFile(folder / "test.session", "frame\nsnapshot menu.png\n");
+    const support::RunResult run =
+        support::run({.arguments = {KORVANDEL_SIM, "test.session", "--plugin", SIM_TEST_PLUGIN,
+                                    "--snapshots", "pictures", "--size", "320x180"},
+                      .folder = folder.path(),
+                      .environment = {"LD_DEBUG=files"}});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("libcairo"), std::string::npos) << "the loader's account is there";
+    for (const char* library : {"libSDL2", "korvandel-window"}) {
+        EXPECT_EQ(run.err.find(std::string("file=") + library), std::string::npos) << library;
+    }
 }
 
 TEST(KorvandelSim, WithoutASnapshotFolderASnapshotDrawsNothing) {

@@ -166,6 +166,21 @@ inline std::vector<std::string> valueReadLines(int frame) {
     return {line + " 0 997", line + " 0 998"};
 }
 
+// The fault of a native that the test plug-in calls from outside its
+// script: `where` is "outside the script" or "from a thread of its own".
+inline std::string outsideScriptFault(const std::string& where) {
+    return "PLAYER_PED_ID (" + nativeText(native::Id::PLAYER_PED_ID, Naming::Hash) + ") called " +
+           where + ", a call the game would not take: the game takes calls only from the script\n";
+}
+
+// The sessions that have the test plug-in call a native from its keyboard
+// handler (frame 2 is the last to run), and from a thread of its own while
+// the host runs frames without a script.
+inline constexpr const char* KEYBOARD_CALL_SESSION =
+    "frame\npulse IS_CONTROL_PRESSED 0 999 = 14\nframe\nkey 65 down\nframe\n";
+inline constexpr const char* THREAD_CALL_SESSION =
+    "frame\npulse IS_CONTROL_PRESSED 0 999 = 13\nframe\nframe 4294967295\n";
+
 // A misbehaviour that the stand-in refuses, by both hosts' words after
 // "refused in frame 2, running the script: ".
 struct Refusal {
@@ -174,9 +189,9 @@ struct Refusal {
     std::string fault;
 };
 
-// Each check at its edges: the high half of an integer, boolean or handle
-// with one bit set or all; one argument too few and too many; a scriptWait
-// of anything but 0.
+// Each check at its edges: the high half of an integer, boolean, handle or
+// float with one bit set or all; a boolean of 2 or -1; one argument too few
+// and too many; a scriptWait of anything but 0.
 inline std::vector<Refusal> refusals() {
     using native::Id;
     const std::string displayText = nativeText(Id::END_TEXT_COMMAND_DISPLAY_TEXT, Naming::Hash);
@@ -186,6 +201,16 @@ inline std::vector<Refusal> refusals() {
     const std::string highHalf =
         "; an integer, boolean or handle goes with its high 32 bits zero\n  the call: " +
         nativeText(Id::ADD_TEXT_COMPONENT_INTEGER, Naming::Hash) + " ";
+    const auto argument = [](Id id, int index, const std::string& parameter,
+                             const std::string& slot, const std::string& rule,
+                             const std::string& arguments) {
+        return std::string(native::signature(id).name) + " (" + nativeText(id, Naming::Hash) +
+               ") argument " + std::to_string(index) + " (" + parameter + ") is " + slot + "; " +
+               rule + "\n  the call: " + nativeText(id, Naming::Hash) + " " + arguments + "\n";
+    };
+    const std::string floatRule = "a float goes as its 32-bit pattern with the high 32 bits zero";
+    const std::string booleanRule = "a boolean is 0 or 1";
+    const std::string highRule = "an integer, boolean or handle goes with its high 32 bits zero";
     const auto wait = [](const std::string& value) {
         return "scriptWait(" + value + "); the script waits with 0, which is one frame";
     };
@@ -204,6 +229,21 @@ inline std::vector<Refusal> refusals() {
         {9, std::uint64_t{1} << 63, integer + "0x8000000000000000" + highHalf + "0\n"},
         {9, 0xFFFFFFFF00000000, integer + "0xFFFFFFFF00000000" + highHalf + "0\n"},
         {9, 0xFFFFFFFFFFFFFFF7, integer + "0xFFFFFFFFFFFFFFF7" + highHalf + "-9\n"},
+        {11, 0xDEADBEEF3F000000,
+         argument(Id::SET_TEXT_SCALE, 1, "float scale", "0xDEADBEEF3F000000", floatRule,
+                  "0.5 0.5")},
+        {11, std::uint64_t{1} << 32,
+         argument(Id::SET_TEXT_SCALE, 1, "float scale", "0x0000000100000000", floatRule, "0 0.5")},
+        {11, std::uint64_t{1} << 63,
+         argument(Id::SET_TEXT_SCALE, 1, "float scale", "0x8000000000000000", floatRule, "0 0.5")},
+        {12, 2,
+         argument(Id::GET_ENTITY_COORDS, 2, "BOOL alive", "0x0000000000000002", booleanRule,
+                  "0 2")},
+        {12, 0xFFFFFFFF,
+         argument(Id::GET_ENTITY_COORDS, 2, "BOOL alive", "0x00000000FFFFFFFF", booleanRule,
+                  "0 -1")},
+        {12, std::uint64_t{1} << 32 | 1,
+         argument(Id::GET_ENTITY_COORDS, 2, "BOOL alive", "0x0000000100000001", highRule, "0 1")},
     };
 }
 

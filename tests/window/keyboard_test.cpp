@@ -51,6 +51,19 @@ std::uint64_t stroke(const Window& window, const std::string& key, const std::st
     return frame;
 }
 
+// The menu opened and the All page entered from it: down twice to "All",
+// then select; the frame that drew the page, 0 when a step did not come.
+std::uint64_t openAllPage(const Window& window) {
+    std::uint64_t at = openMenu(window);
+    for (const auto& [key, heard] :
+         {std::pair{"KP_Down", sound("NAV_UP_DOWN")}, std::pair{"KP_Down", sound("NAV_UP_DOWN")},
+          std::pair{"KP_Begin", drawnText("All")}}) {
+        if (at == 0) return 0;
+        at = stroke(window, key, heard, at);
+    }
+    return at;
+}
+
 TEST_F(WindowTest, KeysOpenTheMenuMoveItAndPlayAScenario) {
     const ScratchFolder folder;
     Window window(folder);
@@ -181,11 +194,8 @@ TEST_F(WindowTest, TheWindowDrawsTheSnapshotsPixels) {
     const ScratchFolder folder;
     Window window(folder);
     ASSERT_TRUE(window.waitUntilShown());
-    std::uint64_t at = openMenu(window);
+    const std::uint64_t at = openAllPage(window);
     ASSERT_NE(at, 0u);
-    ASSERT_NE(at = stroke(window, "KP_Down", sound("NAV_UP_DOWN"), at), 0u);
-    ASSERT_NE(at = stroke(window, "KP_Down", sound("NAV_UP_DOWN"), at), 0u);
-    ASSERT_NE(at = stroke(window, "KP_Begin", drawnText("All"), at), 0u);
     const Picture shown = window.screenshot(at, "all.png");
     ASSERT_EQ(window.stop(), 0);
 
@@ -233,11 +243,8 @@ TEST_F(WindowTest, FastScrollingWalksALongListWhileAKeyIsHeld) {
     support::writeFile(folder / "Korvandel.ini", "[Menu]\nFast Scrolling=1\n");
     Window window(folder);
     ASSERT_TRUE(window.waitUntilShown());
-    std::uint64_t at = openMenu(window);
+    const std::uint64_t at = openAllPage(window);
     ASSERT_NE(at, 0u);
-    ASSERT_NE(at = stroke(window, "KP_Down", sound("NAV_UP_DOWN"), at), 0u);
-    ASSERT_NE(at = stroke(window, "KP_Down", sound("NAV_UP_DOWN"), at), 0u);
-    ASSERT_NE(at = stroke(window, "KP_Begin", drawnText("All"), at), 0u);
     const std::uint64_t listed = at;
     const auto isMove = [&](const std::string& line) {
         return live::frameOf(line) > listed && line.find(sound("NAV_UP_DOWN")) != std::string::npos;

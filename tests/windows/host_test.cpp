@@ -226,6 +226,27 @@ TEST(KorvandelHost, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsT
     }
 }
 
+TEST(KorvandelHost, RefusesANativeFromTheKeyboardHandlerOrFromAThreadOfThePlugInsOwn) {
+    const ScratchFolder folder;
+    const RunResult handler = runSession(folder, simtest::KEYBOARD_CALL_SESSION);
+    EXPECT_EQ(handler.exitCode, EXIT_REFUSED) << handler.err;
+    EXPECT_EQ(handler.err, "korvandel-host: refused in frame 2, in the keyboard handler: " +
+                               simtest::outsideScriptFault("outside the script"));
+    EXPECT_EQ(splitLines(handler.out),
+              joined({loadLines(0), passLines(pass(1, 1)), passLines(pass(2, 2))}));
+
+    const RunResult thread = runSession(folder, simtest::THREAD_CALL_SESSION);
+    EXPECT_EQ(thread.exitCode, EXIT_REFUSED) << thread.err;
+    EXPECT_EQ(thread.err.rfind("korvandel-host: refused in frame ", 0), 0u) << thread.err;
+    EXPECT_TRUE(thread.err.ends_with(", in the host: " +
+                                     simtest::outsideScriptFault("from a thread of its own")))
+        << thread.err;
+    EXPECT_EQ(
+        splitLines(thread.out),
+        joined(
+            {loadLines(0), passLines(pass(1, 1)), passLines(pass(2, 2)), {"2 scriptUnregister"}}));
+}
+
 TEST(KorvandelHost, RefusesEachCallAtTheEdgesOfWhatTheGameReadsAsOnLinux) {
     for (const simtest::Refusal& c : simtest::refusals()) {
         const ScratchFolder folder;

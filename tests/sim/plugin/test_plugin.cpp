@@ -12,11 +12,13 @@
 #include "host/platform.h"
 #include "sim/core/session.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -40,11 +42,20 @@ enum Mode : int {
     MODE_STOP = 5,        // the script unregisters itself
     MODE_OVERFLOW = 6,    // recursion without end, past the end of the script's stack
     // Calls a real hook would read wrongly, with the value where it says.
-    MODE_MISCOUNT = 7,      // END_TEXT_COMMAND_DISPLAY_TEXT with as many arguments as the value
-    MODE_UNKNOWN = 8,       // a native the game does not have
-    MODE_INTEGER_SLOT = 9,  // ADD_TEXT_COMPONENT_INTEGER with the value as its slot
-    MODE_LEAK = 10,         // a heap block that nothing points to afterwards
+    MODE_MISCOUNT = 7,       // END_TEXT_COMMAND_DISPLAY_TEXT with as many arguments as the value
+    MODE_UNKNOWN = 8,        // a native the game does not have
+    MODE_INTEGER_SLOT = 9,   // ADD_TEXT_COMPONENT_INTEGER with the value as its slot
+    MODE_LEAK = 10,          // a heap block that nothing points to afterwards
+    MODE_FLOAT_SLOT = 11,    // SET_TEXT_SCALE with the value as its first slot
+    MODE_BOOLEAN_SLOT = 12,  // GET_ENTITY_COORDS with the value as its boolean's slot
+    // Natives from outside the script.
+    MODE_THREAD_CALL = 13,    // the script stops, and a thread of its own then calls a native
+    MODE_KEYBOARD_CALL = 14,  // the keyboard handler calls a native at the next message
 };
+
+// Long past the script's last yield, with the host running frames without
+// a script.
+constexpr auto THREAD_CALL_DELAY = std::chrono::milliseconds(100);
 
 constexpr std::size_t LEAK_BYTES = 4096;
 
@@ -54,6 +65,7 @@ int framesRun = 0;
 sim::KeyMessage lastMessage{};
 int messagesSeen = 0;
 int messagesShown = 0;
+bool callFromHandler = false;
 
 std::uint64_t bits(int value) { return static_cast<std::uint32_t>(value); }
 std::uint64_t bits(float value) {
@@ -99,6 +111,7 @@ void onKeyboardMessage(DWORD key, WORD repeats, BYTE scanCode, BOOL isExtended, 
     if (key >= FIRST_MODE_KEY && key <= LAST_MODE_KEY && !isUpNow) {
         keyedMode = static_cast<int>(key - FIRST_MODE_KEY) + MODE_SEGFAULT;
     }
+    if (callFromHandler) call(Id::PLAYER_PED_ID);
 }
 
 void misbehave(int mode);
@@ -194,6 +207,30 @@ void misbehave(int mode) {
             nativeCall();
             break;
         }
+        case MODE_FLOAT_SLOT: {
+            const std::uint64_t value = answeredValue();
+            nativeInit(native::signature(Id::SET_TEXT_SCALE).hash);
+            nativePush64(value);
+            nativePush64(bits(0.5f));
+            nativeCall();
+            break;
+        }
+        case MODE_BOOLEAN_SLOT: {
+            const std::uint64_t value = answeredValue();
+            nativeInit(native::signature(Id::GET_ENTITY_COORDS).hash);
+            nativePush64(0);
+            nativePush64(value);
+            nativeCall();
+            break;
+        }
+        case MODE_THREAD_CALL:
+            std::thread([] {
+                std::this_thread::sleep_for(THREAD_CALL_DELAY);
+                call(Id::PLAYER_PED_ID);
+            }).detach();
+            scriptUnregister(script);
+            break;
+        case MODE_KEYBOARD_CALL: callFromHandler = true; break;
         case MODE_OVERFLOW: recurse(0); break;
         case MODE_STOP: scriptUnregister(script); break;
         case MODE_LEAK: leak(); break;

@@ -1,0 +1,24 @@
+// How the stand-in's process ends once a run is over: at once, without the
+// exit handlers and library destructors that the game's process would not
+// run either. A coverage build writes its counters first, which otherwise
+// go out only from an exit handler.
+#pragma once
+
+#include <cstdlib>
+
+#ifdef KORVANDEL_COVERAGE
+extern "C" void __gcov_dump();
+#endif
+
+namespace sim {
+
+// Also called from the crash and hang handlers: std::_Exit is safe in a
+// signal handler, and in a coverage build nothing else runs by then.
+[[noreturn]] inline void leaveProcess(int exitCode) {
+#ifdef KORVANDEL_COVERAGE
+    __gcov_dump();
+#endif
+    std::_Exit(exitCode);
+}
+
+}  // namespace sim
