@@ -278,6 +278,17 @@ TEST(KorvandelSim, RefusesACallFromTheKeyboardHandlerOrFromAThreadOfThePlugInsOw
     }
 }
 
+// DllMain runs while the plug-in loads, before any frame.
+TEST(KorvandelSim, RefusesANativeFromDllMain) {
+    const ScratchFolder folder;
+    support::writeFile(folder / "Korvandel.ini", simtest::DLLMAIN_CALL_SETTINGS);
+    const support::RunResult run = runSession(folder, "frame\n");
+    EXPECT_EQ(run.exitCode, sim::EXIT_REFUSED) << run.err;
+    EXPECT_EQ(run.err, "korvandel-sim: refused in frame 0, in DllMain (process attach)" +
+                           simtest::DLLMAIN_CALL_FAULT);
+    EXPECT_EQ(splitLines(run.out), std::vector<std::string>{loadLines(0, 4242).front()});
+}
+
 // The calls just inside each edge go through.
 TEST(KorvandelSim, TakesTheCallsJustInsideTheEdges) {
     using native::Id;

@@ -177,12 +177,20 @@ struct OutsideCall {
     bool threaded;  // frame 2 reads the thread's value, and the script stops
 };
 
+inline const std::string OUTSIDE_SCRIPT_RULE =
+    ", a call the game would not take: the game takes calls only from the script\n";
+inline const std::string PLAYER_PED_ID_TEXT =
+    "PLAYER_PED_ID (" + nativeText(native::Id::PLAYER_PED_ID, Naming::Hash) + ")";
+
+// The settings with which the test plug-in's DllMain calls PLAYER_PED_ID,
+// and the end of the refusal's message.
+inline constexpr const char* DLLMAIN_CALL_SETTINGS = "[Test]\nCounter Base=4242\n";
+inline const std::string DLLMAIN_CALL_FAULT =
+    ": " + PLAYER_PED_ID_TEXT + " called outside the script" + OUTSIDE_SCRIPT_RULE;
+
 inline std::vector<OutsideCall> outsideCalls() {
-    const std::string rule =
-        ", a call the game would not take: the game takes calls only from the "
-        "script\n";
-    const std::string player =
-        "PLAYER_PED_ID (" + nativeText(native::Id::PLAYER_PED_ID, Naming::Hash) + ")";
+    const std::string& rule = OUTSIDE_SCRIPT_RULE;
+    const std::string& player = PLAYER_PED_ID_TEXT;
     const auto thread = [&](int waits) {
         return "frame\n" + modeLine(13) + "\n" + valueLines(static_cast<std::uint64_t>(waits)) +
                "\nframe\nframe 4294967295\n";

@@ -242,6 +242,17 @@ TEST(KorvandelHost, RefusesACallFromTheKeyboardHandlerOrFromAThreadOfThePlugInsO
     }
 }
 
+// Windows calls DllMain itself, as the plug-in loads.
+TEST(KorvandelHost, RefusesANativeFromDllMain) {
+    const ScratchFolder folder;
+    support::writeFile(folder / "Korvandel.ini", simtest::DLLMAIN_CALL_SETTINGS);
+    const RunResult run = runSession(folder, "frame\n");
+    EXPECT_EQ(run.exitCode, EXIT_REFUSED) << run.err;
+    EXPECT_EQ(run.err, "korvandel-host: refused in frame 0, loading the plug-in" +
+                           simtest::DLLMAIN_CALL_FAULT);
+    EXPECT_EQ(run.out, "");
+}
+
 TEST(KorvandelHost, RefusesEachCallAtTheEdgesOfWhatTheGameReadsAsOnLinux) {
     for (const simtest::Refusal& c : simtest::refusals()) {
         const ScratchFolder folder;

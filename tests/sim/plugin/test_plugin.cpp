@@ -61,6 +61,10 @@ constexpr auto THREAD_CALL_DELAY = std::chrono::milliseconds(100);
 
 constexpr std::size_t LEAK_BYTES = 4096;
 
+// A counter base of this value has DllMain call a native, which the game
+// takes only from the script.
+constexpr unsigned CALL_IN_DLLMAIN = 4242;
+
 // Read by load-time initialisation, so a reload reads it again.
 const unsigned counterBase = GetPrivateProfileIntA("Test", "Counter Base", 0, "./Korvandel.ini");
 int framesRun = 0;
@@ -249,6 +253,7 @@ void misbehave(int mode) {
 extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE module, DWORD reason,
                                                                LPVOID) {
     if (reason == 1) {
+        if (counterBase == CALL_IN_DLLMAIN) call(Id::PLAYER_PED_ID);
         scriptRegister(module, script);
         keyboardHandlerRegister(onKeyboardMessage);
     } else if (reason == 0) {
