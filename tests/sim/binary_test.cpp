@@ -260,27 +260,33 @@ TEST(KorvandelSim, RefusesEachCallAtTheEdgesOfWhatTheGameReads) {
     }
 }
 
-TEST(KorvandelSim, RefusesANativeFromTheKeyboardHandlerOrFromAThreadOfThePlugInsOwn) {
-    const ScratchFolder folder;
-    const support::RunResult handler = runSession(folder, simtest::KEYBOARD_CALL_SESSION);
-    EXPECT_EQ(handler.exitCode, sim::EXIT_REFUSED) << handler.err;
-    EXPECT_EQ(handler.err, "korvandel-sim: refused in frame 2, in the keyboard handler: " +
-                               simtest::outsideScriptFault("outside the script"));
-    EXPECT_EQ(splitLines(handler.out),
-              joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2))}));
+// A thread's call comes once the script has stopped, and the host's thread,
+// running frames, is stopped wherever it is.
+TEST(KorvandelSim, RefusesACallFromTheKeyboardHandlerOrFromAThreadOfThePlugInsOwn) {
+    for (const simtest::OutsideCall& c : simtest::outsideCalls()) {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder folder;
+        const support::RunResult run = runSession(folder, c.session);
+        EXPECT_EQ(run.exitCode, sim::EXIT_REFUSED) << run.err;
+        EXPECT_EQ(run.err.rfind("korvandel-sim: refused in frame ", 0), 0u) << run.err;
+        EXPECT_TRUE(run.err.ends_with(c.tail)) << run.err;
+        const std::vector<std::string> stopped =
+            c.threaded ? joined({simtest::valueReadLines(2), {"2 scriptUnregister"}})
+                       : std::vector<std::string>{};
+        EXPECT_EQ(splitLines(run.out),
+                  joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2)), stopped}));
+    }
+}
 
-    // The thread calls once the script has stopped, and the host's thread,
-    // running frames, is stopped wherever it is.
-    const support::RunResult thread = runSession(folder, simtest::THREAD_CALL_SESSION);
-    EXPECT_EQ(thread.exitCode, sim::EXIT_REFUSED) << thread.err;
-    EXPECT_EQ(thread.err.rfind("korvandel-sim: refused in frame ", 0), 0u) << thread.err;
-    EXPECT_TRUE(thread.err.ends_with(", in the host: " +
-                                     simtest::outsideScriptFault("from a thread of its own")))
-        << thread.err;
-    EXPECT_EQ(splitLines(thread.out), joined({loadLines(0, 0),
-                                              passLines(pass(1, 1)),
-                                              passLines(pass(2, 2)),
-                                              {"2 scriptUnregister"}}));
+// DllMain runs while the plug-in loads, before any frame.
+TEST(KorvandelSim, RefusesANativeFromDllMain) {
+    const ScratchFolder folder;
+    support::writeFile(folder / "Korvandel.ini", simtest::DLLMAIN_CALL_SETTINGS);
+    const support::RunResult run = runSession(folder, "frame\n");
+    EXPECT_EQ(run.exitCode, sim::EXIT_REFUSED) << run.err;
+    EXPECT_EQ(run.err, "korvandel-sim: refused in frame 0, in DllMain (process attach)" +
+                           simtest::DLLMAIN_CALL_FAULT);
+    EXPECT_EQ(splitLines(run.out), std::vector<std::string>{loadLines(0, 4242).front()});
 }
 
 // The calls just inside each edge go through.
