@@ -13,6 +13,7 @@
 // call can be tested.
 #include "sim/core/host.h"
 
+#include "sim/core/answers.h"
 #include "sim/core/codec.h"
 #include "sim/core/instance.h"
 #include "sim/core/native_lookup.h"
@@ -43,17 +44,6 @@ constexpr const char* RUNNING_SCRIPT = "running the script";
 
 using DllEntry = BOOL (*)(HINSTANCE, DWORD, LPVOID);
 
-// An answer the session has set, as the session read it.
-struct Standing {
-    const ParsedSession* session = nullptr;
-    const Answer* answer = nullptr;
-    bool pulse = false;
-    int specificity = 0;
-    std::uint64_t order = 0;
-
-    std::span<const ArgPattern> arguments() const { return session->arguments(*answer); }
-};
-
 // Whether a native called now is taken: on the host's thread while the
 // script runs or the host itself calls (a test), never in another call into
 // the plug-in; never on another thread. Read by every call, so it is one
@@ -70,11 +60,7 @@ struct Host {
     std::uint64_t frame = 0;
     const char* activity = IDLE;
 
-    std::vector<Standing> answers;
-    // A bit for each answer's hash (answerBit), so that the many calls with
-    // no answer skip the search.
-    std::uint64_t answerBits = 0;
-    std::uint64_t nextOrder = 0;
+    AnswerIndex answers;
 
     std::uint64_t resultArea[RESULT_SLOTS] = {};
 
@@ -116,61 +102,11 @@ Host& host() { return Instance<Host>::get(); }
     theCall.capacity = capacity;
 }
 
-bool matches(const ArgPattern& pattern, std::uint64_t slot) {
-    switch (pattern.kind) {
-        case ArgPattern::Kind::Any: return true;
-        case ArgPattern::Kind::Bits: return static_cast<std::uint32_t>(slot) == pattern.bits;
-        case ArgPattern::Kind::Null: return slot == 0;
-        case ArgPattern::Kind::Text:
-            return slot != 0 &&
-                   std::strcmp(reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot)),
-                               pattern.text) == 0;
-    }
-    return false;
-}
-
-bool samePattern(const ArgPattern& one, const ArgPattern& other) {
-    return one.kind == other.kind && one.bits == other.bits &&
-           (one.kind != ArgPattern::Kind::Text || std::strcmp(one.text, other.text) == 0);
-}
-
-// One bit per row of the table of natives; sessions answer no other native.
-static_assert(native::NATIVES.size() <= 64, "one bit of a 64-bit mask per native");
-std::uint64_t answerBit(std::optional<std::size_t> row) {
-    return row ? std::uint64_t{1} << *row : 0;
-}
-std::uint64_t answerBit(std::uint64_t hash) { return answerBit(codec::nativeRow(hash)); }
-
-void noteAnswerBits(Host& h) {
-    h.answerBits = 0;
-    for (const Standing& standing : h.answers) h.answerBits |= answerBit(standing.answer->hash);
-}
-
-[[gnu::noinline]] const Standing* searchAnswers(std::uint64_t hash,
-                                                std::span<const std::uint64_t> arguments) {
-    const Standing* best = nullptr;
-    for (const Standing& standing : host().answers) {
-        if (standing.answer->hash != hash) continue;
-        const std::span<const ArgPattern> patterns = standing.arguments();
-        if (patterns.size() != arguments.size() ||
-            !std::equal(patterns.begin(), patterns.end(), arguments.begin(), matches)) {
-            continue;
-        }
-        if (best == nullptr || standing.specificity > best->specificity ||
-            (standing.specificity == best->specificity && standing.order > best->order)) {
-            best = &standing;
-        }
-    }
-    return best;
-}
-
-// `row` is the native's row in the table of natives, as codec::nativeRow
-// finds it for `hash`.
-const Answer* findAnswer(const Host& h, std::uint64_t hash, std::optional<std::size_t> row,
+// `row` is the native's row in the definition, as codec::nativeRow finds it.
+const Answer* findAnswer(const Host& h, std::optional<std::size_t> row,
                          std::span<const std::uint64_t> arguments) {
-    if ((h.answerBits & answerBit(row)) == 0) return nullptr;
-    const Standing* standing = searchAnswers(hash, arguments);
-    return standing == nullptr ? nullptr : standing->answer;
+    if (!row || !h.answers.answers(*row)) return nullptr;
+    return h.answers.find(*row, arguments);
 }
 
 void writeResult(const Answer& answer, std::uint64_t* area) {
@@ -304,8 +240,6 @@ std::string reset() {
     beginTraceFrame(h.frame);
     takeTrace();
     h.answers.clear();
-    h.answerBits = 0;
-    h.nextOrder = 0;
     h.script = nullptr;
     h.scriptStarted = false;
     fiber::destroy();
@@ -329,10 +263,7 @@ void runFrames(std::uint32_t count) {
             }
         }
         if (h.frameHook) h.frameHook(frameLines(), h.clock);
-        if (std::erase_if(h.answers, [](const Standing& standing) { return standing.pulse; }) !=
-            0) {
-            noteAnswerBits(h);
-        }
+        h.answers.dropPulses();
     }
 }
 
@@ -347,26 +278,13 @@ void deliverKey(const KeyMessage& message) {
 }
 
 void setAnswer(const ParsedSession& session, const Answer& answer, bool pulse) {
-    Host& h = host();
-    Standing standing{&session, &answer, pulse, 0, h.nextOrder++};
-    const std::span<const ArgPattern> patterns = standing.arguments();
-    standing.specificity = static_cast<int>(std::count_if(
-        patterns.begin(), patterns.end(),
-        [](const ArgPattern& pattern) { return pattern.kind != ArgPattern::Kind::Any; }));
-    std::erase_if(h.answers, [&](const Standing& old) {
-        const std::span<const ArgPattern> oldPatterns = old.arguments();
-        return old.answer->hash == answer.hash && old.pulse == pulse &&
-               std::equal(oldPatterns.begin(), oldPatterns.end(), patterns.begin(), patterns.end(),
-                          samePattern);
-    });
-    h.answerBits |= answerBit(answer.hash);
-    h.answers.push_back(standing);
+    host().answers.set(session, answer, pulse);
 }
 
 std::optional<std::uint32_t> answeredBits(std::uint64_t hash,
                                           std::span<const std::uint64_t> arguments) {
     const Answer* answer =
-        findAnswer(host(), hash, codec::nativeRow(hash), {arguments.begin(), arguments.end()});
+        findAnswer(host(), codec::nativeRow(hash), {arguments.begin(), arguments.end()});
     if (answer == nullptr) return std::nullopt;
     std::uint64_t area[RESULT_SLOTS] = {};
     writeResult(*answer, area);
@@ -534,7 +452,7 @@ std::uint64_t* nativeCall() {
                     "\n  the call: " + sim::callText(hash, row, arguments));
     }
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
-    const sim::Answer* answer = sim::findAnswer(h, hash, row, arguments);
+    const sim::Answer* answer = sim::findAnswer(h, row, arguments);
     if (answer != nullptr) sim::writeResult(*answer, h.resultArea);
     if (sim::model::enabled()) {
         sim::model::onCall(hash, arguments, answer == nullptr ? h.resultArea : nullptr);

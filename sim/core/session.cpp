@@ -31,13 +31,35 @@ constexpr std::size_t TEXT_BLOCK_BYTES = 64u << 10;
 constexpr std::uint32_t MODEL_OFF = 0, MODEL_HUMAN = 2, MODEL_ANIMAL = 3;
 constexpr std::array<std::string_view, 4> MODEL_WORDS = {"off", "on", "human", "animal"};
 
-std::string quote(const Token& token) {
-    if (token.quoted) return "a text";
-    std::string word = "'";
-    word.append(token.raw);
-    word += '\'';
-    return word;
+// A message shows at most this much of a word, however long the line.
+constexpr std::size_t SHOWN_BYTES = 60;
+
+// The most tokens a line may hold: answer, the native, every argument, '='
+// and a coordinate's three floats. Reading stops past them, so that no line
+// costs more than its own size.
+constexpr std::size_t MOST_TOKENS = 2 + native::MAX_PARAMETERS + 1 + 3;
+
+// A word as a message shows it, between `mark`s: each byte outside printable
+// ASCII as \xNN, and a word longer than SHOWN_BYTES cut there, with an
+// ellipsis and its whole length.
+std::string shown(std::string_view word, std::string_view mark = "") {
+    std::string text(mark);
+    for (const char c : word.substr(0, SHOWN_BYTES)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            text += c;
+            continue;
+        }
+        constexpr char HEX[] = "0123456789ABCDEF";
+        text += "\\x";
+        text += HEX[byte >> 4];
+        text += HEX[byte & 0xF];
+    }
+    if (word.size() <= SHOWN_BYTES) return text.append(mark);
+    return text.append("...").append(mark).append(" (" + std::to_string(word.size()) + " bytes)");
 }
+
+std::string quote(const Token& token) { return token.quoted ? "a text" : shown(token.raw, "'"); }
 
 bool isWord(const Token& token, std::string_view word) {
     return !token.quoted && token.raw == word;
@@ -94,12 +116,12 @@ std::string parseAnswer(const Tokens& tokens, Command& command, ParsedSession& s
     const native::Signature* native =
         named ? findNative(tokens[1].raw) : findNative(hash->magnitude);
     if (native == nullptr) {
-        return name + ": unknown native " + std::string(tokens[1].raw);
+        return name + ": unknown native " + shown(tokens[1].raw);
     }
     Answer answer;
     answer.hash = native->hash;
-    const std::string label = name + " " + std::string(tokens[1].raw) +
-                              (named ? "" : " (" + std::string(native->name) + ")");
+    const std::string label =
+        name + " " + shown(tokens[1].raw) + (named ? "" : " (" + std::string(native->name) + ")");
 
     std::size_t equals = 2;
     while (equals < tokens.size() && !isWord(tokens[equals], "=")) {
@@ -304,7 +326,13 @@ std::string parseCommand(const Tokens& tokens, Command& command, ParsedSession& 
 std::string readLine(ParsedSession& session, Tokens& tokens, std::string_view line, int number) {
     tokens.clear();
     codec::Tokenizer splitter(line, true);
-    for (Token token; splitter.next(token);) tokens.push_back(token);
+    for (Token token; splitter.next(token);) {
+        if (tokens.size() == MOST_TOKENS) {
+            return "more than " + std::to_string(MOST_TOKENS) +
+                   " tokens on the line; no command takes as many";
+        }
+        tokens.push_back(token);
+    }
     if (!splitter.error().empty()) return splitter.error();
     if (tokens.empty()) return {};
     Command command;

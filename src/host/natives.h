@@ -25,7 +25,9 @@ inline void disableControlAction(int group, int control, bool disableRelated) {
 inline void setInputExclusive(int group, int control) {
     invokeNative<Id::SET_INPUT_EXCLUSIVE>(group, control);
 }
-inline void releaseMenuControls(int group) { invokeNative<Id::ENABLE_ALL_CONTROL_ACTIONS>(group); }
+inline void enableAllControlActions(int group) {
+    invokeNative<Id::ENABLE_ALL_CONTROL_ACTIONS>(group);
+}
 
 // The game's per-frame state while the menu is open.
 inline bool isPauseMenuActive() { return resultInt(invokeNative<Id::IS_PAUSE_MENU_ACTIVE>()) != 0; }
@@ -68,7 +70,7 @@ inline void setTextCentre(bool centre) { invokeNative<Id::SET_TEXT_CENTRE>(centr
 inline void setTextDropShadow(int distance, int r, int g, int b, int a) {
     invokeNative<Id::SET_TEXT_DROPSHADOW>(distance, r, g, b, a);
 }
-inline void setTextOutline(int a, int b, int c, int d, int e) {
+inline void setTextEdge(int a, int b, int c, int d, int e) {
     invokeNative<Id::SET_TEXT_EDGE>(a, b, c, d, e);
 }
 

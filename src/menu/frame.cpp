@@ -99,7 +99,7 @@ void applyBaseTextStyle() {
     native::setTextWrap(0.0f, 1.0f);
     native::setTextCentre(0);
     native::setTextDropShadow(0, 0, 0, 0, 0);
-    native::setTextOutline(0, 0, 0, 0, 0);
+    native::setTextEdge(0, 0, 0, 0, 0);
 }
 
 void prepareMenuFrame(std::uint16_t rows) {

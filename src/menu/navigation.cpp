@@ -159,7 +159,7 @@ void goBack() {
 // Whatever closes the menu, an open key still held would open it again in
 // the next frame: it has to be released first.
 void closeMenu() {
-    native::releaseMenuControls(MENU_CONTROL_GROUP);
+    native::enableAllControlActions(MENU_CONTROL_GROUP);
     playMenuSound("QUIT");
     menuState.currentMenu = MENU_CLOSED;
     if (isKeyDown(keyBindings.openMenuKey)) menuState.openKeyAwaitsRelease = true;

@@ -140,6 +140,46 @@ TEST_F(AnswerTest, APulseHoldsForTheNextFrameOnly) {
     EXPECT_EQ(pressed(2, 206), 1u);
 }
 
+// A pulse that goes leaves the answers of its native as they were, of every
+// shape: the more specific answer set before it wins again.
+TEST_F(AnswerTest, APulseThatGoesLeavesTheOtherShapesOfItsNative) {
+    run("answer IS_CONTROL_JUST_PRESSED 2 206 = 1");
+    run("answer IS_CONTROL_JUST_PRESSED * 206 = 2");
+    run("pulse IS_CONTROL_JUST_PRESSED 2 206 = 3");
+    run("pulse IS_CONTROL_JUST_PRESSED * * = 4");
+    EXPECT_EQ(pressed(2, 206), 3u);
+    EXPECT_EQ(pressed(0, 206), 2u);
+    EXPECT_EQ(pressed(0, 5), 4u);
+    run("frame");
+    EXPECT_EQ(pressed(2, 206), 1u);
+    EXPECT_EQ(pressed(0, 206), 2u);
+    EXPECT_EQ(pressed(0, 5), 0u);
+}
+
+// Many answers of one native, each for its own arguments, as a long
+// recorded session sets them: each call finds its own, and a text argument
+// its own text.
+TEST_F(AnswerTest, EachOfManyDistinctAnswersAnswersItsOwnCall) {
+    constexpr std::uint64_t ANSWERS = 20000;
+    for (std::uint64_t control = 0; control < ANSWERS; ++control) {
+        run("answer IS_CONTROL_JUST_PRESSED 2 " + std::to_string(control) + " = " +
+            std::to_string(control + 1));
+        run("answer HAS_STREAMED_TEXTURE_DICT_LOADED \"dictionary " + std::to_string(control) +
+            "\" = " + std::to_string(control + 7));
+    }
+    for (const std::uint64_t control :
+         {std::uint64_t{0}, std::uint64_t{1}, ANSWERS / 2, ANSWERS - 1}) {
+        EXPECT_EQ(pressed(2, control), control + 1) << control;
+        const std::string dictionary = "dictionary " + std::to_string(control);
+        EXPECT_EQ(
+            callNative(Id::HAS_STREAMED_TEXTURE_DICT_LOADED, {textSlot(dictionary.c_str())})[0],
+            control + 7)
+            << dictionary;
+    }
+    EXPECT_EQ(pressed(2, ANSWERS), 0u);
+    EXPECT_EQ(pressed(3, 1), 0u);
+}
+
 TEST_F(AnswerTest, AnswersHoldAcrossFramesUntilReset) {
     run("answer IS_CONTROL_JUST_PRESSED 2 206 = 1");
     run("frame 5");

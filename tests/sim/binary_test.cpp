@@ -125,6 +125,19 @@ std::vector<std::string> readmeExitCodes(const std::string& readme) {
     return codes;
 }
 
+// A file of a million NUL bytes is one word that is no command: the
+// message shows 60 of them and says how long it is, not all of it.
+TEST(KorvandelSim, AMalformedLinesMessageShowsAWordCutShort) {
+    const ScratchFolder folder;
+    const support::RunResult run = runSession(folder, std::string(1000000, '\0'));
+    EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);
+    EXPECT_EQ(run.err.rfind("test.session:1: unknown command '\\x00", 0), 0u)
+        << run.err.substr(0, 200);
+    EXPECT_NE(run.err.find("\\x00...' (1000000 bytes)"), std::string::npos)
+        << run.err.substr(0, 400);
+    EXPECT_LT(run.err.size(), 400u);
+}
+
 TEST(KorvandelSim, HelpPrintsTheUsageAndEveryExitCodeAsTheReadmeGivesThem) {
     const ScratchFolder folder;
     const support::RunResult run = simtest::runSim(folder.path(), {"--help"});
@@ -247,27 +260,33 @@ TEST(KorvandelSim, RefusesEachCallAtTheEdgesOfWhatTheGameReads) {
     }
 }
 
-TEST(KorvandelSim, RefusesANativeFromTheKeyboardHandlerOrFromAThreadOfThePlugInsOwn) {
-    const ScratchFolder folder;
-    const support::RunResult handler = runSession(folder, simtest::KEYBOARD_CALL_SESSION);
-    EXPECT_EQ(handler.exitCode, sim::EXIT_REFUSED) << handler.err;
-    EXPECT_EQ(handler.err, "korvandel-sim: refused in frame 2, in the keyboard handler: " +
-                               simtest::outsideScriptFault("outside the script"));
-    EXPECT_EQ(splitLines(handler.out),
-              joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2))}));
+// A thread's call comes once the script has stopped, and the host's thread,
+// running frames, is stopped wherever it is.
+TEST(KorvandelSim, RefusesACallFromTheKeyboardHandlerOrFromAThreadOfThePlugInsOwn) {
+    for (const simtest::OutsideCall& c : simtest::outsideCalls()) {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder folder;
+        const support::RunResult run = runSession(folder, c.session);
+        EXPECT_EQ(run.exitCode, sim::EXIT_REFUSED) << run.err;
+        EXPECT_EQ(run.err.rfind("korvandel-sim: refused in frame ", 0), 0u) << run.err;
+        EXPECT_TRUE(run.err.ends_with(c.tail)) << run.err;
+        const std::vector<std::string> stopped =
+            c.threaded ? joined({simtest::valueReadLines(2), {"2 scriptUnregister"}})
+                       : std::vector<std::string>{};
+        EXPECT_EQ(splitLines(run.out),
+                  joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2)), stopped}));
+    }
+}
 
-    // The thread calls once the script has stopped, and the host's thread,
-    // running frames, is stopped wherever it is.
-    const support::RunResult thread = runSession(folder, simtest::THREAD_CALL_SESSION);
-    EXPECT_EQ(thread.exitCode, sim::EXIT_REFUSED) << thread.err;
-    EXPECT_EQ(thread.err.rfind("korvandel-sim: refused in frame ", 0), 0u) << thread.err;
-    EXPECT_TRUE(thread.err.ends_with(", in the host: " +
-                                     simtest::outsideScriptFault("from a thread of its own")))
-        << thread.err;
-    EXPECT_EQ(splitLines(thread.out), joined({loadLines(0, 0),
-                                              passLines(pass(1, 1)),
-                                              passLines(pass(2, 2)),
-                                              {"2 scriptUnregister"}}));
+// DllMain runs while the plug-in loads, before any frame.
+TEST(KorvandelSim, RefusesANativeFromDllMain) {
+    const ScratchFolder folder;
+    support::writeFile(folder / "Korvandel.ini", simtest::DLLMAIN_CALL_SETTINGS);
+    const support::RunResult run = runSession(folder, "frame\n");
+    EXPECT_EQ(run.exitCode, sim::EXIT_REFUSED) << run.err;
+    EXPECT_EQ(run.err, "korvandel-sim: refused in frame 0, in DllMain (process attach)" +
+                           simtest::DLLMAIN_CALL_FAULT);
+    EXPECT_EQ(splitLines(run.out), std::vector<std::string>{loadLines(0, 4242).front()});
 }
 
 // The calls just inside each edge go through.

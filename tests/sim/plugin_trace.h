@@ -166,20 +166,45 @@ inline std::vector<std::string> valueReadLines(int frame) {
     return {line + " 0 997", line + " 0 998"};
 }
 
-// The fault of a native that the test plug-in calls from outside its
-// script: `where` is "outside the script" or "from a thread of its own".
-inline std::string outsideScriptFault(const std::string& where) {
-    return "PLAYER_PED_ID (" + nativeText(native::Id::PLAYER_PED_ID, Naming::Hash) + ") called " +
-           where + ", a call the game would not take: the game takes calls only from the script\n";
-}
+// A call that the test plug-in makes from outside its script: from its
+// keyboard handler, in frame 2, the last to run; or from a thread of its
+// own once its script has stopped, while the host runs frames without one.
+// The refusal's message is "PROGRAM: refused in frame " and then `tail`.
+struct OutsideCall {
+    const char* what;
+    std::string session;
+    std::string tail;
+    bool threaded;  // frame 2 reads the thread's value, and the script stops
+};
 
-// The sessions that have the test plug-in call a native from its keyboard
-// handler (frame 2 is the last to run), and from a thread of its own while
-// the host runs frames without a script.
-inline constexpr const char* KEYBOARD_CALL_SESSION =
-    "frame\npulse IS_CONTROL_PRESSED 0 999 = 14\nframe\nkey 65 down\nframe\n";
-inline constexpr const char* THREAD_CALL_SESSION =
-    "frame\npulse IS_CONTROL_PRESSED 0 999 = 13\nframe\nframe 4294967295\n";
+inline const std::string OUTSIDE_SCRIPT_RULE =
+    ", a call the game would not take: the game takes calls only from the script\n";
+inline const std::string PLAYER_PED_ID_TEXT =
+    "PLAYER_PED_ID (" + nativeText(native::Id::PLAYER_PED_ID, Naming::Hash) + ")";
+
+// The settings with which the test plug-in's DllMain calls PLAYER_PED_ID,
+// and the end of the refusal's message.
+inline constexpr const char* DLLMAIN_CALL_SETTINGS = "[Test]\nCounter Base=4242\n";
+inline const std::string DLLMAIN_CALL_FAULT =
+    ": " + PLAYER_PED_ID_TEXT + " called outside the script" + OUTSIDE_SCRIPT_RULE;
+
+inline std::vector<OutsideCall> outsideCalls() {
+    const std::string& rule = OUTSIDE_SCRIPT_RULE;
+    const std::string& player = PLAYER_PED_ID_TEXT;
+    const auto thread = [&](int waits) {
+        return "frame\n" + modeLine(13) + "\n" + valueLines(static_cast<std::uint64_t>(waits)) +
+               "\nframe\nframe 4294967295\n";
+    };
+    return {
+        {"a native from the keyboard handler",
+         "frame\n" + modeLine(14) + "\nframe\nkey 65 down\nframe\n",
+         "2, in the keyboard handler: " + player + " called outside the script" + rule, false},
+        {"a native from a thread", thread(0),
+         ", in the host: " + player + " called from a thread of its own" + rule, true},
+        {"scriptWait from a thread", thread(1),
+         ", in the host: scriptWait(0) called from a thread of its own" + rule, true},
+    };
+}
 
 // A misbehaviour that the stand-in refuses, by both hosts' words after
 // "refused in frame 2, running the script: ".

@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <bit>
+#include <span>
 
 namespace {
 
@@ -210,12 +211,26 @@ TEST(SessionParse, ReadsSnapshotFileNames) {
     EXPECT_EQ(parseOne("snapshot \"main menu.png\"").fileName, "main menu.png");
 }
 
+// A line that is malformed, and what the message about it says.
+struct Complaint {
+    const char* line;
+    const char* complaint;
+};
+
+// Each line alone is a session malformed at its line 1, which keeps no command.
+void expectComplaints(std::span<const Complaint> cases) {
+    for (const Complaint& c : cases) {
+        const sim::ParsedSession session = sim::parseSession(c.line);
+        ASSERT_TRUE(session.error) << c.line;
+        EXPECT_EQ(session.error->line, 1) << c.line;
+        EXPECT_NE(session.error->message.find(c.complaint), std::string::npos)
+            << c.line << "\n  said: " << session.error->message << "\n  want: " << c.complaint;
+        EXPECT_TRUE(session.commands.empty()) << c.line;
+    }
+}
+
 TEST(SessionParse, RejectsMalformedLines) {
-    struct Case {
-        const char* line;
-        const char* complaint;
-    };
-    const Case cases[] = {
+    const Complaint cases[] = {
         {"fram", "unknown command 'fram'"},
         {"Frame", "unknown command"},
         {"\"frame\"", "must begin with a command"},
@@ -283,23 +298,12 @@ TEST(SessionParse, RejectsMalformedLines) {
         {"model \"on\"", "model takes on, off, human or animal"},
         {"model on off", "model takes on, off, human or animal"},
     };
-    for (const Case& c : cases) {
-        const sim::ParsedSession session = sim::parseSession(c.line);
-        ASSERT_TRUE(session.error) << c.line;
-        EXPECT_EQ(session.error->line, 1) << c.line;
-        EXPECT_NE(session.error->message.find(c.complaint), std::string::npos)
-            << c.line << "\n  said: " << session.error->message << "\n  want: " << c.complaint;
-        EXPECT_TRUE(session.commands.empty()) << c.line;
-    }
+    expectComplaints(cases);
 }
 
 // Every rule on a line's length, with one token too few and one too many.
 TEST(SessionParse, RejectsEachCommandWithOneTokenTooFewOrTooMany) {
-    struct Case {
-        const char* line;
-        const char* complaint;
-    };
-    const Case cases[] = {
+    const Complaint cases[] = {
         {"frame 1 2", "at most one count"},
         {"wait", "takes one number"},
         {"wait 1 2", "takes one number"},
@@ -331,12 +335,7 @@ TEST(SessionParse, RejectsEachCommandWithOneTokenTooFewOrTooMany) {
         {"snapshot", "one file name"},
         {"snapshot a.png b.png", "one file name"},
     };
-    for (const Case& c : cases) {
-        const sim::ParsedSession session = sim::parseSession(c.line);
-        ASSERT_TRUE(session.error) << c.line;
-        EXPECT_NE(session.error->message.find(c.complaint), std::string::npos)
-            << c.line << "\n  said: " << session.error->message << "\n  want: " << c.complaint;
-    }
+    expectComplaints(cases);
 }
 
 // A hash is a native's only when it is that native's, wherever it falls in
@@ -350,6 +349,52 @@ TEST(SessionParse, RejectsAnUnknownHashWhereverItFalls) {
                   std::string::npos)
             << session.error->message;
     }
+}
+
+// A message shows at most 60 bytes of a word, with an ellipsis and the
+// word's length past them, and a byte outside printable ASCII as \xNN.
+TEST(SessionParse, AMessageShowsAWordCutToSixtyBytes) {
+    const std::string sixty(60, '9');
+    struct Case {
+        std::string line;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"frame " + sixty + "9",
+         "frame: the count must be 1 to 4294967295, got '" + sixty + "...' (61 bytes)"},
+        {"frame " + std::string(1000000, '1'), "frame: the count must be 1 to 4294967295, got '" +
+                                                   std::string(60, '1') + "...' (1000000 bytes)"},
+        {"frame 0" + sixty.substr(1),
+         "frame: the count must be 1 to 4294967295, got '0" + sixty.substr(1) + "'"},
+        {"answer " + std::string(200, 'A') + " = 1",
+         "answer: unknown native " + std::string(60, 'A') + "... (200 bytes)"},
+        {std::string("fr\x01me\x7F\xC3\xA9"), "unknown command 'fr\\x01me\\x7F\\xC3\\xA9'"},
+        {std::string(100, '\0'), "unknown command '" +
+                                     [] {
+                                         std::string nul;
+                                         for (int i = 0; i < 60; ++i) nul += "\\x00";
+                                         return nul;
+                                     }() +
+                                     "...' (100 bytes)"},
+    };
+    for (const Case& c : cases) {
+        const sim::ParsedSession session = sim::parseSession(c.line);
+        ASSERT_TRUE(session.error) << c.message;
+        EXPECT_EQ(session.error->message, c.message);
+    }
+}
+
+// No command takes more than 19 tokens (answer, the native, 13 arguments,
+// '=' and three floats), and a line is read no further than that.
+TEST(SessionParse, ALineOfMoreTokensThanAnyCommandTakesIsMalformed) {
+    std::string line = "answer DRAW_SPRITE";
+    for (int token = 2; token < 19; ++token) line += " 1";
+    const sim::ParsedSession longest = sim::parseSession(line);
+    ASSERT_TRUE(longest.error);
+    EXPECT_EQ(longest.error->message.find("tokens"), std::string::npos) << longest.error->message;
+    const sim::ParsedSession longer = sim::parseSession(line + " 1 \"never read");
+    ASSERT_TRUE(longer.error);
+    EXPECT_EQ(longer.error->message, "more than 19 tokens on the line; no command takes as many");
 }
 
 TEST(SessionParse, NamesTheFirstMalformedLineAndKeepsNoCommands) {

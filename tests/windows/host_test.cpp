@@ -226,25 +226,31 @@ TEST(KorvandelHost, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsT
     }
 }
 
-TEST(KorvandelHost, RefusesANativeFromTheKeyboardHandlerOrFromAThreadOfThePlugInsOwn) {
-    const ScratchFolder folder;
-    const RunResult handler = runSession(folder, simtest::KEYBOARD_CALL_SESSION);
-    EXPECT_EQ(handler.exitCode, EXIT_REFUSED) << handler.err;
-    EXPECT_EQ(handler.err, "korvandel-host: refused in frame 2, in the keyboard handler: " +
-                               simtest::outsideScriptFault("outside the script"));
-    EXPECT_EQ(splitLines(handler.out),
-              joined({loadLines(0), passLines(pass(1, 1)), passLines(pass(2, 2))}));
+TEST(KorvandelHost, RefusesACallFromTheKeyboardHandlerOrFromAThreadOfThePlugInsOwn) {
+    for (const simtest::OutsideCall& c : simtest::outsideCalls()) {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder folder;
+        const RunResult run = runSession(folder, c.session);
+        EXPECT_EQ(run.exitCode, EXIT_REFUSED) << run.err;
+        EXPECT_EQ(run.err.rfind("korvandel-host: refused in frame ", 0), 0u) << run.err;
+        EXPECT_TRUE(run.err.ends_with(c.tail)) << run.err;
+        const std::vector<std::string> stopped =
+            c.threaded ? joined({simtest::valueReadLines(2), {"2 scriptUnregister"}})
+                       : std::vector<std::string>{};
+        EXPECT_EQ(splitLines(run.out),
+                  joined({loadLines(0), passLines(pass(1, 1)), passLines(pass(2, 2)), stopped}));
+    }
+}
 
-    const RunResult thread = runSession(folder, simtest::THREAD_CALL_SESSION);
-    EXPECT_EQ(thread.exitCode, EXIT_REFUSED) << thread.err;
-    EXPECT_EQ(thread.err.rfind("korvandel-host: refused in frame ", 0), 0u) << thread.err;
-    EXPECT_TRUE(thread.err.ends_with(", in the host: " +
-                                     simtest::outsideScriptFault("from a thread of its own")))
-        << thread.err;
-    EXPECT_EQ(
-        splitLines(thread.out),
-        joined(
-            {loadLines(0), passLines(pass(1, 1)), passLines(pass(2, 2)), {"2 scriptUnregister"}}));
+// Windows calls DllMain itself, as the plug-in loads.
+TEST(KorvandelHost, RefusesANativeFromDllMain) {
+    const ScratchFolder folder;
+    support::writeFile(folder / "Korvandel.ini", simtest::DLLMAIN_CALL_SETTINGS);
+    const RunResult run = runSession(folder, "frame\n");
+    EXPECT_EQ(run.exitCode, EXIT_REFUSED) << run.err;
+    EXPECT_EQ(run.err, "korvandel-host: refused in frame 0, loading the plug-in" +
+                           simtest::DLLMAIN_CALL_FAULT);
+    EXPECT_EQ(run.out, "");
 }
 
 TEST(KorvandelHost, RefusesEachCallAtTheEdgesOfWhatTheGameReadsAsOnLinux) {

@@ -49,7 +49,9 @@ enum Mode : int {
     MODE_FLOAT_SLOT = 11,    // SET_TEXT_SCALE with the value as its first slot
     MODE_BOOLEAN_SLOT = 12,  // GET_ENTITY_COORDS with the value as its boolean's slot
     // Natives from outside the script.
-    MODE_THREAD_CALL = 13,    // the script stops, and a thread of its own then calls a native
+    // The script stops, and a thread of its own then calls a native (value
+    // 0) or scriptWait(0) (value 1).
+    MODE_THREAD_CALL = 13,
     MODE_KEYBOARD_CALL = 14,  // the keyboard handler calls a native at the next message
 };
 
@@ -58,6 +60,10 @@ enum Mode : int {
 constexpr auto THREAD_CALL_DELAY = std::chrono::milliseconds(100);
 
 constexpr std::size_t LEAK_BYTES = 4096;
+
+// A counter base of this value has DllMain call a native, which the game
+// takes only from the script.
+constexpr unsigned CALL_IN_DLLMAIN = 4242;
 
 // Read by load-time initialisation, so a reload reads it again.
 const unsigned counterBase = GetPrivateProfileIntA("Test", "Counter Base", 0, "./Korvandel.ini");
@@ -224,9 +230,13 @@ void misbehave(int mode) {
             break;
         }
         case MODE_THREAD_CALL:
-            std::thread([] {
+            std::thread([waits = answeredValue() != 0] {
                 std::this_thread::sleep_for(THREAD_CALL_DELAY);
-                call(Id::PLAYER_PED_ID);
+                if (waits) {
+                    scriptWait(0);
+                } else {
+                    call(Id::PLAYER_PED_ID);
+                }
             }).detach();
             scriptUnregister(script);
             break;
@@ -243,6 +253,7 @@ void misbehave(int mode) {
 extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE module, DWORD reason,
                                                                LPVOID) {
     if (reason == 1) {
+        if (counterBase == CALL_IN_DLLMAIN) call(Id::PLAYER_PED_ID);
         scriptRegister(module, script);
         keyboardHandlerRegister(onKeyboardMessage);
     } else if (reason == 0) {
