@@ -26,6 +26,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace live {
@@ -46,11 +47,12 @@ inline bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds
     return true;
 }
 
-// Points DISPLAY at the X server that the test fixture started.
+// Points DISPLAY at the X server that the test fixture started for this
+// test run, which is this program's parent.
 inline bool useTestDisplay() {
     const char* state = std::getenv("KORVANDEL_XVFB_STATE");
     if (state == nullptr) return std::getenv("DISPLAY") != nullptr;
-    std::ifstream file(fs::path(state) / "display");
+    std::ifstream file(fs::path(state) / std::to_string(::getppid()) / "display");
     int number = -1;
     if (!(file >> number) || number < 0) return false;
     ::setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);

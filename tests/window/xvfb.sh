@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# The window tests' own X server, on a display number it finds free.
+# The window tests' own X server, on a display number it finds free: one
+# per test run, so that two runs of the same build (ctest twice at once)
+# neither share a display nor stop each other's. The run is the test
+# program's parent, ctest, which starts this script and the tests alike.
 #
-#   xvfb.sh start STATE_DIR   starts Xvfb; STATE_DIR/display gets its number
+#   xvfb.sh start STATE_DIR   starts Xvfb, or keeps the run's own should a
+#                             repeated run start it again;
+#                             STATE_DIR/RUN_PID/display gets its number
 #   xvfb.sh stop STATE_DIR    stops it
 set -euo pipefail
-state=$2
+state=$2/$PPID
 case $1 in
   start)
+    if [ -s "$state/display" ] && kill -0 "$(cat "$state/pid" 2>/dev/null)" 2>/dev/null; then
+      exit 0
+    fi
     mkdir -p "$state"
     rm -f "$state/display" "$state/pid"
     # Detached, so that the test run does not wait for its output. Without
@@ -26,7 +34,7 @@ case $1 in
     ;;
   stop)
     if [ -f "$state/pid" ]; then kill "$(cat "$state/pid")" 2>/dev/null || true; fi
-    rm -f "$state/pid" "$state/display"
+    rm -rf "$state"
     ;;
   *)
     echo "usage: xvfb.sh start|stop STATE_DIR" >&2
