@@ -1,8 +1,8 @@
-// The display the window runs on: with none to reach, korvandel-sim
+// The display the window runs on. With none to reach, korvandel-sim
 // --window ends at once with a message instead of running in a window that
-// nobody sees and that takes no keys; with the windows of two runs on one
-// display, each run is found by its own window and takes only the keys
-// typed into it.
+// nobody sees and that takes no keys, unless such a driver is asked for by
+// name. With the windows of two runs on one display, each run is found by
+// its own window and takes only the keys typed into it.
 #include "live.h"
 #include "sim/core/exit_codes.h"
 
@@ -13,20 +13,38 @@ namespace {
 using live::Window;
 using support::ScratchFolder;
 
+// korvandel-sim --window where no X server answers on the display and no
+// Wayland compositor runs, with SDL_VIDEODRIVER set to `driver`.
+support::Command withoutDisplay(const ScratchFolder& folder, const std::string& driver) {
+    return {.arguments = {KORVANDEL_SIM_PATH, "--window", "--plugin", KORVANDEL_PLUGIN_PATH,
+                          "--trace", "trace.txt"},
+            .folder = folder.path(),
+            .environment = {"DISPLAY=:65535",
+                            "WAYLAND_DISPLAY=", "XDG_RUNTIME_DIR=" + folder.path().string(),
+                            "SDL_VIDEODRIVER=" + driver}};
+}
+
 TEST(WindowDisplay, NoDisplayToReachEndsTheRunAtOnce) {
     const ScratchFolder folder;
-    // No X server on that display, no Wayland compositor, and no driver
-    // asked for by name.
-    support::Process run(
-        {.arguments = {KORVANDEL_SIM_PATH, "--window", "--plugin", KORVANDEL_PLUGIN_PATH, "--trace",
-                       "trace.txt"},
-         .folder = folder.path(),
-         .environment = {"DISPLAY=:65535", "WAYLAND_DISPLAY=",
-                         "XDG_RUNTIME_DIR=" + folder.path().string(), "SDL_VIDEODRIVER="}});
+    support::Process run(withoutDisplay(folder, ""));
     const std::optional<support::RunResult> ended = run.waitWithin(live::BOUND);
     ASSERT_TRUE(ended.has_value()) << "the run went on without a display";
     EXPECT_EQ(ended->exitCode, sim::EXIT_RUN_FAILED);
     EXPECT_NE(ended->err.find("cannot open a window"), std::string::npos) << ended->err;
+}
+
+// Asked for by name, a driver that shows nothing runs the window as any.
+TEST(WindowDisplay, ADriverThatShowsNothingRunsWhenAskedFor) {
+    const ScratchFolder folder;
+    support::Process run(withoutDisplay(folder, "offscreen"));
+    EXPECT_TRUE(live::waitFor([&] {
+        const std::vector<std::string> trace = support::readLines(folder / "trace.txt");
+        return !trace.empty() && live::frameOf(trace.back()) >= 2;
+    })) << "no frames";
+    run.signal(SIGTERM);
+    const std::optional<support::RunResult> ended = run.waitWithin(live::BOUND);
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->exitCode, sim::EXIT_SESSION_RAN) << ended->err;
 }
 
 // The keys a recording says were pressed or released, by their names.
