@@ -9,8 +9,11 @@ case $1 in
   start)
     mkdir -p "$state"
     rm -f "$state/display" "$state/pid"
-    # Detached, so that the test run does not wait for its output.
-    setsid Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp \
+    # Detached, so that the test run does not wait for its output. Without
+    # -noreset the server resets whenever its last client has gone, as
+    # between two tests' windows, and a client that connects meanwhile is
+    # turned away: the next window would find no X server.
+    setsid Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset \
       3>"$state/display" </dev/null >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/pid"
     for _ in $(seq 200); do
