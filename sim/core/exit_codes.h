@@ -28,7 +28,8 @@ inline std::array<ExitCode, 7> exitCodes() {
         {EXIT_SESSION_RAN, "the session ran to its end"},
         {EXIT_RUN_FAILED,
          "the plug-in could not be loaded or unloaded, or a file could not be written (the "
-         "trace too: a full disk, a closed standard output)"},
+         "trace too: a full disk, a closed standard output), or the live window could not be "
+         "opened"},
         {EXIT_MALFORMED,
          "bad arguments, or the session file is unreadable or malformed: the message names the "
          "line, and nothing runs"},

@@ -15,6 +15,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -38,6 +39,9 @@ constexpr int MIN_SIDE = 16;
 constexpr SDL_Scancode CHARACTER_KEY = SDL_SCANCODE_F10;
 // The control group that the menu reads its controls from.
 constexpr int MENU_CONTROL_GROUP = 2;
+// SDL's video drivers that show nothing, to which it falls back by itself
+// when no display can be reached.
+constexpr std::array<std::string_view, 3> HEADLESS_DRIVERS = {"offscreen", "dummy", "evdev"};
 
 // The game's controls that a controller's buttons drive.
 struct ControllerButton {
@@ -348,6 +352,15 @@ int run(const Options& options, const FrameHook& hook) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
         return fail(std::string("cannot open a window: ") + SDL_GetError());
+    }
+    // A window nobody sees would take no keys and run on unnoticed; such a
+    // driver only when SDL_VIDEODRIVER asks for it.
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (const char* driver = SDL_GetCurrentVideoDriver();
+        (asked == nullptr || *asked == '\0') && driver != nullptr &&
+        std::find(HEADLESS_DRIVERS.begin(), HEADLESS_DRIVERS.end(), driver) !=
+            HEADLESS_DRIVERS.end()) {
+        return fail("cannot open a window: no display to show it on");
     }
     Live live;
     live.window = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,

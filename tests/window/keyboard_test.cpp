@@ -234,8 +234,10 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
 }
 
 // With fast scrolling switched on in the ./Korvandel.ini of the folder the
-// window runs in, keypad 2 held for a little over a second on the All page
-// walks the highlight down more than ten rows.
+// window runs in, keypad 2 held on the All page walks the highlight down
+// more than ten rows. Held steps come frame by frame, so the key is held
+// until the trace shows them rather than for a time; without them the
+// wait runs out.
 TEST_F(WindowTest, FastScrollingWalksALongListWhileAKeyIsHeld) {
     const ScratchFolder folder;
     support::writeFile(folder / "Korvandel.ini", "[Menu]\nFast Scrolling=1\n");
@@ -244,9 +246,16 @@ TEST_F(WindowTest, FastScrollingWalksALongListWhileAKeyIsHeld) {
     const std::uint64_t at = openAllPage(window);
     ASSERT_NE(at, 0u);
     const std::uint64_t listed = at;
+    const auto isMove = [&](const std::string& line) {
+        return live::frameOf(line) > listed && line.find(sound("NAV_UP_DOWN")) != std::string::npos;
+    };
 
-    ASSERT_TRUE(window.type("keydown KP_Down"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    // Let go in any case: the display, and a key held down on it, outlive the test.
+    EXPECT_TRUE(window.type("keydown KP_Down"));
+    EXPECT_TRUE(live::waitFor([&] {
+        const std::vector<std::string> trace = window.trace();
+        return std::count_if(trace.begin(), trace.end(), isMove) > 10;
+    })) << "the held key walked no more than ten rows";
     ASSERT_TRUE(window.type("keyup KP_Down"));
     ASSERT_TRUE(window.waitForFrame(window.lastFrame() + 3));
 
@@ -256,7 +265,7 @@ TEST_F(WindowTest, FastScrollingWalksALongListWhileAKeyIsHeld) {
     const std::string counter = "\"CM_ITEM_COUNT\"";
     for (std::size_t i = 0; i + 1 < trace.size(); ++i) {
         if (live::frameOf(trace[i]) <= listed) continue;
-        if (trace[i].find(sound("NAV_UP_DOWN")) != std::string::npos) ++moves;
+        if (isMove(trace[i])) ++moves;
         if (trace[i].find(counter) != std::string::npos) {
             current = std::stol(trace[i + 1].substr(trace[i + 1].rfind(' ') + 1));
         }
@@ -264,11 +273,12 @@ TEST_F(WindowTest, FastScrollingWalksALongListWhileAKeyIsHeld) {
     EXPECT_GT(moves, 10);
     EXPECT_EQ(current, 1 + moves) << "the highlight is on the row the moves reached";
 
-    // The bar has left slot 1 for the slot of that row.
+    // The bar has left slot 1 for the slot of that row; sampled left of the
+    // rows' texts, which a long name carries past the bar's right end.
     const Picture moved = window.screenshot(window.lastFrame(), "moved.png");
     const double slotY = 0.1765 + 0.035 * static_cast<double>(std::min(current, 14L) - 1);
-    EXPECT_FALSE(bright(moved.at(0.268, 0.1765))) << "slot 1 is no longer highlighted";
-    EXPECT_TRUE(bright(moved.at(0.268, slotY))) << moved.at(0.268, slotY);
+    EXPECT_FALSE(bright(moved.at(0.052, 0.1765))) << "slot 1 is no longer highlighted";
+    EXPECT_TRUE(bright(moved.at(0.052, slotY))) << moved.at(0.052, slotY);
     EXPECT_EQ(window.stop(), 0);
 }
 

@@ -1,10 +1,12 @@
 // Helpers of the window tests: the tests' own X server, korvandel-sim
 // running with --window in the test's scratch folder, keys typed with
 // xdotool, screenshots with ImageMagick's import, and waiting on the live
-// trace.
+// trace and recording.
 //
 // Every wait polls with a generous bound, so that a slow machine only
-// makes the tests slower, and a fault fails them instead of hanging.
+// makes the tests slower, and a fault fails them instead of hanging. No
+// wait is for a time: each ends on what the window wrote, so a key counts
+// as typed only once the recording shows that the window took it.
 #pragma once
 
 #include "render/picture.h"
@@ -22,6 +24,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
 #include <vector>
 
@@ -75,13 +78,15 @@ public:
     // Waits for the window to be shown and to have drawn a frame.
     bool waitUntilShown() {
         const bool found = waitFor([&] {
-            const auto out = tool({"xdotool", "search", "--onlyvisible", "--pid",
+            // --all: by itself xdotool takes a window that matches either
+            // condition, such as the window of a run that has just ended.
+            const auto out = tool({"xdotool", "search", "--all", "--onlyvisible", "--pid",
                                    std::to_string(process_.pid()), "--name", "^Korvandel$"});
-            if (!out || out->empty()) return false;
+            if (!out || out->empty()) return ended();
             id_ = out->substr(0, out->find('\n'));
             return true;
         });
-        return found && waitForFrame(2);
+        return found && !id_.empty() && waitForFrame(2);
     }
 
     const std::string& id() const { return id_; }
@@ -113,12 +118,30 @@ public:
         return found;
     }
 
-    // xdotool with the window focused: "key KP_Down", "keydown F8", ...
+    // xdotool with the window focused: "key KP_Down", "keydown F8", ...;
+    // true once the recording shows each key's press and release (the
+    // press alone for keydown, the release alone for keyup), or the press
+    // when the program ended on it.
     bool type(const std::string& keys) const {
-        std::vector<std::string> arguments = {"xdotool", "windowfocus", "--sync", id_};
         std::istringstream words(keys);
-        for (std::string word; words >> word;) arguments.push_back(word);
-        return tool(arguments).has_value();
+        std::string command;
+        words >> command;
+        std::vector<std::string> arguments = {"xdotool", "windowfocus", "--sync", id_, command};
+        long strokes = 0;
+        for (std::string word; words >> word; ++strokes) arguments.push_back(word);
+        const KeysTaken before = keysTaken();
+        const KeysTaken wanted = {
+            .presses = before.presses + (command == "keyup" ? 0 : strokes),
+            .releases = before.releases + (command == "keydown" ? 0 : strokes)};
+        if (!tool(arguments)) return false;
+        bool took = false;
+        waitFor([&] {
+            const bool over = ended();  // first, so that the recording read is complete
+            const KeysTaken now = keysTaken();
+            took = now.presses >= wanted.presses && (over || now.releases >= wanted.releases);
+            return took || over;
+        });
+        return took;
     }
 
     // Waits until the frames after `frame` have been drawn, then takes a
@@ -147,6 +170,30 @@ public:
     pid_t pid() const { return process_.pid(); }
 
 private:
+    struct KeysTaken {
+        long presses = 0;
+        long releases = 0;
+    };
+
+    // The key presses and releases the recording holds; auto-repeats aside.
+    KeysTaken keysTaken() const {
+        KeysTaken taken;
+        for (const std::string& line : support::readLines(folder_ / "record.session")) {
+            if (!line.starts_with("keymsg ")) continue;
+            taken.presses += line.ends_with(" pressed");
+            taken.releases += line.ends_with(" released");
+        }
+        return taken;
+    }
+
+    // Whether the program has ended, leaving it for stop() or end() to reap.
+    bool ended() const {
+        siginfo_t info{};
+        return ::waitid(P_PID, static_cast<id_t>(process_.pid()), &info,
+                        WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == process_.pid();
+    }
+
     static support::Command command(const support::ScratchFolder& folder,
                                     const std::vector<std::string>& extra,
                                     const std::string& plugin) {

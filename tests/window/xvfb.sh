@@ -10,9 +10,8 @@ case $1 in
     mkdir -p "$state"
     rm -f "$state/display" "$state/pid"
     # Detached, so that the test run does not wait for its output. Without
-    # -noreset the server resets whenever its last client has gone, as
-    # between two tests' windows, and a client that connects meanwhile is
-    # turned away: the next window would find no X server.
+    # -noreset the server resets whenever its last client leaves, as between
+    # two tests' windows, and refuses a client that connects meanwhile.
     setsid Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp -noreset \
       3>"$state/display" </dev/null >"$state/xvfb.log" 2>&1 &
     echo $! >"$state/pid"
