@@ -53,7 +53,10 @@ int fuzzSession(const std::uint8_t* data, std::size_t size) {
                           "a snapshot names a .png file without a folder");
                 break;
             }
-            case Kind::Model: fuzzCheck(command.value <= 1, "the game model is on or off"); break;
+            case Kind::Model:
+                fuzzCheck(command.value < sim::MODEL_WORDS.size(),
+                          "the game model is off, on, human or animal");
+                break;
             case Kind::Wait:
             case Kind::Clock:
             case Kind::Reload: break;

@@ -26,11 +26,6 @@ using Tokens = std::vector<Token>;
 
 constexpr std::size_t TEXT_BLOCK_BYTES = 64u << 10;
 
-// `model WORD`, by the command's value: off, on, or on with a character of
-// that kind.
-constexpr std::uint32_t MODEL_OFF = 0, MODEL_HUMAN = 2, MODEL_ANIMAL = 3;
-constexpr std::array<std::string_view, 4> MODEL_WORDS = {"off", "on", "human", "animal"};
-
 // A message shows at most this much of a word, however long the line.
 constexpr std::size_t SHOWN_BYTES = 60;
 

@@ -5,6 +5,7 @@
 
 #include "src/host/native_list.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -15,6 +16,11 @@
 #include <vector>
 
 namespace sim {
+
+// `model WORD`: off, on, or on with a character of that kind. The command's
+// value is the word's place here.
+inline constexpr std::array<std::string_view, 4> MODEL_WORDS = {"off", "on", "human", "animal"};
+inline constexpr std::uint32_t MODEL_OFF = 0, MODEL_HUMAN = 2, MODEL_ANIMAL = 3;
 
 // The keyboard handler's seven arguments.
 struct KeyMessage {
@@ -64,8 +70,9 @@ struct Command {
         Model
     };
     int line = 0;
-    // Frame: count; Wait: milliseconds; Clock: time; Key: the key code; Model: on;
-    // KeyMessage, Answer, Pulse, Snapshot: the row of its table.
+    // Frame: count; Wait: milliseconds; Clock: time; Key: the key code; Model:
+    // its word's place in MODEL_WORDS; KeyMessage, Answer, Pulse, Snapshot: the
+    // row of its table.
     std::uint32_t value = 0;
     Kind kind = Kind::Frame;
     bool up = false;  // Key: a release
