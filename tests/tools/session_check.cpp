@@ -31,6 +31,7 @@
 // ./Korvandel.ini, and both runs must exit alike and give the same trace.
 #include "support/run.h"
 #include "support/scratch.h"
+#include "support/wine.h"
 #include "tools/trace_pattern.h"
 
 #include <cmath>
@@ -75,11 +76,11 @@ HostRun runHost(const fs::path& host, const fs::path& session, const std::string
     if (!ini.empty()) support::writeFile(work / "Korvandel.ini", ini);
 
     std::vector<std::string> arguments = {host.string(), session.string()};
-    if (wine) arguments.insert(arguments.begin(), "wine");
     if (names) arguments.push_back("--names");
     if (!plugin.empty()) arguments.insert(arguments.end(), {"--plugin", plugin});
-    const support::RunResult result =
-        support::run({.arguments = arguments, .folder = work.path(), .err = support::inherited()});
+    const support::Command command = {
+        .arguments = arguments, .folder = work.path(), .err = support::inherited()};
+    const support::RunResult result = wine ? support::runUnderWine(command) : support::run(command);
     HostRun run;
     run.exitCode = result.exitCode;
     run.output = result.out;

@@ -8,6 +8,7 @@
 #include "run_cases.h"
 #include "support/run.h"
 #include "support/scratch.h"
+#include "support/wine.h"
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,8 @@ RunResult runHost(const fs::path& folder, std::vector<std::string> arguments,
         ADD_FAILURE() << "WINEPREFIX is not set; Wine would make its prefix in the home";
         return {};
     }
-    arguments.insert(arguments.begin(), {"wine", KORVANDEL_HOST_EXE});
-    return support::run({.arguments = arguments, .folder = folder, .out = output});
+    arguments.insert(arguments.begin(), KORVANDEL_HOST_EXE);
+    return support::runUnderWine({.arguments = arguments, .folder = folder, .out = output});
 }
 
 // Writes `session` to FOLDER/test.session and runs korvandel-host.exe on it
