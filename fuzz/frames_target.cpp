@@ -17,7 +17,7 @@
 #include "menu/scrolling.h"
 #include "menu/state.h"
 #include "null_host.h"
-#include "sim/core/native_lookup.h"
+#include "sim/trace/native_lookup.h"
 
 #include <algorithm>
 #include <array>

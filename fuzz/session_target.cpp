@@ -4,8 +4,8 @@
 // no command.
 #include "targets.h"
 
-#include "sim/core/native_lookup.h"
-#include "sim/core/session.h"
+#include "sim/session/session.h"
+#include "sim/trace/native_lookup.h"
 
 #include <algorithm>
 #include <string_view>

@@ -10,8 +10,8 @@
 #include "input/bindings.h"
 #include "input/keyboard.h"
 #include "null_host.h"
-#include "sim/core/ini.h"
-#include "sim/core/trace.h"
+#include "sim/imports/ini.h"
+#include "sim/trace/trace.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,11 +1,11 @@
 // korvandel-sim: runs the system from a session file and writes its trace,
 // or plays it live in a window; korvandel-host.exe is the same program for
 // the Windows build. `--help` lists the options and the exit codes.
-#include "sim/core/host.h"
-#include "sim/core/leave.h"
-#include "sim/core/sanitizer.h"
-#include "sim/core/session.h"
-#include "sim/core/trace.h"
+#include "sim/host/host.h"
+#include "sim/host/leave.h"
+#include "sim/host/sanitizer.h"
+#include "sim/session/session.h"
+#include "sim/trace/trace.h"
 
 #ifdef KORVANDEL_SIM_SNAPSHOTS
 #include "sim/render/render.h"

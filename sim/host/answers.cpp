@@ -2,9 +2,9 @@
 // pulse set with them; a call is looked up once for each shape (which of its
 // arguments a pattern fixes) that the native's answers have, the most fixed
 // first, since the most specific match wins.
-#include "sim/core/answers.h"
+#include "sim/host/answers.h"
 
-#include "sim/core/codec.h"
+#include "sim/trace/codec.h"
 
 #include <algorithm>
 #include <bit>

@@ -3,7 +3,7 @@
 // there are.
 #pragma once
 
-#include "sim/core/session.h"
+#include "sim/session/session.h"
 
 #include <array>
 #include <cstddef>

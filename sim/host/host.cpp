@@ -11,17 +11,17 @@
 // DllMain, a thread of its own), which the game does not take. A call made
 // from the host's side (a test's) is only traced, so that the trace of any
 // call can be tested.
-#include "sim/core/host.h"
+#include "sim/host/host.h"
 
-#include "sim/core/answers.h"
-#include "sim/core/codec.h"
-#include "sim/core/instance.h"
-#include "sim/core/native_lookup.h"
-#include "sim/core/trace.h"
+#include "sim/host/answers.h"
+#include "sim/host/instance.h"
 #include "sim/model/model.h"
 #include "sim/platform/fiber.h"
 #include "sim/platform/guard.h"
 #include "sim/platform/loader.h"
+#include "sim/trace/codec.h"
+#include "sim/trace/native_lookup.h"
+#include "sim/trace/trace.h"
 #include "src/host/platform.h"
 
 #include <algorithm>

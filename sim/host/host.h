@@ -8,8 +8,8 @@
 // from inside the script).
 #pragma once
 
-#include "sim/core/exit_codes.h"
-#include "sim/core/session.h"
+#include "sim/host/exit_codes.h"
+#include "sim/session/session.h"
 
 #include <cstdint>
 #include <functional>

@@ -30,7 +30,7 @@
 // Windows reads as many bytes as the file's size gives, so a device such as
 // /dev/zero reads as an empty file; a folder cannot be opened as a file. A
 // file that cannot be read gives the default, as a missing one does.
-#include "sim/core/ini.h"
+#include "sim/imports/ini.h"
 
 #include <algorithm>
 #include <cstdint>

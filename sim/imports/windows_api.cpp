@@ -1,8 +1,8 @@
 // The four Windows functions the system uses, where the stand-in provides
 // them (on Windows the platform's own run and leave no trace line).
-#include "sim/core/host.h"
-#include "sim/core/ini.h"
-#include "sim/core/trace.h"
+#include "sim/host/host.h"
+#include "sim/imports/ini.h"
+#include "sim/trace/trace.h"
 #include "src/host/platform.h"
 
 #include <initializer_list>

@@ -2,9 +2,9 @@
 // system asks about.
 #include "sim/model/model.h"
 
-#include "sim/core/codec.h"
-#include "sim/core/host.h"
+#include "sim/host/host.h"
 #include "sim/model/scenario_table.h"
+#include "sim/trace/codec.h"
 #include "src/host/native_list.h"
 
 #include <array>

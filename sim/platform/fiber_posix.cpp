@@ -11,7 +11,7 @@
 // its end does: only then does the sanitizer free the script's fake stack
 // (the frames it moves out of the stack to find uses after return), which
 // would otherwise be lost at every unload.
-#include "sim/core/sanitizer.h"
+#include "sim/host/sanitizer.h"
 #include "sim/platform/fiber.h"
 
 #include <cstddef>

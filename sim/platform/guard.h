@@ -1,7 +1,7 @@
 // Failing the run when the plug-in crashes or does not come back.
 #pragma once
 
-#include "sim/core/host.h"
+#include "sim/host/host.h"
 
 #include <cstdint>
 #include <string>

@@ -6,9 +6,9 @@
 // thread, which that thread's signal stops wherever it is.
 #include "sim/platform/guard.h"
 
-#include "sim/core/host.h"
-#include "sim/core/leave.h"
-#include "sim/core/trace.h"
+#include "sim/host/host.h"
+#include "sim/host/leave.h"
+#include "sim/trace/trace.h"
 
 #include <atomic>
 #include <csignal>

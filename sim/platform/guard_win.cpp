@@ -6,8 +6,8 @@
 // so the trace ends with the failed frame's lines.
 #include "sim/platform/guard.h"
 
-#include "sim/core/host.h"
-#include "sim/core/trace.h"
+#include "sim/host/host.h"
+#include "sim/trace/trace.h"
 
 #include <algorithm>
 #include <atomic>

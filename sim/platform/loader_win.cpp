@@ -19,7 +19,7 @@
 // GetPrivateProfileIntA stays the platform's own.
 #include "sim/platform/loader.h"
 
-#include "sim/core/host.h"
+#include "sim/host/host.h"
 
 #include <cstdint>
 #include <cstring>

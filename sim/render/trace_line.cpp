@@ -2,7 +2,7 @@
 // number, the native by hash or name, and the arguments.
 #include "sim/render/trace_line.h"
 
-#include "sim/core/codec.h"
+#include "sim/trace/codec.h"
 
 #include <limits>
 

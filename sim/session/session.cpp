@@ -4,12 +4,12 @@
 //
 // Every check happens here, so that a session that parses can only fail
 // while running through the plug-in, never through a bad command.
-#include "sim/core/session.h"
+#include "sim/session/session.h"
 
-#include "sim/core/codec.h"
-#include "sim/core/host.h"
-#include "sim/core/trace.h"
+#include "sim/host/host.h"
 #include "sim/model/model.h"
+#include "sim/trace/codec.h"
+#include "sim/trace/trace.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Writing and reading the stand-in host's texts.
-#include "sim/core/codec.h"
+#include "sim/trace/codec.h"
 
 #include <array>
 #include <bit>

@@ -8,7 +8,7 @@
 // its longest line or block, writing allocates nothing.
 #pragma once
 
-#include "sim/core/native_lookup.h"
+#include "sim/trace/native_lookup.h"
 
 #include <array>
 #include <bit>

@@ -3,9 +3,9 @@
 // Every call into the game writes one line, so the line of a call is
 // written straight into room made for all of it, and goes out with many
 // others in one block.
-#include "sim/core/trace.h"
+#include "sim/trace/trace.h"
 
-#include "sim/core/instance.h"
+#include "sim/host/instance.h"
 #include "src/host/native_list.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // line by line for the tests and for the pictures of a frame.
 #pragma once
 
-#include "sim/core/codec.h"
+#include "sim/trace/codec.h"
 
 #include <cstddef>
 #include <cstdint>

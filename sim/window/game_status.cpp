@@ -1,7 +1,7 @@
 // The game's status for a picture, read from the game model and the answers.
 #include "sim/window/game_status.h"
 
-#include "sim/core/host.h"
+#include "sim/host/host.h"
 #include "sim/model/model.h"
 #include "src/host/native_list.h"
 

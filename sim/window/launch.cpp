@@ -1,7 +1,7 @@
 // Loading the window's module with the platform's dynamic loader.
 #include "sim/window/launch.h"
 
-#include "sim/core/host.h"
+#include "sim/host/host.h"
 #include "sim/platform/loader.h"
 
 #include <dlfcn.h>

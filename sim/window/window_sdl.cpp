@@ -2,13 +2,13 @@
 // pause menu, drawing, and the recording of it all as a session.
 #include "sim/window/window_sdl.h"
 
-#include "sim/core/codec.h"
-#include "sim/core/host.h"
-#include "sim/core/session.h"
-#include "sim/core/trace.h"
+#include "sim/host/host.h"
 #include "sim/model/model.h"
 #include "sim/platform/guard.h"
 #include "sim/render/render.h"
+#include "sim/session/session.h"
+#include "sim/trace/codec.h"
+#include "sim/trace/trace.h"
 #include "sim/window/game_status.h"
 #include "sim/window/keymap.h"
 #include "src/host/native_list.h"

@@ -10,8 +10,8 @@
 // tests/system/keyboard_test.cpp; these rows are about the system that
 // takes what they give.
 #include "hardening/loaded_system.h"
-#include "sim/core/host.h"
-#include "sim/core/trace.h"
+#include "sim/host/host.h"
+#include "sim/trace/trace.h"
 #include "tools/trace_pattern.h"
 
 #include <gtest/gtest.h>

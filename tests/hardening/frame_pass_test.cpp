@@ -9,8 +9,8 @@
 #include "input/bindings.h"
 #include "input/keyboard.h"
 #include "menu/state.h"
-#include "sim/core/host.h"
-#include "sim/core/trace.h"
+#include "sim/host/host.h"
+#include "sim/trace/trace.h"
 
 #include <gtest/gtest.h>
 

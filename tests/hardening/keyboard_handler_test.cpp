@@ -6,7 +6,7 @@
 #include "allocation_counter.h"
 #include "input/keyboard.h"
 #include "null_host.h"
-#include "sim/core/session.h"
+#include "sim/session/session.h"
 #include "support/run.h"
 #include "support/scratch.h"
 

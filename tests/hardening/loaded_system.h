@@ -4,8 +4,8 @@
 // name.
 #pragma once
 
-#include "sim/core/host.h"
-#include "sim/core/trace.h"
+#include "sim/host/host.h"
+#include "sim/trace/trace.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Reading trace lines back, and what a frame's calls leave on the screen:
 // composed texts, the next-text style, messages and their lifetimes.
 #include "sim/render/trace_line.h"
-#include "sim/core/codec.h"
 #include "sim/render/render.h"
+#include "sim/trace/codec.h"
 #include "src/host/native_list.h"
 
 #include <gtest/gtest.h>

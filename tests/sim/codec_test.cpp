@@ -1,6 +1,6 @@
 // The codec of trace lines and session texts: what the writers write, the
 // readers read back, value for value.
-#include "sim/core/codec.h"
+#include "sim/trace/codec.h"
 
 #include "host/native_list.h"
 

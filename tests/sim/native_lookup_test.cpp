@@ -1,7 +1,7 @@
 // The stand-in's lookup of natives: every native of the table by its hash
 // and by its name, and nothing for any other hash or name, also for a hash
 // that falls into a taken slot.
-#include "sim/core/native_lookup.h"
+#include "sim/trace/native_lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // size of a run on a 20 MB session, of the shortest command lines or of one
 // line of ten million tokens, over that of a run on an empty session, is at
 // most 4 times the file's size.
-#include "sim/core/host.h"
+#include "sim/host/host.h"
 #include "support/run.h"
 #include "support/scratch.h"
 

@@ -1,7 +1,7 @@
 // Natives as the tests write them into sessions and expected traces.
 #pragma once
 
-#include "sim/core/codec.h"
+#include "sim/trace/codec.h"
 #include "src/host/native_list.h"
 
 #include <string>

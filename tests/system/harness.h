@@ -5,8 +5,8 @@
 // natives they called, in order, by name, with their decoded arguments.
 #pragma once
 
-#include "sim/core/host.h"
-#include "sim/core/trace.h"
+#include "sim/host/host.h"
+#include "sim/trace/trace.h"
 #include "tools/trace_pattern.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 // itself. Quoted text, escapes included, counts as one token.
 #pragma once
 
-#include "sim/core/codec.h"
+#include "sim/trace/codec.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // name. With the windows of two runs on one display, each run is found by
 // its own window and takes only the keys typed into it.
 #include "live.h"
-#include "sim/core/exit_codes.h"
+#include "sim/host/exit_codes.h"
 
 #include <algorithm>
 

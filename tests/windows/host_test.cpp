@@ -3,7 +3,7 @@
 // unload, the trace file, malformed and unreadable sessions, crashes and
 // hangs. Under Wine the platform's own GetPrivateProfileIntA reads the
 // settings file and leaves no trace line.
-#include "sim/core/host.h"
+#include "sim/host/host.h"
 #include "plugin_trace.h"
 #include "run_cases.h"
 #include "support/run.h"

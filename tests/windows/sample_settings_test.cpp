@@ -7,7 +7,7 @@
 // loadMenuSettings, answered as Windows reads an INI file.
 #include "input/bindings.h"
 
-#include "sim/core/ini.h"
+#include "sim/imports/ini.h"
 
 #include <gtest/gtest.h>
 

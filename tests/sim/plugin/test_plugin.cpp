@@ -10,7 +10,7 @@
 // and (0, 998).
 #include "host/native_list.h"
 #include "host/platform.h"
-#include "sim/core/session.h"
+#include "sim/session/session.h"
 
 #include <chrono>
 #include <cstddef>
