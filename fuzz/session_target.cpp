@@ -1,14 +1,29 @@
 // Session files of any content, through the stand-in's parser. A session
-// either parses whole, its commands in line order, each well formed for its
-// kind and nothing after unload, or it names one malformed line and keeps
-// no command.
+// either parses whole, its commands in line order, each well formed by its
+// row of the command table and nothing after a command that ends the
+// session, or it names one malformed line and keeps no command.
 #include "targets.h"
 
+#include "sim/session/commands.h"
 #include "sim/session/session.h"
-#include "sim/trace/native_lookup.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <string_view>
+
+namespace {
+
+std::size_t tableSize(const sim::ParsedSession& session, sim::CommandTable table) {
+    switch (table) {
+        case sim::CommandTable::None: break;
+        case sim::CommandTable::KeyMessages: return session.keyMessages.size();
+        case sim::CommandTable::Answers: return session.answers.size();
+        case sim::CommandTable::FileNames: return session.fileNames.size();
+    }
+    return 0;
+}
+
+}  // namespace
 
 int fuzzSession(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -23,43 +38,22 @@ int fuzzSession(const std::uint8_t* data, std::size_t size) {
         return 0;
     }
     int previousLine = 0;
-    bool unloaded = false;
+    bool ended = false;
     for (const sim::Command& command : session.commands) {
-        using Kind = sim::Command::Kind;
+        fuzzCheck(command.row < sim::commandTable().size(), "a command is a row of the table");
+        const sim::CommandRow& row = sim::commandRow(command);
         fuzzCheck(command.line > previousLine && command.line <= lines,
                   "commands come in line order, one per line");
         previousLine = command.line;
-        fuzzCheck(!unloaded, "nothing follows unload");
-        switch (command.kind) {
-            case Kind::Unload: unloaded = true; break;
-            case Kind::Frame: fuzzCheck(command.value >= 1, "a frame count is at least 1"); break;
-            case Kind::KeyMessage:
-            case Kind::Key: break;
-            case Kind::Answer:
-            case Kind::Pulse: {
-                const sim::Answer& answer = session.answer(command);
-                const native::Signature* native = sim::findNative(answer.hash);
-                fuzzCheck(native != nullptr, "an answer is for a known native");
-                fuzzCheck(session.arguments(answer).size() == native->parameterCount,
-                          "an answer has one pattern per argument");
-                fuzzCheck(answer.result == native->result && native->result != native::Kind::None,
-                          "an answer's result has the native's result kind");
-                break;
-            }
-            case Kind::Snapshot: {
-                const std::string_view file = session.fileName(command);
-                fuzzCheck(file.size() > 4 && file.ends_with(".png") &&
-                              file.find_first_of("/\\") == std::string_view::npos,
-                          "a snapshot names a .png file without a folder");
-                break;
-            }
-            case Kind::Model:
-                fuzzCheck(command.value < sim::MODEL_WORDS.size(),
-                          "the game model is off, on, human or animal");
-                break;
-            case Kind::Wait:
-            case Kind::Clock:
-            case Kind::Reload: break;
+        fuzzCheck(!ended, "nothing follows a command that ends the session");
+        ended = row.last;
+        if (row.table != sim::CommandTable::None) {
+            fuzzCheck(command.value < tableSize(session, row.table),
+                      "a command's value is a row of its table");
+        }
+        if (row.broken != nullptr) {
+            const char* rule = row.broken(session, command);
+            fuzzCheck(rule == nullptr, rule);
         }
     }
     return 0;

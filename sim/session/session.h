@@ -5,7 +5,6 @@
 
 #include "src/host/native_list.h"
 
-#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -16,11 +15,6 @@
 #include <vector>
 
 namespace sim {
-
-// `model WORD`: off, on, or on with a character of that kind. The command's
-// value is the word's place here.
-inline constexpr std::array<std::string_view, 4> MODEL_WORDS = {"off", "on", "human", "animal"};
-inline constexpr std::uint32_t MODEL_OFF = 0, MODEL_HUMAN = 2, MODEL_ANIMAL = 3;
 
 // The keyboard handler's seven arguments.
 struct KeyMessage {
@@ -56,26 +50,12 @@ struct Answer {
 // One command in 12 bytes, so that a long session stays small: what a
 // command needs beyond one number is a row of one of the session's tables.
 struct Command {
-    enum class Kind : std::uint8_t {
-        Frame,
-        Wait,
-        Clock,
-        Key,
-        KeyMessage,
-        Answer,
-        Pulse,
-        Reload,
-        Unload,
-        Snapshot,
-        Model
-    };
     int line = 0;
-    // Frame: count; Wait: milliseconds; Clock: time; Key: the key code; Model:
-    // its word's place in MODEL_WORDS; KeyMessage, Answer, Pulse, Snapshot: the
-    // row of its table.
+    // What its row reads into it: a number, or the row of the session's table
+    // that the command row names (CommandRow::table).
     std::uint32_t value = 0;
-    Kind kind = Kind::Frame;
-    bool up = false;  // Key: a release
+    std::uint8_t row = 0;  // its row in the command table (commands.h)
+    bool up = false;       // Key: a release
 };
 
 struct SessionError {
@@ -98,10 +78,12 @@ struct ParsedSession {
     std::deque<Command> commands;
     std::optional<SessionError> error;  // set when a line is malformed; commands then is empty
 
-    KeyMessage keyMessage(const Command& command) const;                // Key, KeyMessage
-    const Answer& answer(const Command& command) const;                 // Answer, Pulse
+    // A command's row of the table its command row names: a key message (or
+    // the press or release of a key code without one), an answer, a file name.
+    KeyMessage keyMessage(const Command& command) const;
+    const Answer& answer(const Command& command) const;
     std::span<const ArgPattern> arguments(const Answer& answer) const;  // one per argument
-    std::string_view fileName(const Command& command) const;            // Snapshot
+    std::string_view fileName(const Command& command) const;
 
     std::deque<KeyMessage> keyMessages;
     std::deque<Answer> answers;  // never moved, so the host keeps their addresses

@@ -2,12 +2,13 @@
 // the checks that make a line malformed.
 #include "test_support.h"
 
+#include "sim/session/commands.h"
+
 #include <bit>
 #include <span>
 
 namespace {
 
-using Kind = sim::Command::Kind;
 using native::Id;
 using PatternKind = sim::ArgPattern::Kind;
 
@@ -20,7 +21,7 @@ struct Pattern {
     bool operator==(const Pattern&) const = default;
 };
 
-// One line's command with what its kind reads from the session's tables.
+// One line's command with what its row reads into the session's tables.
 struct Parsed {
     sim::Command command;
     sim::KeyMessage key;
@@ -37,22 +38,22 @@ Parsed parseOne(const std::string& line) {
     Parsed parsed;
     if (session.commands.empty()) return parsed;
     parsed.command = session.commands.front();
-    switch (parsed.command.kind) {
-        case Kind::Key:
-        case Kind::KeyMessage: parsed.key = session.keyMessage(parsed.command); break;
-        case Kind::Answer:
-        case Kind::Pulse:
-            parsed.answer = session.answer(parsed.command);
-            for (const sim::ArgPattern& pattern : session.arguments(parsed.answer)) {
-                parsed.arguments.push_back(
-                    {pattern.kind, pattern.bits, pattern.text == nullptr ? "" : pattern.text});
-            }
-            if (parsed.answer.text != nullptr) parsed.result = parsed.answer.text;
-            // The session's texts go with it.
-            parsed.answer.text = nullptr;
-            break;
-        case Kind::Snapshot: parsed.fileName = session.fileName(parsed.command); break;
-        default: break;
+    const sim::CommandRow& row = sim::commandRow(parsed.command);
+    if (row.table == sim::CommandTable::KeyMessages || row.name == "key") {
+        parsed.key = session.keyMessage(parsed.command);
+    }
+    if (row.table == sim::CommandTable::Answers) {
+        parsed.answer = session.answer(parsed.command);
+        for (const sim::ArgPattern& pattern : session.arguments(parsed.answer)) {
+            parsed.arguments.push_back(
+                {pattern.kind, pattern.bits, pattern.text == nullptr ? "" : pattern.text});
+        }
+        if (parsed.answer.text != nullptr) parsed.result = parsed.answer.text;
+        // The session's texts go with it.
+        parsed.answer.text = nullptr;
+    }
+    if (row.table == sim::CommandTable::FileNames) {
+        parsed.fileName = session.fileName(parsed.command);
     }
     return parsed;
 }
@@ -65,30 +66,30 @@ const Pattern NULL_TEXT{PatternKind::Null, 0, {}};
 TEST(SessionParse, ReadsTheSimpleCommands) {
     struct Case {
         const char* line;
-        Kind kind;
+        std::string_view command;  // its row's name
         std::uint32_t value;
     };
     const Case cases[] = {
-        {"frame", Kind::Frame, 1},
-        {"frame 3", Kind::Frame, 3},
-        {"frame 0x10", Kind::Frame, 16},
-        {"wait 250", Kind::Wait, 250},
-        {"wait 4294967295", Kind::Wait, 4294967295u},
-        {"clock 0", Kind::Clock, 0},
-        {"clock 0xFFFFFFFF", Kind::Clock, 4294967295u},
-        {"reload", Kind::Reload, 0},
-        {"unload", Kind::Unload, 0},
-        {"  frame\t2   # two frames", Kind::Frame, 2},
-        {"frame 2#no blank needed before a comment", Kind::Frame, 2},
-        {"frame 2\r", Kind::Frame, 2},
-        {"model on", Kind::Model, 1},
-        {"model off  # the game model", Kind::Model, 0},
-        {"model human", Kind::Model, 2},
-        {"model animal", Kind::Model, 3},
+        {"frame", "frame", 1},
+        {"frame 3", "frame", 3},
+        {"frame 0x10", "frame", 16},
+        {"wait 250", "wait", 250},
+        {"wait 4294967295", "wait", 4294967295u},
+        {"clock 0", "clock", 0},
+        {"clock 0xFFFFFFFF", "clock", 4294967295u},
+        {"reload", "reload", 0},
+        {"unload", "unload", 0},
+        {"  frame\t2   # two frames", "frame", 2},
+        {"frame 2#no blank needed before a comment", "frame", 2},
+        {"frame 2\r", "frame", 2},
+        {"model on", "model", 1},
+        {"model off  # the game model", "model", 0},
+        {"model human", "model", 2},
+        {"model animal", "model", 3},
     };
     for (const Case& c : cases) {
         const sim::Command command = parseOne(c.line).command;
-        EXPECT_EQ(command.kind, c.kind) << c.line;
+        EXPECT_EQ(sim::commandRow(command).name, c.command) << c.line;
         EXPECT_EQ(command.value, c.value) << c.line;
     }
 }
@@ -96,22 +97,22 @@ TEST(SessionParse, ReadsTheSimpleCommands) {
 TEST(SessionParse, ReadsKeyMessagesIntoTheHandlersArguments) {
     struct Case {
         const char* line;
-        Kind kind;
+        std::string_view command;  // its row's name
         std::uint32_t key;
         std::uint16_t repeats;
         std::uint8_t scanCode;
         int extended, alt, wasDown, isUp;
     };
     const Case cases[] = {
-        {"key 119 down", Kind::Key, 119, 1, 0, 0, 0, 0, 0},
-        {"key 0x60 up", Kind::Key, 96, 1, 0, 0, 0, 1, 1},
-        {"keymsg 65 3 30 1 0 1 1", Kind::KeyMessage, 65, 3, 30, 1, 0, 1, 1},
-        {"keymsg 300 65535 255 -1 2 0 0", Kind::KeyMessage, 300, 65535, 255, -1, 2, 0, 0},
+        {"key 119 down", "key", 119, 1, 0, 0, 0, 0, 0},
+        {"key 0x60 up", "key", 96, 1, 0, 0, 0, 1, 1},
+        {"keymsg 65 3 30 1 0 1 1", "keymsg", 65, 3, 30, 1, 0, 1, 1},
+        {"keymsg 300 65535 255 -1 2 0 0", "keymsg", 300, 65535, 255, -1, 2, 0, 0},
     };
     for (const Case& c : cases) {
         const Parsed parsed = parseOne(c.line);
         const sim::KeyMessage& command = parsed.key;
-        EXPECT_EQ(parsed.command.kind, c.kind) << c.line;
+        EXPECT_EQ(sim::commandRow(parsed.command).name, c.command) << c.line;
         EXPECT_EQ(command.key, c.key) << c.line;
         EXPECT_EQ(command.repeats, c.repeats) << c.line;
         EXPECT_EQ(command.scanCode, c.scanCode) << c.line;
@@ -125,7 +126,7 @@ TEST(SessionParse, ReadsKeyMessagesIntoTheHandlersArguments) {
 TEST(SessionParse, ConvertsAnswerArgumentsByTheNativesTypes) {
     struct Case {
         std::string line;
-        Kind kind;
+        std::string_view command;  // its row's name
         Id native;
         std::vector<Pattern> arguments;
     };
@@ -133,47 +134,47 @@ TEST(SessionParse, ConvertsAnswerArgumentsByTheNativesTypes) {
     const std::string pauseMenu = std::to_string(native::signature(Id::IS_PAUSE_MENU_ACTIVE).hash);
     const Case cases[] = {
         {"answer IS_CONTROL_JUST_PRESSED 2 206 = 1",
-         Kind::Answer,
+         "answer",
          Id::IS_CONTROL_JUST_PRESSED,
          {bits(2), bits(206)}},
         {"pulse IS_CONTROL_JUST_PRESSED * -1 = 1",
-         Kind::Pulse,
+         "pulse",
          Id::IS_CONTROL_JUST_PRESSED,
          {ANY, bits(0xFFFFFFFFu)}},
         {"answer IS_CONTROL_JUST_PRESSED 4294967295 0x80000000 = 1",
-         Kind::Answer,
+         "answer",
          Id::IS_CONTROL_JUST_PRESSED,
          {bits(0xFFFFFFFFu), bits(0x80000000u)}},
         {"answer HAS_STREAMED_TEXTURE_DICT_LOADED \"Common Menu # not a comment\" = 1",
-         Kind::Answer,
+         "answer",
          Id::HAS_STREAMED_TEXTURE_DICT_LOADED,
          {text("Common Menu # not a comment")}},
         {"answer HAS_STREAMED_TEXTURE_DICT_LOADED null = 1",
-         Kind::Answer,
+         "answer",
          Id::HAS_STREAMED_TEXTURE_DICT_LOADED,
          {NULL_TEXT}},
         {"answer HAS_STREAMED_TEXTURE_DICT_LOADED \"null\" = 1",
-         Kind::Answer,
+         "answer",
          Id::HAS_STREAMED_TEXTURE_DICT_LOADED,
          {text("null")}},
         {"answer HAS_STREAMED_TEXTURE_DICT_LOADED \"q\\\"b\\\\n\\nx\\x41\\x7f\" = 1",
-         Kind::Answer,
+         "answer",
          Id::HAS_STREAMED_TEXTURE_DICT_LOADED,
          {text("q\"b\\n\nxA\x7F")}},
         // The hash form, in hexadecimal and in decimal.
         {"answer " + justPressed + " 2 206 = 1",
-         Kind::Answer,
+         "answer",
          Id::IS_CONTROL_JUST_PRESSED,
          {bits(2), bits(206)}},
         {"pulse " + justPressed + " * -1 = 1",
-         Kind::Pulse,
+         "pulse",
          Id::IS_CONTROL_JUST_PRESSED,
          {ANY, bits(0xFFFFFFFFu)}},
-        {"answer " + pauseMenu + " = 0", Kind::Answer, Id::IS_PAUSE_MENU_ACTIVE, {}},
+        {"answer " + pauseMenu + " = 0", "answer", Id::IS_PAUSE_MENU_ACTIVE, {}},
     };
     for (const Case& c : cases) {
         const Parsed parsed = parseOne(c.line);
-        EXPECT_EQ(parsed.command.kind, c.kind) << c.line;
+        EXPECT_EQ(sim::commandRow(parsed.command).name, c.command) << c.line;
         EXPECT_EQ(parsed.answer.hash, native::signature(c.native).hash) << c.line;
         EXPECT_EQ(parsed.arguments, c.arguments) << c.line;
     }
