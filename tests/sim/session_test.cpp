@@ -427,4 +427,45 @@ TEST(SessionParse, AllowsOnlyCommentsAfterUnload) {
         << session.error->message;
 }
 
+// The README's table of commands ("| `NAME ARGUMENTS` | EFFECT |" rows after
+// its "| command | effect |" heading) is the command table, row for row.
+TEST(SessionCommands, TheReadmesTableIsTheCommandTable) {
+    std::vector<std::string> readme;
+    bool inTable = false;
+    for (const std::string& line : support::splitLines(support::readFile(KORVANDEL_README))) {
+        if (line == "| command | effect |") {
+            inTable = true;
+        } else if (inTable && line.starts_with("| `")) {
+            readme.push_back(line);
+        } else if (line != "|---|---|") {
+            inTable = false;
+        }
+    }
+    std::vector<std::string> table;
+    for (const sim::CommandRow& row : sim::commandTable()) {
+        const std::string usage =
+            std::string(row.name) + (row.arguments.empty() ? "" : " ") + std::string(row.arguments);
+        table.push_back("| `" + usage + "` | " + std::string(row.effect) + " |");
+    }
+    EXPECT_EQ(readme, table);
+}
+
+// Each row is found by its own name, which no other row has.
+TEST(SessionCommands, EveryRowIsFoundByItsName) {
+    const std::span<const sim::CommandRow> rows = sim::commandTable();
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t other = 0; other < row; ++other) {
+            EXPECT_NE(rows[other].name, rows[row].name);
+        }
+        const sim::ParsedSession session = sim::parseSession(std::string(rows[row].name));
+        if (session.commands.empty()) {
+            ASSERT_TRUE(session.error) << rows[row].name;
+            EXPECT_EQ(session.error->message.find("unknown command"), std::string::npos)
+                << rows[row].name << ": " << session.error->message;
+        } else {
+            EXPECT_EQ(session.commands.front().row, row) << rows[row].name;
+        }
+    }
+}
+
 }  // namespace
