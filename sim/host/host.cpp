@@ -1,17 +1,9 @@
 // The host's life: the plug-in's load, frames and unload, the keyboard
 // messages, and the answers to natives as a session sets them. The script
-// hook's functions that the plug-in calls are in sim/imports/.
+// hook's functions, which the plug-in calls, are in sim/imports/.
 //
 // Everything runs on one thread. The script runs on its own stack and comes
-// back to the host at each scriptWait; scriptWait outside the script returns
-// at once. Native calls work with or without a plug-in: a test that calls the
-// system's functions directly is answered and traced like the script. The
-// plug-in's own calls are checked against the game's signatures as well, and
-// one that the game would read wrongly ends the run, as does a native that
-// the plug-in calls anywhere but in its script (its keyboard handler, its
-// DllMain, a thread of its own), which the game does not take. A call made
-// from the host's side (a test's) is only traced, so that the trace of any
-// call can be tested.
+// back to the host at each scriptWait.
 #include "sim/host/host.h"
 
 #include "sim/host/host_state.h"

@@ -1,9 +1,15 @@
 // What the plug-in links against: the script hook's eight functions (this
 // file) and the Windows functions the system uses (windows_api.cpp).
 //
-// The hook's functions, and what each refuses: a native the game does not
-// have or would read wrongly, a native called anywhere but in the script,
-// a scriptWait that is not one frame.
+// scriptWait outside the script returns at once. Native calls work with or
+// without a plug-in: a test that calls the system's functions directly is
+// answered and traced like the script. The plug-in's own calls are checked
+// against the game's signatures as well, and one that the game would read
+// wrongly ends the run, as does a native that the plug-in calls anywhere but
+// in its script (its keyboard handler, its DllMain, a thread of its own),
+// which the game does not take, and a scriptWait that is not one frame. A
+// call made from the host's side (a test's) is only traced, so that the
+// trace of any call can be tested.
 #include "sim/host/host_state.h"
 #include "sim/model/model.h"
 #include "sim/platform/fiber.h"
