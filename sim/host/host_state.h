@@ -20,8 +20,10 @@ namespace sim {
 
 inline constexpr std::size_t RESULT_SLOTS = 8;
 inline constexpr std::size_t COORDINATE_AXES = 3;
-inline constexpr const char* IDLE = "in the host";
-inline constexpr const char* RUNNING_SCRIPT = "running the script";
+// What the host is doing, compared by address: each is one array for every
+// file, where a pointer to a literal might differ from file to file.
+inline constexpr char IDLE[] = "in the host";
+inline constexpr char RUNNING_SCRIPT[] = "running the script";
 
 using DllEntry = BOOL (*)(HINSTANCE, DWORD, LPVOID);
 
