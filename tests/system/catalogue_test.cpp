@@ -266,21 +266,34 @@ TEST(Catalogue, HoldsTheNamesOfTheGamesScenarioTableInTheSameLists) {
 }
 
 // What the game plays, by its table: a human story character 104 of the
-// Human list's names and nothing of the Animal list; an animal the Animal
-// list's 36 types and nothing else.
+// Human list's names, 51 of them with their entry animations, and nothing
+// of the Animal list; the model's animal the Animal list's 30 types that
+// have animations (29 with entry animations) and nothing else.
 TEST(Catalogue, TheGamePlaysOnTheCharacterWhatItsTableSays) {
     using sim::model::Character;
-    const auto played = [](const ScenarioList& list, Character character) {
+    const auto played = [](const ScenarioList& list, Character character, bool entryAnimation) {
         int count = 0;
         for (std::string_view name : namesOf(list)) {
-            count += sim::model::whyNotPlayed(name, character).empty() ? 1 : 0;
+            count += sim::model::whyNotPlayed(name, character, entryAnimation).empty() ? 1 : 0;
         }
         return count;
     };
-    EXPECT_EQ(played(allScenarios, Character::Human), 104);
-    EXPECT_EQ(played(humanScenarios, Character::Human), 104);
-    EXPECT_EQ(played(animalScenarios, Character::Human), 0);
-    EXPECT_EQ(played(allScenarios, Character::Animal), 36);
-    EXPECT_EQ(played(humanScenarios, Character::Animal), 0);
-    EXPECT_EQ(played(animalScenarios, Character::Animal), 36);
+    struct Count {
+        const ScenarioList& list;
+        Character character;
+        int withoutEntry;
+        int withEntry;
+    };
+    const Count counts[] = {
+        {allScenarios, Character::Human, 104, 51},  {humanScenarios, Character::Human, 104, 51},
+        {animalScenarios, Character::Human, 0, 0},  {allScenarios, Character::Animal, 30, 29},
+        {humanScenarios, Character::Animal, 0, 0},  {animalScenarios, Character::Animal, 30, 29},
+    };
+    for (const Count& c : counts) {
+        SCOPED_TRACE(std::to_string(c.list.length) +
+                     (c.character == Character::Human ? " on a human" : " on an animal"));
+        EXPECT_EQ(played(c.list, c.character, false), c.withoutEntry);
+        EXPECT_EQ(played(c.list, c.character, true), c.withEntry);
+    }
 }
+
