@@ -232,19 +232,35 @@ ListsByName catalogueLists() {
     return lists;
 }
 
-ListsByName tableLists() {
+// One row of the game's scenario table, its fields as they stand.
+struct TableRow {
+    std::string lists, kind, klass, conditions;
+};
+
+std::map<std::string, TableRow> tableRows() {
     std::ifstream file(GAME_SCENARIOS_TSV);
-    ListsByName lists;
+    std::map<std::string, TableRow> rows;
     bool header = true;
     for (std::string line; std::getline(file, line);) {
         if (line.empty() || line[0] == '#') continue;
         if (std::exchange(header, false)) continue;
         std::istringstream fields(line);
-        std::string name, of;
+        std::string name, onPlayer;
+        TableRow row;
         std::getline(fields, name, '\t');
-        std::getline(fields, of, '\t');
-        EXPECT_TRUE(lists.emplace(name, of).second) << name << " twice in the table";
+        std::getline(fields, row.lists, '\t');
+        std::getline(fields, row.kind, '\t');
+        std::getline(fields, row.klass, '\t');
+        std::getline(fields, onPlayer, '\t');
+        std::getline(fields, row.conditions, '\t');
+        EXPECT_TRUE(rows.emplace(name, row).second) << name << " twice in the table";
     }
+    return rows;
+}
+
+ListsByName tableLists() {
+    ListsByName lists;
+    for (const auto& [name, row] : tableRows()) lists.emplace(name, row.lists);
     return lists;
 }
 
@@ -299,32 +315,6 @@ TEST(Catalogue, TheGamePlaysOnTheCharacterWhatItsTableSays) {
 }
 
 namespace {
-
-// One row of the game's scenario table, its fields as they stand.
-struct TableRow {
-    std::string lists, kind, klass, conditions;
-};
-
-std::map<std::string, TableRow> tableRows() {
-    std::ifstream file(GAME_SCENARIOS_TSV);
-    std::map<std::string, TableRow> rows;
-    bool header = true;
-    for (std::string line; std::getline(file, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        if (std::exchange(header, false)) continue;
-        std::istringstream fields(line);
-        std::string name, onPlayer;
-        TableRow row;
-        std::getline(fields, name, '\t');
-        std::getline(fields, row.lists, '\t');
-        std::getline(fields, row.kind, '\t');
-        std::getline(fields, row.klass, '\t');
-        std::getline(fields, onPlayer, '\t');
-        std::getline(fields, row.conditions, '\t');
-        rows.emplace(name, row);
-    }
-    return rows;
-}
 
 const char* typeOf(const ScenarioFacts& facts) {
     return allScenarios.entries[facts.typeRow].scenarioName;

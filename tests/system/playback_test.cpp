@@ -19,6 +19,21 @@ protected:
         session("answer GET_ENTITY_HEADING 77 = 181.5");
         session("answer DOES_ENTITY_EXIST 77 = 1");
     }
+
+    // A start at tick 5000 of the row of `list`, its calls taken.
+    static void startAt5000(const ScenarioList& list, std::uint16_t row) {
+        session("clock 5000");
+        menuState.currentOption = row;
+        playSelectedScenario(list);
+        calls();
+    }
+
+    // The check due at tick 6000: its calls.
+    static std::vector<std::string> checkAt6000() {
+        session("clock 6000");
+        checkScenarioStarted();
+        return calls();
+    }
 };
 
 std::vector<std::string> playCalls(const std::string& name, int skipEntryAnimation) {
@@ -192,14 +207,9 @@ TEST_F(PlaybackTest, ANameThatDidNotStartIsGivenTheReasonTheGamesDataKnows) {
                      " its entry animation");
         const std::uint16_t row = rowOf(*c.list, c.name);
         ASSERT_NE(row, 0);
-        session("clock 5000");
         menuState.playEnterAnim = c.playEnterAnim;
-        menuState.currentOption = row;
-        playSelectedScenario(*c.list);
-        calls();
-        session("clock 6000");
-        checkScenarioStarted();
-        const std::vector<std::string> checked = calls();
+        startAt5000(*c.list, row);
+        const std::vector<std::string> checked = checkAt6000();
         ASSERT_EQ(checked.size(), 5u);
         EXPECT_EQ(checked[3], DID_NOT_START + c.name + c.reason + "\"");
     }
@@ -208,15 +218,10 @@ TEST_F(PlaybackTest, ANameThatDidNotStartIsGivenTheReasonTheGamesDataKnows) {
 // The reason follows how the name was started, not the toggle at the check.
 TEST_F(PlaybackTest, TheReasonFollowsTheEntryAnimationOfTheStart) {
     for (const bool atStart : {true, false}) {
-        session("clock 5000");
         menuState.playEnterAnim = atStart;
-        menuState.currentOption = 1;
-        playSelectedScenario(humanScenarios);
+        startAt5000(humanScenarios, 1);
         menuState.playEnterAnim = !atStart;
-        session("clock 6000");
-        calls();
-        checkScenarioStarted();
-        const std::vector<std::string> checked = calls();
+        const std::vector<std::string> checked = checkAt6000();
         ASSERT_EQ(checked.size(), 5u);
         EXPECT_EQ(checked[3],
                   DID_NOT_START + "WORLD_HUMAN_AA_COFFEE" +
