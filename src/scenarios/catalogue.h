@@ -37,7 +37,8 @@ enum class ScenarioKind : std::uint16_t {
 };
 
 // What the game's data says of one name of the catalogue, in two bytes a
-// name (every field of one width, so that both compilers' layouts agree).
+// name: every field is of one width, since the Windows build's layout puts
+// bit-fields of different widths into units of their own.
 struct ScenarioFacts {
     ScenarioKind kind : 3;
     std::uint16_t needsVehicle : 1;    // a type played in a vehicle
