@@ -17,8 +17,9 @@ Korvandel, live. Keys are the default bindings:
   numeric keypad 0   back; closes the menu on the main page
   numeric keypad 4/6 move the menu (on Settings > Menu Position)
   Escape             the game's pause menu, on and off (it closes the menu)
-  F10                the character: a human, or an animal (which plays the
-                     Animal list's scenarios and none of the Human list's)
+  F10                the character: a human, or an animal (one on land, which
+                     plays the Animal list's scenarios that have animations,
+                     30 of 36, and none of the Human list's)
 A game controller: hold RB and press D-pad down to open the menu;
 D-pad up/down move, A selects, B goes back, D-pad left/right move the menu.
 Fast scrolling (held up/down repeat, left/right jump 14 rows on the lists) is
@@ -26,7 +27,12 @@ on with a ./Korvandel.ini holding "[Menu]" and "Fast Scrolling=1" in the
 folder the window runs in, here the repository's root: for instance
   cp packaging/Korvandel.ini .
 The caption at the lower right shows what the character is doing, or why
-the scenario just chosen did not start.
+the scenario just chosen did not start. The game refuses, as the game's
+scenario table says: a name that is not a scenario type (an effect, a
+group, one animation of a type), a vehicle's scenario, a type without an
+entry animation when "Play enter anim" is on, on the human an animal's
+scenario or one a story character does not play in place, on the animal a
+human's scenario or an animal's without animations or that moves it.
 Close the window (or Ctrl+C here) to end.
 CONTROLS
 

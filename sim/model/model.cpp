@@ -108,16 +108,38 @@ bool contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 
-// Why a scenario type of the table that a human does not play is not for
-// the player's character.
-std::string whyNotForPlayer(const Scenario& s) {
-    if (s.klass == "Vehicle" || s.klass == "VehiclePark") return "needs a vehicle";
+// A type for animals: one of the Animal list, or one for an animal's model.
+bool forAnimals(const Scenario& s) {
+    return contains(s.lists, "Animal") || contains(s.conditions, "models=ANIMAL_");
+}
+
+// Some animation of the type has an entry clip ("with-enter-clip=N", N > 0).
+bool hasEntryAnimation(const Scenario& s) {
+    constexpr std::string_view FIELD = "with-enter-clip=";
+    const std::size_t at = s.conditions.find(FIELD);
+    if (at == std::string_view::npos) return false;
+    const std::string_view count = s.conditions.substr(at + FIELD.size());
+    return !count.empty() && count.front() >= '1' && count.front() <= '9';
+}
+
+// Why a human story character does not play a type of the table in place.
+std::string whyNotForHuman(const Scenario& s) {
+    if (forAnimals(s)) return "an animal's scenario";
+    if (s.onPlayer) return "";
     if (s.klass != "PlayAnims") return "moves the character";
-    if (contains(s.lists, "Animal")) return "an animal's scenario";
     if (contains(s.conditions, "NO_ANIMS")) return "has no animation";
     if (contains(s.conditions, "FEMALE_ONLY")) return "for female characters only";
     if (contains(s.conditions, "models=")) return "needs a model the player never has";
     return "not for the story character";
+}
+
+// Why the model's animal, which stands on land, does not play a type of the
+// table in place: it plays the animals' types that have animations.
+std::string whyNotForAnimal(const Scenario& s) {
+    if (!forAnimals(s)) return "not an animal's scenario";
+    if (s.klass != "PlayAnims") return "an animal's scenario that moves the character";
+    if (contains(s.conditions, "NO_ANIMS")) return "an animal's scenario with no animation";
+    return "";
 }
 
 }  // namespace
@@ -128,7 +150,7 @@ bool enabled() { return modelOn; }
 void setCharacter(Character character) { world().character = character; }
 Character character() { return world().character; }
 
-std::string whyNotPlayed(std::string_view scenario, Character character) {
+std::string whyNotPlayed(std::string_view scenario, Character character, bool entryAnimation) {
     const auto found = scenarios().find(scenario);
     if (found == scenarios().end()) return "not a scenario of the game";
     const Scenario& s = found->second;
@@ -142,10 +164,9 @@ std::string whyNotPlayed(std::string_view scenario, Character character) {
         return "an animation of " + types + ", not a scenario";
     }
     if (s.kind != "type") return "not a scenario type";
-    if (character == Character::Animal) {
-        return contains(s.lists, "Animal") ? "" : "not an animal's scenario";
-    }
-    return s.onPlayer ? "" : whyNotForPlayer(s);
+    if (s.klass == "Vehicle" || s.klass == "VehiclePark") return "needs a vehicle";
+    if (entryAnimation && !hasEntryAnimation(s)) return "no entry animation";
+    return character == Character::Animal ? whyNotForAnimal(s) : whyNotForHuman(s);
 }
 
 void reset() {
@@ -168,8 +189,10 @@ void onCall(std::uint64_t hash, std::span<const std::uint64_t> arguments, std::u
         case Id::TASK_START_SCENARIO_AT_POSITION:
             if (onPlayer && textAt(arguments[1]) != nullptr) {
                 const std::string name = textAt(arguments[1]);
+                const bool entryAnimation = low(arguments[WITHOUT_ENTRY_ANIMATION_ARGUMENT]) == 0;
                 // A scenario the character cannot play leaves it as it stands.
-                if (std::string why = whyNotPlayed(name, w.character); !why.empty()) {
+                if (std::string why = whyNotPlayed(name, w.character, entryAnimation);
+                    !why.empty()) {
                     w.refused = name + ": " + why;
                     break;
                 }
@@ -177,7 +200,7 @@ void onCall(std::uint64_t hash, std::span<const std::uint64_t> arguments, std::u
                 w.scenario = name;
                 w.position = {floatAt(arguments[2]), floatAt(arguments[3]), floatAt(arguments[4])};
                 w.heading = floatAt(arguments[5]);
-                w.entryAnimation = low(arguments[WITHOUT_ENTRY_ANIMATION_ARGUMENT]) == 0;
+                w.entryAnimation = entryAnimation;
             }
             break;
         case Id::CLEAR_PED_TASKS:

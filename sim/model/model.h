@@ -1,7 +1,8 @@
 // A small game behind the system: the player's character, where it stands
 // and what it does, the menu's texture dictionary and the game's version.
 // The character plays a scenario only where the game's scenario table says
-// a character of its kind can play it in place.
+// a character of its kind can play it in place, and with its entry
+// animation only where the type has one.
 //
 // When on, it answers the natives that no session answer matched, and every
 // call of the game's task natives changes what the character does. Session
@@ -24,9 +25,12 @@ enum class Character { Human, Animal };
 void setCharacter(Character character);
 Character character();
 
-// Why the game does not play `scenario` on a character of that kind, in a
-// few words from the game's scenario table; empty when it plays it.
-std::string whyNotPlayed(std::string_view scenario, Character character);
+// Why the game does not play `scenario` on a character of that kind, with
+// its entry animation or without, in a few words from the game's scenario
+// table; empty when it plays it. A type with an entry animation asked for
+// plays only when some animation of it has an entry clip. The animal is one
+// that stands on land: it plays the animals' types that have animations.
+std::string whyNotPlayed(std::string_view scenario, Character character, bool entryAnimation);
 
 // The character back at its place and idle, a human, nothing requested,
 // and off.

@@ -33,5 +33,5 @@ void drawMainPage() {
         showWelcomeMessage();
         menuState.showWelcome = false;
     }
-    if (switchedOn) showSubtitle("Note: This will cause some scenarios cannot be played!");
+    if (switchedOn) showSubtitle("Note: some scenarios cannot start with their entry animation.");
 }

@@ -6,6 +6,7 @@
 #include "host/platform.h"
 #include "menu/messages.h"
 #include "menu/state.h"
+#include "scenarios/start_reasons.h"
 
 #include <cstdint>
 #include <string>
@@ -17,15 +18,14 @@ constexpr const char* PLAY_MESSAGE_FORMAT = "Playing scenario: ~b~%s";
 static_assert(std::char_traits<char>::length(PLAY_MESSAGE_FORMAT) - 2 + MAX_SCENARIO_NAME_LENGTH <
               MESSAGE_CAPACITY);
 
-constexpr const char* DID_NOT_START_FORMAT = "~r~Did not start: ~s~%s";
-// Sized for the longest name of the catalogue and the terminating NUL.
-constexpr std::size_t DID_NOT_START_CAPACITY =
-    std::char_traits<char>::length(DID_NOT_START_FORMAT) - 2 + MAX_SCENARIO_NAME_LENGTH + 1;
-
 // How long the game has to put the character into the scenario.
 constexpr std::uint32_t START_CHECK_DELAY_MS = 1000;
 
 std::uint32_t tickNow() { return static_cast<std::uint32_t>(GetTickCount()); }
+
+// Whether the scenario still to be checked was started with its entry
+// animation, which some types lack.
+constinit bool startCheckWithEntryAnimation = false;
 
 }  // namespace
 
@@ -50,6 +50,7 @@ void playSelectedScenario(const ScenarioList& list) {
     // The game tells nothing of the start: whether it took is seen later.
     menuState.startCheckScenario = name;
     menuState.startCheckFrom = tickNow();
+    startCheckWithEntryAnimation = menuState.playEnterAnim;
 }
 
 // Only a due check calls anything, so that every other frame stays as it is.
@@ -59,7 +60,7 @@ void checkScenarioStarted() {
     menuState.startCheckScenario = nullptr;
     if (native::isUsingAnyScenario(native::playerCharacter())) return;
     char message[DID_NOT_START_CAPACITY];
-    formatMessage(message, sizeof message, DID_NOT_START_FORMAT, name);
+    formatDidNotStart(message, sizeof message, name, startCheckWithEntryAnimation);
     showSubtitle(message);
 }
 

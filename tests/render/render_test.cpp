@@ -474,7 +474,8 @@ const Area FEED{0.0, 0.5, 0.3, 0.82};
 TEST(Messages, SubtitleShowsForItsDuration) {
     for (const std::uint32_t shown : {T0, 0xFFFFFC00u}) {
         Screen screen;
-        feedFrame(screen, subtitleFrame("Note: This will cause some scenarios cannot be played!"),
+        feedFrame(screen,
+                  subtitleFrame("Note: some scenarios cannot start with their entry animation."),
                   shown);
         const Picture none = draw(Screen{}, shown);
         EXPECT_GT(draw(screen, shown).count(SUBTITLE_BAND, bright), 200) << "shown at " << shown;

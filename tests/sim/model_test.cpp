@@ -141,54 +141,78 @@ TEST_F(ModelTest, TheSessionsAnswersAndPulsesWinOverTheModel) {
 }
 
 // What the game's scenario table says of a name decides whether the
-// character plays it; when it does not, it stands as it was, and the caption
-// says why.
+// character plays it, with its entry animation or without; when it does
+// not, it stands as it was, and the caption says why.
 TEST_F(ModelTest, TheCharacterPlaysOnlyWhatTheScenarioTableLetsItPlay) {
     using sim::model::Character;
+    constexpr bool ENTRY = true, NO_ENTRY = false;
     struct Case {
         const char* name;
         Character character;
-        const char* why;  // empty: it plays
+        bool entryAnimation;  // asked for: the ninth argument 0
+        const char* why;      // empty: it plays
     };
     const Case cases[] = {
-        {"WORLD_HUMAN_SMOKING", Character::Human, ""},
-        {"PROP_HUMAN_SEAT_BENCH", Character::Human, ""},
-        {"WORLD_VEHICLE_POLICE_CAR", Character::Human, "needs a vehicle"},
-        {"WORLD_VEHICLE_POLICE", Character::Human,
+        {"WORLD_HUMAN_SMOKING", Character::Human, NO_ENTRY, ""},
+        {"WORLD_HUMAN_SMOKING", Character::Human, ENTRY, ""},
+        {"PROP_HUMAN_SEAT_BENCH", Character::Human, NO_ENTRY, ""},
+        {"WORLD_HUMAN_AA_COFFEE", Character::Human, NO_ENTRY, ""},
+        {"WORLD_HUMAN_AA_COFFEE", Character::Human, ENTRY, "no entry animation"},
+        {"WORLD_VEHICLE_POLICE_CAR", Character::Human, NO_ENTRY, "needs a vehicle"},
+        {"WORLD_VEHICLE_POLICE_CAR", Character::Human, ENTRY, "needs a vehicle"},
+        {"WORLD_VEHICLE_POLICE", Character::Human, NO_ENTRY,
          "an animation of WORLD_VEHICLE_POLICE_CAR, not a scenario"},
-        {"WORLD_HUMAN_SMOKING_MALE_A", Character::Human,
+        {"WORLD_HUMAN_SMOKING_MALE_A", Character::Human, NO_ENTRY,
          "an animation of WORLD_HUMAN_SMOKING, not a scenario"},
-        {"WORLD_HUMAN_STAND_MOBILE_CALL_MALE", Character::Human,
+        {"WORLD_HUMAN_STAND_MOBILE_CALL_MALE", Character::Human, NO_ENTRY,
          "an animation of WORLD_HUMAN_STAND_MOBILE or WORLD_HUMAN_STAND_MOBILE_UPRIGHT, not a "
          "scenario"},
-        {"WORLD_DOG_SITTING_SMALL", Character::Human, "an animal's scenario"},
-        {"BBQ_REGISTERED", Character::Human, "a particle effect, not a scenario"},
-        {"PROP_HUMAN_SEAT_BENCH_ALL", Character::Human, "a group of scenarios, not a scenario"},
-        {"CODE_HUMAN_COWER_STAND", Character::Human, "not a scenario type"},
-        {"WORLD_HUMAN_JOG", Character::Human, "moves the character"},
-        {"CODE_HUMAN_PARK_CAR", Character::Human, "has no animation"},
-        {"PROP_HUMAN_SEAT_SEWING", Character::Human, "for female characters only"},
-        {"WORLD_HUMAN_SUPERHERO", Character::Human, "needs a model the player never has"},
-        {"PROP_HUMAN_SEAT_CHAIR_MP_PLAYER", Character::Human, "not for the story character"},
-        {"WORLD_HUMAN_NO_SUCH_THING", Character::Human, "not a scenario of the game"},
-        {"WORLD_DOG_SITTING_SMALL", Character::Animal, ""},
-        {"PROP_BIRD_TELEGRAPH_POLE", Character::Animal, ""},
-        {"WORLD_HUMAN_SMOKING", Character::Animal, "not an animal's scenario"},
-        {"WORLD_VEHICLE_POLICE_CAR", Character::Animal, "not an animal's scenario"},
-        {"WORLD_HUMAN_SMOKING_MALE_A", Character::Animal,
+        {"WORLD_DOG_SITTING_SMALL", Character::Human, NO_ENTRY, "an animal's scenario"},
+        {"WORLD_DOLPHIN_SWIM", Character::Human, NO_ENTRY, "an animal's scenario"},
+        {"WORLD_CAT_SLEEPING_LEDGE", Character::Human, ENTRY, "no entry animation"},
+        {"BBQ_REGISTERED", Character::Human, NO_ENTRY, "a particle effect, not a scenario"},
+        {"PROP_HUMAN_SEAT_BENCH_ALL", Character::Human, ENTRY,
+         "a group of scenarios, not a scenario"},
+        {"CODE_HUMAN_COWER_STAND", Character::Human, NO_ENTRY, "not a scenario type"},
+        {"WORLD_HUMAN_JOG", Character::Human, NO_ENTRY, "moves the character"},
+        {"CODE_HUMAN_PARK_CAR", Character::Human, NO_ENTRY, "has no animation"},
+        {"PROP_HUMAN_SEAT_SEWING", Character::Human, NO_ENTRY, "for female characters only"},
+        {"WORLD_HUMAN_SUPERHERO", Character::Human, NO_ENTRY, "needs a model the player never has"},
+        {"PROP_HUMAN_SEAT_CHAIR_MP_PLAYER", Character::Human, NO_ENTRY,
+         "not for the story character"},
+        {"WORLD_HUMAN_NO_SUCH_THING", Character::Human, NO_ENTRY, "not a scenario of the game"},
+        {"WORLD_DOG_SITTING_SMALL", Character::Animal, NO_ENTRY, ""},
+        {"WORLD_DOG_SITTING_SMALL", Character::Animal, ENTRY, ""},
+        {"WORLD_CROW_FEEDING", Character::Animal, NO_ENTRY, ""},
+        {"WORLD_CAT_SLEEPING_LEDGE", Character::Animal, NO_ENTRY, ""},
+        {"WORLD_CAT_SLEEPING_LEDGE", Character::Animal, ENTRY, "no entry animation"},
+        {"PROP_BIRD_TELEGRAPH_POLE", Character::Animal, NO_ENTRY,
+         "an animal's scenario with no animation"},
+        {"WORLD_FISH_IDLE", Character::Animal, NO_ENTRY, "an animal's scenario with no animation"},
+        {"WORLD_SHARK_SWIM", Character::Animal, NO_ENTRY, "an animal's scenario with no animation"},
+        {"WORLD_DOLPHIN_SWIM", Character::Animal, NO_ENTRY,
+         "an animal's scenario that moves the character"},
+        {"WORLD_FISH_FLEE", Character::Animal, NO_ENTRY,
+         "an animal's scenario that moves the character"},
+        {"WORLD_HUMAN_SMOKING", Character::Animal, NO_ENTRY, "not an animal's scenario"},
+        {"WORLD_VEHICLE_POLICE_CAR", Character::Animal, NO_ENTRY, "needs a vehicle"},
+        {"WORLD_HUMAN_SMOKING_MALE_A", Character::Animal, NO_ENTRY,
          "an animation of WORLD_HUMAN_SMOKING, not a scenario"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (c.entryAnimation ? " with" : " without") +
+                     " its entry animation");
         ASSERT_EQ(sim::reset(), "");
         run(c.character == Character::Animal ? "model animal" : "model human");
         EXPECT_TRUE(sim::model::enabled());
         const std::uint32_t ped = ask(Id::PLAYER_PED_ID);
-        startScenario(ped, c.name, 7.5f, 1);
+        startScenario(ped, c.name, 7.5f, c.entryAnimation ? 0 : 1);
         const bool plays = *c.why == '\0';
-        EXPECT_EQ(sim::model::whyNotPlayed(c.name, c.character), c.why);
+        EXPECT_EQ(sim::model::whyNotPlayed(c.name, c.character, c.entryAnimation), c.why);
         EXPECT_EQ(ask(Id::IS_PED_USING_ANY_SCENARIO, {ped}), plays ? 1u : 0u);
-        EXPECT_EQ(sim::model::caption(), plays ? c.name : std::string(c.name) + ": " + c.why);
+        const std::string played =
+            std::string(c.name) + (c.entryAnimation ? " (entry animation)" : "");
+        EXPECT_EQ(sim::model::caption(), plays ? played : std::string(c.name) + ": " + c.why);
         const float x = floatOf(callNative(hashOf(Id::GET_ENTITY_COORDS), {ped, 1})[0]);
         EXPECT_EQ(x == 7.5f, plays) << "a refused start does not move the character";
     }

@@ -1,6 +1,7 @@
 // The scenario catalogue's invariants: list sizes, the name bound, the label
 // rule and order of each list, and the rows the menu is known to show.
 #include "scenarios/catalogue.h"
+#include "scenarios/start_reasons.h"
 #include "sim/model/model.h"
 
 #include <gtest/gtest.h>
@@ -231,19 +232,35 @@ ListsByName catalogueLists() {
     return lists;
 }
 
-ListsByName tableLists() {
+// One row of the game's scenario table, its fields as they stand.
+struct TableRow {
+    std::string lists, kind, klass, conditions;
+};
+
+std::map<std::string, TableRow> tableRows() {
     std::ifstream file(GAME_SCENARIOS_TSV);
-    ListsByName lists;
+    std::map<std::string, TableRow> rows;
     bool header = true;
     for (std::string line; std::getline(file, line);) {
         if (line.empty() || line[0] == '#') continue;
         if (std::exchange(header, false)) continue;
         std::istringstream fields(line);
-        std::string name, of;
+        std::string name, onPlayer;
+        TableRow row;
         std::getline(fields, name, '\t');
-        std::getline(fields, of, '\t');
-        EXPECT_TRUE(lists.emplace(name, of).second) << name << " twice in the table";
+        std::getline(fields, row.lists, '\t');
+        std::getline(fields, row.kind, '\t');
+        std::getline(fields, row.klass, '\t');
+        std::getline(fields, onPlayer, '\t');
+        std::getline(fields, row.conditions, '\t');
+        EXPECT_TRUE(rows.emplace(name, row).second) << name << " twice in the table";
     }
+    return rows;
+}
+
+ListsByName tableLists() {
+    ListsByName lists;
+    for (const auto& [name, row] : tableRows()) lists.emplace(name, row.lists);
     return lists;
 }
 
@@ -266,21 +283,179 @@ TEST(Catalogue, HoldsTheNamesOfTheGamesScenarioTableInTheSameLists) {
 }
 
 // What the game plays, by its table: a human story character 104 of the
-// Human list's names and nothing of the Animal list; an animal the Animal
-// list's 36 types and nothing else.
+// Human list's names, 51 of them with their entry animations, and nothing
+// of the Animal list; the model's animal the Animal list's 30 types that
+// have animations (29 with entry animations) and nothing else.
 TEST(Catalogue, TheGamePlaysOnTheCharacterWhatItsTableSays) {
     using sim::model::Character;
-    const auto played = [](const ScenarioList& list, Character character) {
+    const auto played = [](const ScenarioList& list, Character character, bool entryAnimation) {
         int count = 0;
         for (std::string_view name : namesOf(list)) {
-            count += sim::model::whyNotPlayed(name, character).empty() ? 1 : 0;
+            count += sim::model::whyNotPlayed(name, character, entryAnimation).empty() ? 1 : 0;
         }
         return count;
     };
-    EXPECT_EQ(played(allScenarios, Character::Human), 104);
-    EXPECT_EQ(played(humanScenarios, Character::Human), 104);
-    EXPECT_EQ(played(animalScenarios, Character::Human), 0);
-    EXPECT_EQ(played(allScenarios, Character::Animal), 36);
-    EXPECT_EQ(played(humanScenarios, Character::Animal), 0);
-    EXPECT_EQ(played(animalScenarios, Character::Animal), 36);
+    struct Count {
+        const ScenarioList& list;
+        Character character;
+        int withoutEntry;
+        int withEntry;
+    };
+    const Count counts[] = {
+        {allScenarios, Character::Human, 104, 51}, {humanScenarios, Character::Human, 104, 51},
+        {animalScenarios, Character::Human, 0, 0}, {allScenarios, Character::Animal, 30, 29},
+        {humanScenarios, Character::Animal, 0, 0}, {animalScenarios, Character::Animal, 30, 29},
+    };
+    for (const Count& c : counts) {
+        SCOPED_TRACE(std::to_string(c.list.length) +
+                     (c.character == Character::Human ? " on a human" : " on an animal"));
+        EXPECT_EQ(played(c.list, c.character, false), c.withoutEntry);
+        EXPECT_EQ(played(c.list, c.character, true), c.withEntry);
+    }
+}
+
+namespace {
+
+const char* typeOf(const ScenarioFacts& facts) {
+    return allScenarios.entries[facts.typeRow].scenarioName;
+}
+
+constexpr StartReason REASONS[] = {
+    StartReason::NeedsVehicle,    StartReason::NoEntryAnimation,
+    StartReason::AnimalsScenario, StartReason::AnimationOfType,
+    StartReason::Group,           StartReason::Effect,
+};
+
+// The table's words that make a name's reason, as the table's own comments
+// define its fields.
+bool tableSays(const TableRow& row, StartReason reason, const ScenarioFacts& facts) {
+    const bool type = row.kind == "type";
+    switch (reason) {
+        case StartReason::NeedsVehicle: return type && row.klass.starts_with("Vehicle");
+        case StartReason::NoEntryAnimation:
+            return type && (row.conditions.find("with-enter-clip=") == std::string::npos ||
+                            row.conditions.find("with-enter-clip=0") != std::string::npos);
+        case StartReason::AnimalsScenario:
+            return type && (row.lists.find("Animal") != std::string::npos ||
+                            row.conditions.find("models=ANIMAL_") != std::string::npos);
+        case StartReason::AnimationOfType:
+            return (row.kind + ",").starts_with(std::string("variant of ") + typeOf(facts) + ",");
+        case StartReason::Group: return row.kind == "group";
+        case StartReason::Effect: return row.kind == "effect";
+        case StartReason::None: break;
+    }
+    return false;
+}
+
+}  // namespace
+
+// What the catalogue knows of its names is what the game's table says.
+TEST(Catalogue, KnowsWhatTheGamesTableSaysOfKnownNames) {
+    struct Case {
+        const char* name;
+        ScenarioKind kind;
+        bool needsVehicle, animals, entryAnimation;
+        const char* type;  // a variant's
+    };
+    const Case cases[] = {
+        {"WORLD_HUMAN_SMOKING", ScenarioKind::Type, false, false, true, nullptr},
+        {"WORLD_HUMAN_AA_COFFEE", ScenarioKind::Type, false, false, false, nullptr},
+        {"WORLD_VEHICLE_AMBULANCE", ScenarioKind::Type, true, false, false, nullptr},
+        {"PARK_VEHICLE", ScenarioKind::Type, true, false, false, nullptr},
+        {"WORLD_BOAR_GRAZING", ScenarioKind::Type, false, true, true, nullptr},
+        {"PROP_BIRD_IN_TREE", ScenarioKind::Type, false, true, false, nullptr},
+        {"WORLD_WHALE_SWIM", ScenarioKind::Type, false, true, false, nullptr},
+        {"WORLD_HUMAN_SMOKING_MALE_A", ScenarioKind::Variant, false, false, false,
+         "WORLD_HUMAN_SMOKING"},
+        {"CODE_HUMAN_COWER_STAND_MALE", ScenarioKind::Variant, false, false, false,
+         "CODE_HUMAN_STAND_COWER"},
+        {"WORLD_HUMAN_STAND_IMPATIENT_FEMALE", ScenarioKind::Variant, false, false, false,
+         "WORLD_HUMAN_STAND_IMPATIENT"},
+        {"PROP_HUMAN_SEAT_BENCH_ALL", ScenarioKind::Group, false, false, false, nullptr},
+        {"BBQ_REGISTERED", ScenarioKind::Effect, false, false, false, nullptr},
+        {"CODE_HUMAN_COWER_STAND", ScenarioKind::Other, false, false, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ScenarioFacts* facts = findScenarioFacts(c.name);
+        ASSERT_NE(facts, nullptr);
+        EXPECT_EQ(facts->kind, c.kind);
+        EXPECT_EQ(facts->needsVehicle != 0, c.needsVehicle);
+        EXPECT_EQ(facts->animals != 0, c.animals);
+        EXPECT_EQ(facts->entryAnimation != 0, c.entryAnimation);
+        if (c.type != nullptr) {
+            EXPECT_STREQ(typeOf(*facts), c.type);
+        }
+    }
+    EXPECT_EQ(findScenarioFacts("WORLD_HUMAN_NO_SUCH_THING"), nullptr);
+    // A Human and an Animal entry are found by name, though their texts are their own.
+    EXPECT_EQ(findScenarioFacts(humanScenarios.entries[0].scenarioName),
+              findScenarioFacts("WORLD_HUMAN_AA_COFFEE"));
+}
+
+// Each reason's words stand for names the table says them of, and every
+// name given a reason is one the table says it of.
+TEST(Catalogue, EveryReasonHasRowsOfTheGamesTableBehindIt) {
+    const std::map<std::string, TableRow> rows = tableRows();
+    ASSERT_EQ(rows.size(), ALL_SCENARIO_COUNT);
+    std::map<StartReason, int> given;
+    for (std::string_view name : namesOf(allScenarios)) {
+        const ScenarioFacts* facts = findScenarioFacts(std::string(name).c_str());
+        ASSERT_NE(facts, nullptr) << name;
+        const auto row = rows.find(std::string(name));
+        ASSERT_NE(row, rows.end()) << name;
+        for (const bool withEntryAnimation : {false, true}) {
+            const StartReason reason = startReason(*facts, withEntryAnimation);
+            if (reason == StartReason::None) continue;
+            ++given[reason];
+            EXPECT_TRUE(tableSays(row->second, reason, *facts))
+                << name << ": " << START_REASON_WORDS[static_cast<std::size_t>(reason)];
+        }
+    }
+    for (StartReason reason : REASONS) {
+        EXPECT_GT(given[reason], 0)
+            << START_REASON_WORDS[static_cast<std::size_t>(reason)] << " is said of no name";
+    }
+    EXPECT_EQ(std::size(REASONS) + 1, std::size(START_REASON_WORDS));
+}
+
+// The menu's reason for a start that did not take is the game model's, on a
+// human, for every name with its entry animation and without; and a name the
+// model plays on a human is given none.
+TEST(Catalogue, TheReasonIsTheGameModelsOnAHuman) {
+    using sim::model::Character;
+    for (std::string_view name : namesOf(allScenarios)) {
+        const ScenarioFacts& facts = *findScenarioFacts(std::string(name).c_str());
+        for (const bool withEntryAnimation : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (withEntryAnimation ? " with" : " without") +
+                         " its entry animation");
+            const std::string why =
+                sim::model::whyNotPlayed(name, Character::Human, withEntryAnimation);
+            switch (startReason(facts, withEntryAnimation)) {
+                case StartReason::None:
+                    if (why.empty()) break;
+                    // Reasons the menu has no words for.
+                    EXPECT_TRUE(why == "moves the character" || why == "has no animation" ||
+                                why == "for female characters only" ||
+                                why == "needs a model the player never has" ||
+                                why == "not for the story character" ||
+                                why == "not a scenario type")
+                        << why;
+                    break;
+                case StartReason::NeedsVehicle: EXPECT_EQ(why, "needs a vehicle"); break;
+                case StartReason::NoEntryAnimation: EXPECT_EQ(why, "no entry animation"); break;
+                case StartReason::AnimalsScenario: EXPECT_EQ(why, "an animal's scenario"); break;
+                case StartReason::AnimationOfType:
+                    EXPECT_TRUE(why.starts_with(std::string("an animation of ") + typeOf(facts)))
+                        << why;
+                    break;
+                case StartReason::Group:
+                    EXPECT_EQ(why, "a group of scenarios, not a scenario");
+                    break;
+                case StartReason::Effect:
+                    EXPECT_EQ(why, "a particle effect, not a scenario");
+                    break;
+            }
+        }
+    }
 }

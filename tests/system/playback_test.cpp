@@ -1,7 +1,10 @@
 // Scenario playback and stop, as the natives see them.
 #include "scenarios/playback.h"
 #include "menu/state.h"
+#include "scenarios/start_reasons.h"
 #include "system/harness.h"
+
+#include <string_view>
 
 namespace {
 
@@ -15,6 +18,21 @@ protected:
         session("answer GET_ENTITY_COORDS 77 1 = 12.5 -40.25 7");
         session("answer GET_ENTITY_HEADING 77 = 181.5");
         session("answer DOES_ENTITY_EXIST 77 = 1");
+    }
+
+    // A start at tick 5000 of the row of `list`, its calls taken.
+    static void startAt5000(const ScenarioList& list, std::uint16_t row) {
+        session("clock 5000");
+        menuState.currentOption = row;
+        playSelectedScenario(list);
+        calls();
+    }
+
+    // The check due at tick 6000: its calls.
+    static std::vector<std::string> checkAt6000() {
+        session("clock 6000");
+        checkScenarioStarted();
+        return calls();
     }
 };
 
@@ -111,15 +129,23 @@ TEST_F(PlaybackTest, StopWithoutAScenarioShowsTheErrorOnly) {
         }));
 }
 
+// The row of `name` in `list`, as the menu counts; 0 when it has none.
+std::uint16_t rowOf(const ScenarioList& list, std::string_view name) {
+    for (std::uint16_t n = 1; n <= list.length; ++n) {
+        if (list.entries[n - 1].scenarioName == name) return n;
+    }
+    return 0;
+}
+
+const std::string DID_NOT_START =
+    "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"~r~Did not start: ~s~";
+
 // The check a second after a start: nothing at all before it is due, and
 // when due, the character's test and, for a character in no scenario, the
-// message with the whole name, however long.
-TEST_F(PlaybackTest, TheStartIsCheckedOnceASecondLaterWithTheWholeName) {
+// message with the whole name and reason, though it is the longest of all.
+TEST_F(PlaybackTest, TheStartIsCheckedOnceASecondLaterWithTheWholeMessage) {
     const std::string longest = "PROP_HUMAN_SEAT_BUS_STOP_WAIT_MALE_LEFT_ELBOW_ON_KNEE";
-    std::uint16_t row = 0;
-    for (std::uint16_t n = 1; n <= allScenarios.length; ++n) {
-        if (allScenarios.entries[n - 1].scenarioName == longest) row = n;
-    }
+    const std::uint16_t row = rowOf(allScenarios, longest);
     ASSERT_NE(row, 0);
     session("clock 5000");
     menuState.currentOption = row;
@@ -130,17 +156,77 @@ TEST_F(PlaybackTest, TheStartIsCheckedOnceASecondLaterWithTheWholeName) {
     EXPECT_TRUE(calls().empty()) << "not due yet";
     session("clock 6000");
     checkScenarioStarted();
-    EXPECT_TRUE(callsMatch(calls(), {
-                                        CHARACTER,
-                                        "IS_PED_USING_ANY_SCENARIO 77",
-                                        "BEGIN_TEXT_COMMAND_PRINT \"STRING\"",
-                                        "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"~r~Did not "
-                                        "start: ~s~" +
-                                            longest + "\"",
-                                        "END_TEXT_COMMAND_PRINT 3000 1",
-                                    }));
+    const std::string message =
+        "~r~Did not start: ~s~" + longest + " (an animation of PROP_HUMAN_SEAT_BUS_STOP_WAIT)";
+    EXPECT_EQ(message.size() + 1, DID_NOT_START_CAPACITY) << "the longest message of all";
+    EXPECT_TRUE(
+        callsMatch(calls(), {
+                                CHARACTER,
+                                "IS_PED_USING_ANY_SCENARIO 77",
+                                "BEGIN_TEXT_COMMAND_PRINT \"STRING\"",
+                                "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"" + message + "\"",
+                                "END_TEXT_COMMAND_PRINT 3000 1",
+                            }));
     checkScenarioStarted();
     EXPECT_TRUE(calls().empty()) << "once";
+}
+
+// "Did not start" says why where the game's data knows: one name of each
+// reason, and names the data says play, or knows no reason for, without one.
+TEST_F(PlaybackTest, ANameThatDidNotStartIsGivenTheReasonTheGamesDataKnows) {
+    struct Case {
+        const ScenarioList* list;
+        const char* name;
+        bool playEnterAnim;
+        const char* reason;  // after the name; empty: none
+    };
+    const Case cases[] = {
+        {&allScenarios, "WORLD_VEHICLE_AMBULANCE", false, " (needs a vehicle)"},
+        {&allScenarios, "WORLD_VEHICLE_AMBULANCE", true, " (needs a vehicle)"},
+        {&animalScenarios, "WORLD_BOAR_GRAZING", false, " (an animal's scenario)"},
+        {&allScenarios, "WORLD_DOLPHIN_SWIM", false, " (an animal's scenario)"},
+        {&allScenarios, "WORLD_HUMAN_SMOKING_MALE_A", false,
+         " (an animation of WORLD_HUMAN_SMOKING)"},
+        {&allScenarios, "WORLD_HUMAN_STAND_MOBILE_CALL_MALE", true,
+         " (an animation of WORLD_HUMAN_STAND_MOBILE)"},
+        {&allScenarios, "PROP_HUMAN_SEAT_BENCH_ALL", false, " (a group of scenarios)"},
+        {&allScenarios, "BBQ_REGISTERED", true, " (an effect, not a scenario)"},
+        {&humanScenarios, "WORLD_HUMAN_AA_COFFEE", true,
+         " (no entry animation: turn Play enter anim off)"},
+        {&animalScenarios, "WORLD_CAT_SLEEPING_LEDGE", true,
+         " (no entry animation: turn Play enter anim off)"},
+        {&animalScenarios, "WORLD_BOAR_GRAZING", true, " (an animal's scenario)"},
+        {&humanScenarios, "WORLD_HUMAN_AA_COFFEE", false, ""},
+        {&humanScenarios, "WORLD_HUMAN_SMOKING", true, ""},
+        {&humanScenarios, "WORLD_HUMAN_STAND_IMPATIENT", false, ""},
+        {&humanScenarios, "CODE_HUMAN_PARK_CAR", false, ""},
+        {&allScenarios, "CODE_HUMAN_COWER_STAND", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (c.playEnterAnim ? " with" : " without") +
+                     " its entry animation");
+        const std::uint16_t row = rowOf(*c.list, c.name);
+        ASSERT_NE(row, 0);
+        menuState.playEnterAnim = c.playEnterAnim;
+        startAt5000(*c.list, row);
+        const std::vector<std::string> checked = checkAt6000();
+        ASSERT_EQ(checked.size(), 5u);
+        EXPECT_EQ(checked[3], DID_NOT_START + c.name + c.reason + "\"");
+    }
+}
+
+// The reason follows how the name was started, not the toggle at the check.
+TEST_F(PlaybackTest, TheReasonFollowsTheEntryAnimationOfTheStart) {
+    for (const bool atStart : {true, false}) {
+        menuState.playEnterAnim = atStart;
+        startAt5000(humanScenarios, 1);
+        menuState.playEnterAnim = !atStart;
+        const std::vector<std::string> checked = checkAt6000();
+        ASSERT_EQ(checked.size(), 5u);
+        EXPECT_EQ(checked[3],
+                  DID_NOT_START + "WORLD_HUMAN_AA_COFFEE" +
+                      (atStart ? " (no entry animation: turn Play enter anim off)" : "") + "\"");
+    }
 }
 
 TEST_F(PlaybackTest, APlayThatStartsNothingLeavesThePendingCheck) {
@@ -156,9 +242,7 @@ TEST_F(PlaybackTest, APlayThatStartsNothingLeavesThePendingCheck) {
     checkScenarioStarted();
     const std::vector<std::string> checked = calls();
     ASSERT_EQ(checked.size(), 5u);
-    EXPECT_EQ(checked[3],
-              "ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME \"~r~Did not start: "
-              "~s~WORLD_HUMAN_AA_COFFEE\"");
+    EXPECT_EQ(checked[3], DID_NOT_START + "WORLD_HUMAN_AA_COFFEE\"");
 }
 
 }  // namespace
