@@ -1,5 +1,5 @@
-// The four Windows functions the system uses, where the stand-in provides
-// them (on Windows the platform's own run and leave no trace line).
+// The Windows functions the system uses, where the stand-in provides them
+// (on Windows the platform's own run and leave no trace line).
 #include "sim/core/host.h"
 #include "sim/core/ini.h"
 #include "sim/core/trace.h"
@@ -39,6 +39,21 @@ UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR 
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                                DWORD size, LPCSTR fileName) {
     return sim::readProfileString(section, key, defaultValue, buffer, size, fileName);
+}
+
+// The settings file changes on disk at once, as under Windows.
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+    const BOOL result = sim::writeProfileString(section, key, value, fileName) ? 1 : 0;
+    sim::codec::LineBuffer& line = sim::beginTraceLine();
+    line.append("WritePrivateProfileStringA");
+    for (LPCSTR text : {section, key, value, fileName}) {
+        line.push(' ');
+        sim::codec::writeText(line, text);
+    }
+    line.append(" = ");
+    sim::codec::writeInt(line, result);
+    sim::endTraceLine();
+    return result;
 }
 
 HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
