@@ -6,7 +6,9 @@
 // program holds it against the platform's own conversion.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace sim::cp1252 {
 
@@ -103,5 +105,22 @@ inline constexpr BestFit BEST_FIT[] = {
 };
 
 inline constexpr std::uint8_t UNMAPPED = '?';
+
+inline char16_t toUnicode(std::uint8_t byte) {
+    return byte >= 0x80 && byte < 0xA0 ? HIGH_CONTROLS[byte - 0x80] : byte;
+}
+
+// The byte a character becomes: its own, its best fit or '?'.
+inline std::uint8_t fromUnicode(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<std::uint8_t>(c);
+    const auto* high = std::find(std::begin(HIGH_CONTROLS), std::end(HIGH_CONTROLS), c);
+    if (high != std::end(HIGH_CONTROLS)) {
+        return static_cast<std::uint8_t>(0x80 + (high - std::begin(HIGH_CONTROLS)));
+    }
+    const auto* fit = std::lower_bound(
+        std::begin(BEST_FIT), std::end(BEST_FIT), c,
+        [](const BestFit& entry, char16_t wanted) { return entry.character < wanted; });
+    return fit != std::end(BEST_FIT) && fit->character == c ? fit->byte : UNMAPPED;
+}
 
 }  // namespace sim::cp1252

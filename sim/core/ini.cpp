@@ -14,9 +14,8 @@
 // empty-named line after another empty-named one. A name or a value counts
 // up to its first NUL, blanks before the NUL staying.
 //
-// Finding. Names are compared without regard to case (ASCII and Latin-1
-// letters, and the two characters whose lower case is ASCII); the name
-// asked for is trimmed. Only the first section of a name is searched, and
+// Finding. Names are compared without regard to ASCII case (only: "É" and
+// "é" differ); the name asked for is trimmed. Only the first section of a name is searched, and
 // its first key of a name wins.
 //
 // The answers are UTF-16 turned back into the ANSI code page, each character
@@ -64,12 +63,7 @@ Units trimmed(Units text) {
 // A name or a value as the comparisons and the writing see it.
 Units upToNul(Units text) { return text.substr(0, text.find(u'\0')); }
 
-char16_t lower(char16_t c) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 0x20;
-    if (c == 0x0130) return 'i';  // capital I with a dot
-    if (c == 0x212A) return 'k';  // the Kelvin sign
-    return c;
-}
+char16_t lower(char16_t c) { return c >= 'A' && c <= 'Z' ? c + 0x20 : c; }
 
 bool sameName(Units a, Units b) {
     return a.size() == b.size() &&
@@ -79,31 +73,18 @@ bool sameName(Units a, Units b) {
 
 // ---- Code pages -----------------------------------------------------------
 
-char16_t fromAnsi(unsigned char byte) {
-    return byte >= 0x80 && byte < 0xA0 ? cp1252::HIGH_CONTROLS[byte - 0x80] : byte;
-}
-
-unsigned char toAnsi(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
-    const auto* high =
-        std::find(std::begin(cp1252::HIGH_CONTROLS), std::end(cp1252::HIGH_CONTROLS), c);
-    if (high != std::end(cp1252::HIGH_CONTROLS)) {
-        return static_cast<unsigned char>(0x80 + (high - std::begin(cp1252::HIGH_CONTROLS)));
-    }
-    const auto* fit = std::lower_bound(
-        std::begin(cp1252::BEST_FIT), std::end(cp1252::BEST_FIT), c,
-        [](const cp1252::BestFit& entry, char16_t wanted) { return entry.character < wanted; });
-    return fit != std::end(cp1252::BEST_FIT) && fit->character == c ? fit->byte : cp1252::UNMAPPED;
-}
-
 std::u16string wideFromAnsi(std::string_view bytes) {
     std::u16string text(bytes.size(), u'\0');
     std::transform(bytes.begin(), bytes.end(), text.begin(),
-                   [](char b) { return fromAnsi(static_cast<unsigned char>(b)); });
+                   [](char b) { return cp1252::toUnicode(static_cast<unsigned char>(b)); });
     return text;
 }
 
-// UTF-8, each ill-formed part giving one U+FFFD.
+// UTF-8 as Windows decodes it: a lead byte takes as many continuation bytes
+// as follow it, up to its length, and gives one U+FFFD where they are too
+// few or its first one already makes an overlong form, a surrogate or a code
+// point past U+10FFFF. A sequence longer than what is left of the file takes
+// the rest of it.
 std::u16string wideFromUtf8(std::string_view bytes) {
     std::u16string text;
     text.reserve(bytes.size());
@@ -114,27 +95,25 @@ std::u16string wideFromUtf8(std::string_view bytes) {
             text += lead;
             continue;
         }
-        unsigned trail = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+        const unsigned trail = lead >= 0xC2 && lead <= 0xDF   ? 1
+                               : lead >= 0xE0 && lead <= 0xEF ? 2
+                               : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                                              : 0;
+        if (trail > 0 && at + trail > bytes.size()) {
+            text += REPLACEMENT;
+            break;
+        }
         std::uint32_t code = lead & (0x3F >> trail);
-        // The first trailing byte's range rules out overlong forms,
-        // surrogates and code points past U+10FFFF.
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead == 0xE0) low = 0xA0;
-        if (lead == 0xED) high = 0x9F;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;
-        if (lead < 0xC2 || lead > 0xF4) trail = 0;
         bool whole = trail > 0;
-        for (unsigned i = 0; i < trail; ++i) {
-            const auto next = at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0;
-            if (next < low || next > high) {
-                whole = false;
-                break;
-            }
-            low = 0x80;
-            high = 0xBF;
+        for (unsigned i = 0; i < trail && whole; ++i) {
+            const auto next = static_cast<unsigned char>(bytes[at]);
+            whole = (next & 0xC0) == 0x80;
+            if (!whole) break;
             code = (code << 6) | (next & 0x3F);
             ++at;
+            if (i > 0) continue;
+            if (trail == 2) whole = code >= 0x20 && (code < 0x360 || code > 0x37F);
+            if (trail == 3) whole = code >= 0x10 && code < 0x110;
         }
         if (!whole) {
             text += REPLACEMENT;
@@ -417,7 +396,7 @@ unsigned profileTextToInt(Units text) {
 void appendEncoded(std::string& out, Units text, ProfileEncoding encoding) {
     switch (encoding) {
         case ProfileEncoding::Ansi:
-            for (const char16_t c : text) out += static_cast<char>(toAnsi(c));
+            for (const char16_t c : text) out += static_cast<char>(cp1252::fromUnicode(c));
             break;
         case ProfileEncoding::Utf8: appendUtf8(out, text); break;
         case ProfileEncoding::Utf16Le:
@@ -666,7 +645,8 @@ unsigned profileString(const Profile* profile, const char* section, const char* 
     const unsigned length =
         wideString(profile, argument(section), argument(key),
                    wideFromAnsi(defaultValue != nullptr ? defaultValue : ""), wide);
-    for (unsigned i = 0; i < length; ++i) buffer[i] = static_cast<char>(toAnsi(wide.units[i]));
+    for (unsigned i = 0; i < length; ++i)
+        buffer[i] = static_cast<char>(cp1252::fromUnicode(wide.units[i]));
     buffer[length] = '\0';
     return length;
 }
@@ -723,8 +703,10 @@ bool writeProfileString(const char* section, const char* key, const char* value,
     const std::optional<bool> changed = changeProfile(profile, section, key, value);
     if (!changed) return false;
     if (!*changed) return true;
-    if (!writeFile(fileName, profileBytes(profile))) return false;
-    keep(fileName, std::move(profile));
+    const std::string bytes = profileBytes(profile);
+    if (!writeFile(fileName, bytes)) return false;
+    // Kept as a read of the file now finds it.
+    keep(fileName, parseProfile(bytes));
     return true;
 }
 
