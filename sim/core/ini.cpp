@@ -133,8 +133,6 @@ void appendUtf8(std::string& out, Units text) {
         if (code >= 0xD800 && code < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
             text[i + 1] < 0xE000) {
             code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (code >= 0xD800 && code < 0xE000) {
-            code = REPLACEMENT;
         }
         if (code < 0x80) {
             out += static_cast<char>(code);

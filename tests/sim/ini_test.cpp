@@ -123,6 +123,8 @@ TEST_F(ProfileIntTest, TakesARelativePathFromTheWorkingDirectory) {
         EXPECT_EQ(GetPrivateProfileIntA("Controls", "Up", 104, "inner/Korvandel.ini"), 2u);
         EXPECT_EQ(WritePrivateProfileStringA("Controls", "Up", "3", "inner/Korvandel.ini"), 1);
     }
+    // A new load finds the write on disk.
+    sim::forgetProfileFiles();
     const WorkingDirectory inner(folder / "inner");
     EXPECT_EQ(GetPrivateProfileIntA("Controls", "Up", 104, "./Korvandel.ini"), 3u);
     EXPECT_EQ(GetPrivateProfileIntA("Controls", "Up", 104, "./Missing.ini"), 104u);
