@@ -14,9 +14,11 @@
 // empty-named line after another empty-named one. A name or a value counts
 // up to its first NUL, blanks before the NUL staying.
 //
-// Finding. Names are compared without regard to ASCII case (only: "É" and
-// "é" differ); the name asked for is trimmed. Only the first section of a name is searched, and
-// its first key of a name wins.
+// Finding. Names are compared without regard to case, in ASCII only ("É"
+// and "é" differ). A read or a new value takes the names asked for trimmed,
+// searches the first section of the name and finds its first key of the
+// name; a deletion takes them as given, and a key's deletion searches every
+// section of the name.
 //
 // The answers are UTF-16 turned back into the ANSI code page, each character
 // one byte: its own, its best fit ("１" gives "1") or '?' (so a surrogate

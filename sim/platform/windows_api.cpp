@@ -12,6 +12,14 @@ namespace {
 // ShellExecuteA reports success with a value above 32.
 constexpr std::uintptr_t SHELL_EXECUTE_DONE = 42;
 
+// Each text after a blank, `null` for a null one.
+void writeTexts(sim::codec::LineBuffer& line, std::initializer_list<LPCSTR> texts) {
+    for (LPCSTR text : texts) {
+        line.push(' ');
+        sim::codec::writeText(line, text);
+    }
+}
+
 }  // namespace
 
 DWORD GetTickCount() { return sim::tickClock(); }
@@ -46,10 +54,7 @@ BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR
     const BOOL result = sim::writeProfileString(section, key, value, fileName) ? 1 : 0;
     sim::codec::LineBuffer& line = sim::beginTraceLine();
     line.append("WritePrivateProfileStringA");
-    for (LPCSTR text : {section, key, value, fileName}) {
-        line.push(' ');
-        sim::codec::writeText(line, text);
-    }
+    writeTexts(line, {section, key, value, fileName});
     line.append(" = ");
     sim::codec::writeInt(line, result);
     sim::endTraceLine();
@@ -65,10 +70,7 @@ HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters
     } else {
         sim::codec::writeHex64(line, reinterpret_cast<std::uintptr_t>(window));
     }
-    for (LPCSTR text : {verb, file, parameters, directory}) {
-        line.push(' ');
-        sim::codec::writeText(line, text);
-    }
+    writeTexts(line, {verb, file, parameters, directory});
     line.push(' ');
     sim::codec::writeInt(line, showCommand);
     sim::endTraceLine();

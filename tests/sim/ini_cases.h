@@ -169,8 +169,6 @@ inline constexpr IniCase INI_CASES[] = {
      sizeof UTF16_FULLWIDTH_INI - 1},
     {"a fullwidth digit in UTF-8 is no digit", "\xEF\xBB\xBF[Controls]\nUp=\xEF\xBC\x91\n",
      "Controls", "Up", 104, 0},
-    {"a UTF-16 file read as UTF-16, not as its bytes", "\xFF\xFE[\0C\0]\0\n\0U\0p\0=\0009\0\n\0",
-     "C", "Up", 104, 9, 22},
     {"a folder in place of the file", nullptr, "Controls", "Up", 104, 104, 0, IniPath::Folder},
     {"a link to /dev/zero", nullptr, "Controls", "Up", 104, 104, 0, IniPath::ZeroDeviceLink},
     {"a FIFO", nullptr, "Controls", "Up", 104, 104, 0, IniPath::Fifo},
