@@ -66,9 +66,8 @@ int fuzzSettings(const std::uint8_t* data, std::size_t size) {
                       read.defaultValue == b.defaultKey && same(read.fileName, SETTINGS_FILE),
                   "each read names the section, the key, its default and the settings file");
         const DWORD bound = keyBindings.*b.field;
-        const auto value = sim::findProfileValue(text, SETTINGS_SECTION, b.name);
-        const unsigned expected = value ? sim::profileValueToInt(*value, b.defaultKey)
-                                        : static_cast<unsigned>(b.defaultKey);
+        const unsigned expected =
+            sim::readProfileIntFromBytes(text, SETTINGS_SECTION, b.name, b.defaultKey);
         fuzzCheck(bound == expected, "each key is stored as the file gives it");
         if (noSection) {
             fuzzCheck(bound == static_cast<unsigned>(b.defaultKey),

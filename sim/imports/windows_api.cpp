@@ -1,5 +1,5 @@
-// The four Windows functions the system uses, where the stand-in provides
-// them (on Windows the platform's own run and leave no trace line).
+// The Windows functions the system uses, where the stand-in provides them
+// (on Windows the platform's own run and leave no trace line).
 #include "sim/host/host.h"
 #include "sim/imports/ini.h"
 #include "sim/trace/trace.h"
@@ -11,6 +11,14 @@ namespace {
 
 // ShellExecuteA reports success with a value above 32.
 constexpr std::uintptr_t SHELL_EXECUTE_DONE = 42;
+
+// Each text after a blank, `null` for a null one.
+void writeTexts(sim::codec::LineBuffer& line, std::initializer_list<LPCSTR> texts) {
+    for (LPCSTR text : texts) {
+        line.push(' ');
+        sim::codec::writeText(line, text);
+    }
+}
 
 }  // namespace
 
@@ -41,6 +49,18 @@ DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, 
     return sim::readProfileString(section, key, defaultValue, buffer, size, fileName);
 }
 
+// The settings file changes on disk at once, as under Windows.
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+    const BOOL result = sim::writeProfileString(section, key, value, fileName) ? 1 : 0;
+    sim::codec::LineBuffer& line = sim::beginTraceLine();
+    line.append("WritePrivateProfileStringA");
+    writeTexts(line, {section, key, value, fileName});
+    line.append(" = ");
+    sim::codec::writeInt(line, result);
+    sim::endTraceLine();
+    return result;
+}
+
 HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                         int showCommand) {
     sim::codec::LineBuffer& line = sim::beginTraceLine();
@@ -50,10 +70,7 @@ HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters
     } else {
         sim::codec::writeHex64(line, reinterpret_cast<std::uintptr_t>(window));
     }
-    for (LPCSTR text : {verb, file, parameters, directory}) {
-        line.push(' ');
-        sim::codec::writeText(line, text);
-    }
+    writeTexts(line, {verb, file, parameters, directory});
     line.push(' ');
     sim::codec::writeInt(line, showCommand);
     sim::endTraceLine();

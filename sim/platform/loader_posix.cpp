@@ -1,5 +1,9 @@
-// Loading the plug-in on POSIX with dlopen.
+// Loading the plug-in on POSIX with dlopen, and the host's part of the
+// game's surroundings: the stand-in's Windows functions read the settings
+// file afresh for each load, once, as the game's plug-in finds it then.
 #include "sim/platform/loader.h"
+
+#include "sim/imports/ini.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -7,6 +11,7 @@
 namespace sim::loader {
 
 void* open(const std::string& path, std::string& error) {
+    forgetProfileFiles();
     // Binding every symbol now makes a missing import fail the load instead
     // of a later frame.
     void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -1,8 +1,8 @@
 // The seam between the system and whatever runs it.
 //
 // Everything the system needs from outside itself is declared here and only
-// here: the eight functions of the script hook, and the four Windows
-// functions it uses (the tick clock, the settings file's two readers and the
+// here: the eight functions of the script hook, and the Windows functions
+// it uses (the tick clock, the settings file's readers and writer, and the
 // shell).
 // On Windows they come from <windows.h> and from the import of
 // "ScriptHookV.dll"; elsewhere a stand-in host provides the same C symbols.
@@ -63,6 +63,7 @@ DWORD GetTickCount();
 UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
 DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
                                DWORD size, LPCSTR fileName);
+BOOL WritePrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
 HINSTANCE ShellExecuteA(HWND window, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                         int showCommand);
 }

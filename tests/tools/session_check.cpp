@@ -98,7 +98,8 @@ HostRun runHost(const fs::path& host, const fs::path& session, const std::string
 bool isLinuxOnly(const std::string& line) {
     const std::vector<std::string> tokens = tokenize(line);
     return tokens.size() >= 2 &&
-           (tokens[1] == "GetPrivateProfileIntA" || tokens[1] == "ShellExecuteA");
+           (tokens[1] == "GetPrivateProfileIntA" || tokens[1] == "WritePrivateProfileStringA" ||
+            tokens[1] == "ShellExecuteA");
 }
 
 // Two runs of one session must exit alike and give the same trace.

@@ -28,7 +28,7 @@ struct SettingsRead {
 };
 
 std::vector<SettingsRead> settingsReads;
-// The text the reads are answered from; none answers every read with its default.
+// The text the reads are answered from; none is a missing file.
 std::optional<std::string> settingsText;
 
 struct SampleEntry {
@@ -75,17 +75,14 @@ std::string keyName(int code) {
 extern "C" UINT GetPrivateProfileIntA(LPCSTR section, LPCSTR key, int defaultValue,
                                       LPCSTR fileName) {
     settingsReads.push_back({section, key, defaultValue, fileName});
-    if (!settingsText) return static_cast<UINT>(defaultValue);
-    const std::optional<std::string> value = sim::findProfileValue(*settingsText, section, key);
-    return value ? sim::profileValueToInt(*value, defaultValue) : static_cast<UINT>(defaultValue);
+    return sim::readProfileIntFromBytes(settingsText.value_or(""), section, key, defaultValue);
 }
 
 extern "C" DWORD GetPrivateProfileStringA(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
                                           LPSTR buffer, DWORD size, LPCSTR fileName) {
-    const std::optional<std::string> value =
-        settingsText ? sim::findProfileValue(*settingsText, section, key) : std::nullopt;
     EXPECT_STREQ(fileName, "./Korvandel.ini");
-    return sim::copyProfileString(value, defaultValue, buffer, size);
+    return sim::readProfileStringFromBytes(settingsText.value_or(""), section, key, defaultValue,
+                                           buffer, size);
 }
 
 namespace {
