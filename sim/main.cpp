@@ -8,8 +8,7 @@
 #include "sim/trace/trace.h"
 
 #ifdef KORVANDEL_SIM_SNAPSHOTS
-#include "sim/render/render.h"
-#include "sim/window/game_status.h"
+#include "sim/pictures/snapshots.h"
 #endif
 #ifdef KORVANDEL_SIM_WINDOW
 #include "sim/window/launch.h"
@@ -170,25 +169,15 @@ std::variant<Options, int> readOptions(int argc, char** argv) {
 }
 
 // Pictures are drawn by the Linux build only; elsewhere `snapshot` draws
-// nothing.
-void installSnapshots(const Options& options) {
-    if (!options.snapshots) return;
+// nothing. What went wrong, or an empty text.
+std::string installSnapshots(const Options& options) {
+    if (!options.snapshots) return {};
     std::error_code ignored;
     std::filesystem::create_directories(*options.snapshots, ignored);
 #ifdef KORVANDEL_SIM_SNAPSHOTS
-    static sim::render::Screen screen;
-    const int width = options.width;
-    const int height = options.height;
-    sim::setFrameHook([](const std::vector<std::string>& lines, std::uint32_t tickNow) {
-        sim::render::feedFrame(screen, lines, tickNow);
-        screen.game = sim::gameStatus();
-    });
-    sim::setSnapshots(*options.snapshots,
-                      [width, height](const std::string& path, std::uint32_t tickNow) {
-                          std::string error;
-                          sim::render::drawPng(screen, tickNow, path, width, height, &error);
-                          return error;
-                      });
+    return sim::pictures::installSnapshots({*options.snapshots, options.width, options.height});
+#else
+    return {};
 #endif
 }
 
@@ -267,7 +256,9 @@ int main(int argc, char** argv) {
     }
     sim::setTraceOutput(output);
     sim::setTraceNames(options->names);
-    installSnapshots(*options);
+    if (const std::string error = installSnapshots(*options); !error.empty()) {
+        failRun(sim::EXIT_RUN_FAILED, error);
+    }
     sim::installGuards();
 
     if (const std::string error = sim::load(plugin); !error.empty()) {

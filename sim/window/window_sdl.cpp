@@ -4,12 +4,12 @@
 
 #include "sim/host/host.h"
 #include "sim/model/model.h"
+#include "sim/pictures/game_status.h"
 #include "sim/platform/guard.h"
 #include "sim/render/render.h"
 #include "sim/session/session.h"
 #include "sim/trace/codec.h"
 #include "sim/trace/trace.h"
-#include "sim/window/game_status.h"
 #include "sim/window/keymap.h"
 #include "src/host/native_list.h"
 
