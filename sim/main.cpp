@@ -4,6 +4,7 @@
 #include "sim/host/host.h"
 #include "sim/host/leave.h"
 #include "sim/host/sanitizer.h"
+#include "sim/platform/guard.h"
 #include "sim/session/session.h"
 #include "sim/trace/trace.h"
 
@@ -216,9 +217,17 @@ bool leaksFound() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
+    // Before anything is loaded, so that a stop in the run's first moments
+    // still writes what there is.
+    sim::guard::installStopSignals();
+#endif
     const std::variant<Options, int> read = readOptions(argc, argv);
     if (const int* exitCode = std::get_if<int>(&read)) return *exitCode;
     const Options* options = &std::get<Options>(read);
+#ifndef _WIN32
+    sim::guard::settleStops(options->window);
+#endif
     const std::string plugin = options->plugin.value_or(sim::defaultPluginPath());
     if (options->window) {
 #ifdef KORVANDEL_SIM_WINDOW

@@ -4,6 +4,7 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -244,6 +245,19 @@ TEST(KorvandelSim, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTh
                   joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2))}))
             << c.mode;
     }
+}
+
+// A stop signal ends a session run as it ends a program, with the trace
+// written out up to the moment it came, as a crash writes it.
+TEST(KorvandelSim, AStopSignalEndsTheRunWithTheTraceSoFar) {
+    constexpr int STOP_SIGNAL_MODE = 15;
+    const ScratchFolder folder;
+    const support::RunResult run =
+        runSession(folder, "frame\n" + simtest::modeLine(STOP_SIGNAL_MODE) + "\nframe\nframe\n");
+    EXPECT_EQ(run.exitCode, support::SIGNALLED + SIGTERM) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(splitLines(run.out),
+              joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2))}));
 }
 
 TEST(KorvandelSim, RefusesEachCallAtTheEdgesOfWhatTheGameReads) {
