@@ -4,12 +4,12 @@
 #include "sim/host/host.h"
 #include "sim/host/leave.h"
 #include "sim/host/sanitizer.h"
+#include "sim/platform/guard.h"
 #include "sim/session/session.h"
 #include "sim/trace/trace.h"
 
 #ifdef KORVANDEL_SIM_SNAPSHOTS
-#include "sim/render/render.h"
-#include "sim/window/game_status.h"
+#include "sim/pictures/snapshots.h"
 #endif
 #ifdef KORVANDEL_SIM_WINDOW
 #include "sim/window/launch.h"
@@ -170,25 +170,15 @@ std::variant<Options, int> readOptions(int argc, char** argv) {
 }
 
 // Pictures are drawn by the Linux build only; elsewhere `snapshot` draws
-// nothing.
-void installSnapshots(const Options& options) {
-    if (!options.snapshots) return;
+// nothing. What went wrong, or an empty text.
+std::string installSnapshots(const Options& options) {
+    if (!options.snapshots) return {};
     std::error_code ignored;
     std::filesystem::create_directories(*options.snapshots, ignored);
 #ifdef KORVANDEL_SIM_SNAPSHOTS
-    static sim::render::Screen screen;
-    const int width = options.width;
-    const int height = options.height;
-    sim::setFrameHook([](const std::vector<std::string>& lines, std::uint32_t tickNow) {
-        sim::render::feedFrame(screen, lines, tickNow);
-        screen.game = sim::gameStatus();
-    });
-    sim::setSnapshots(*options.snapshots,
-                      [width, height](const std::string& path, std::uint32_t tickNow) {
-                          std::string error;
-                          sim::render::drawPng(screen, tickNow, path, width, height, &error);
-                          return error;
-                      });
+    return sim::pictures::installSnapshots({*options.snapshots, options.width, options.height});
+#else
+    return {};
 #endif
 }
 
@@ -227,9 +217,17 @@ bool leaksFound() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifndef _WIN32
+    // Before anything is loaded, so that a stop in the run's first moments
+    // still writes what there is.
+    sim::guard::installStopSignals();
+#endif
     const std::variant<Options, int> read = readOptions(argc, argv);
     if (const int* exitCode = std::get_if<int>(&read)) return *exitCode;
     const Options* options = &std::get<Options>(read);
+#ifndef _WIN32
+    sim::guard::settleStops(options->window);
+#endif
     const std::string plugin = options->plugin.value_or(sim::defaultPluginPath());
     if (options->window) {
 #ifdef KORVANDEL_SIM_WINDOW
@@ -267,7 +265,9 @@ int main(int argc, char** argv) {
     }
     sim::setTraceOutput(output);
     sim::setTraceNames(options->names);
-    installSnapshots(*options);
+    if (const std::string error = installSnapshots(*options); !error.empty()) {
+        failRun(sim::EXIT_RUN_FAILED, error);
+    }
     sim::installGuards();
 
     if (const std::string error = sim::load(plugin); !error.empty()) {

@@ -10,6 +10,16 @@ namespace sim::guard {
 
 void install();
 
+// SIGINT and SIGTERM, from the first moment of main (POSIX). Until
+// settleStops a first signal waits; then, in a run that ends at a stop
+// (the window), it asks the run to end at its next frame, and in any other
+// run it writes out what the trace holds and ends the process as the signal
+// does. A second signal always ends it so, with the trace and the recording
+// written out as far as they go.
+void installStopSignals();
+void settleStops(bool endAtNextFrame);
+bool stopRequested();
+
 // Writes out the trace's pending lines and the recording's (see pendingTrace)
 // with the system's own write call, as the crash and hang handlers do: for
 // another handler that ends the process at once.

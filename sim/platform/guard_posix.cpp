@@ -125,7 +125,46 @@ void onAlarm(int) {
     sim::leaveProcess(sim::EXIT_HUNG);
 }
 
+// The stop signals: 0 until settled, then whether a stop ends the run at its
+// next frame; the signal that asked for a stop, 0 while none has.
+volatile std::sig_atomic_t stopsSettled = 0;
+volatile std::sig_atomic_t stopsAtNextFrame = 0;
+volatile std::sig_atomic_t stopSignal = 0;
+
+// In the signal's handler the signal raised waits until the handler returns.
+void endAsSignalled(int number) {
+    writePending();
+    std::signal(number, SIG_DFL);
+    std::raise(number);
+}
+
+void onStopSignal(int number) {
+    if (stopSignal != 0 || (stopsSettled != 0 && stopsAtNextFrame == 0)) {
+        endAsSignalled(number);
+        return;
+    }
+    stopSignal = number;
+}
+
 }  // namespace
+
+void installStopSignals() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    // The host's own reads and writes carry on.
+    action.sa_flags = SA_RESTART;
+    action.sa_handler = onStopSignal;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+void settleStops(bool endAtNextFrame) {
+    stopsAtNextFrame = endAtNextFrame ? 1 : 0;
+    stopsSettled = 1;
+    if (!endAtNextFrame && stopSignal != 0) endAsSignalled(stopSignal);
+}
+
+bool stopRequested() { return stopSignal != 0; }
 
 void writePending() {
     writePendingLines(sim::pendingTrace());

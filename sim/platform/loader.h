@@ -1,4 +1,4 @@
-// Loading and freeing the plug-in's library.
+// Loading and freeing the plug-in's library, and the stand-in's own modules.
 #pragma once
 
 #include <string>
@@ -22,6 +22,11 @@ std::string close(void* library, const std::string& path);
 
 // The folder of the running executable, with a separator at the end.
 std::string executableFolder();
+
+// The entry ENTRY of the stand-in's own module FILE_NAME, beside the running
+// program, loaded now; nullptr with `error` set when either is missing.
+// POSIX only: the Windows build has no modules.
+void* moduleEntry(const char* fileName, const char* entry, std::string& error);
 
 // The file name of the system's library on this platform.
 const char* pluginFileName();

@@ -1,6 +1,7 @@
-// Loading the plug-in on POSIX with dlopen, and the host's part of the
-// game's surroundings: the stand-in's Windows functions read the settings
-// file afresh for each load, once, as the game's plug-in finds it then.
+// Loading the plug-in and the stand-in's modules on POSIX with dlopen, and
+// the host's part of the game's surroundings: the stand-in's Windows
+// functions read the settings file afresh for each load, once, as the game's
+// plug-in finds it then.
 #include "sim/platform/loader.h"
 
 #include "sim/imports/ini.h"
@@ -44,6 +45,15 @@ std::string executableFolder() {
     if (length <= 0 || static_cast<std::size_t>(length) >= sizeof buffer) return "./";
     std::string path(buffer, static_cast<std::size_t>(length));
     return path.substr(0, path.rfind('/') + 1);
+}
+
+void* moduleEntry(const char* fileName, const char* entry, std::string& error) {
+    const std::string path = executableFolder() + fileName;
+    void* module = open(path, error);
+    if (module == nullptr) return nullptr;
+    void* found = symbol(module, entry);
+    if (found == nullptr) error = "cannot load " + path + ": it has no " + entry;
+    return found;
 }
 
 const char* pluginFileName() { return "Korvandel.so"; }

@@ -1,31 +1,35 @@
-// Fonts from fontconfig, the inline codes of the game's texts, greedy word
-// wrapping and the drawing of text lines with Cairo.
+// The two fonts, opened from their files, the inline codes of the game's
+// texts, greedy word wrapping and the drawing of text lines with Cairo.
 #include "sim/render/text.h"
 
 #include <cairo-ft.h>
-#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <strings.h>
 #include <vector>
 
 namespace sim::render {
 namespace {
 
+// Each font's file as its Debian package installs it: opened directly, a
+// font costs no scan of the system's fonts.
 struct FontSlot {
     const char* family;
-    int weight;
+    const char* file;
     const char* package;
     cairo_font_face_t* face;
 };
 
 // Index = the game's font number.
 std::array<FontSlot, 2> fonts{{
-    {"DejaVu Sans", FC_WEIGHT_REGULAR, "fonts-dejavu-core", nullptr},
-    {"Dancing Script", FC_WEIGHT_BOLD, "fonts-dancingscript", nullptr},
+    {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core",
+     nullptr},
+    {"Dancing Script", "/usr/share/fonts/opentype/dancingscript/DancingScript-Bold.otf",
+     "fonts-dancingscript", nullptr},
 }};
 
 const Colour BLUE{93, 182, 229, 255};
@@ -33,31 +37,34 @@ const Colour RED{224, 50, 50, 255};
 const Colour GREY{155, 155, 155, 255};
 constexpr double OUTLINE_WIDTH = 0.14;  // of the font's pixel size
 
-cairo_font_face_t* findFont(const FontSlot& slot, std::string* error) {
-    FcPattern* wanted = FcPatternCreate();
-    FcPatternAddString(wanted, FC_FAMILY, reinterpret_cast<const FcChar8*>(slot.family));
-    FcPatternAddInteger(wanted, FC_WEIGHT, slot.weight);
-    FcConfigSubstitute(nullptr, wanted, FcMatchPattern);
-    FcDefaultSubstitute(wanted);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, wanted, &result);
-    FcPatternDestroy(wanted);
+cairo_font_face_t* openFont(const FontSlot& slot, std::string* error) {
+    // The faces live as long as the process, and so does their library.
+    static FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if ((library != nullptr || FT_Init_FreeType(&library) == 0) &&
+        FT_New_Face(library, slot.file, 0, &face) == 0) {
+        return cairo_ft_font_face_create_for_ft_face(face, 0);
+    }
+    if (error != nullptr)
+        *error = std::string("font \"") + slot.family + "\" is not installed (" + slot.file +
+                 ", Debian package " + slot.package + ")";
+    return nullptr;
+}
 
-    FcChar8* family = nullptr;
-    const bool found = match != nullptr &&
-                       FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
-                       strcasecmp(reinterpret_cast<const char*>(family), slot.family) == 0;
-    cairo_font_face_t* face = found ? cairo_ft_font_face_create_for_pattern(match) : nullptr;
-    if (match != nullptr) FcPatternDestroy(match);
-    if (face == nullptr && error != nullptr)
-        *error = std::string("font \"") + slot.family + "\" is not installed (Debian package " +
-                 slot.package + ")";
-    return face;
+// The outlines hinted lightly, as Debian's font configuration has them.
+const cairo_font_options_t* fontOptions() {
+    static cairo_font_options_t* const options = [] {
+        cairo_font_options_t* made = cairo_font_options_create();
+        cairo_font_options_set_hint_style(made, CAIRO_HINT_STYLE_SLIGHT);
+        return made;
+    }();
+    return options;
 }
 
 void useFont(cairo_t* cr, int font, double pixels) {
     const std::size_t slot = font == 1 ? 1 : 0;
     cairo_set_font_face(cr, fonts[slot].face);
+    cairo_set_font_options(cr, fontOptions());
     cairo_set_font_size(cr, pixels);
 }
 
@@ -182,7 +189,7 @@ std::vector<Line> layout(cairo_t* cr, const std::string& text, Colour base, doub
 
 bool loadFonts(std::string* error) {
     for (FontSlot& slot : fonts) {
-        if (slot.face == nullptr) slot.face = findFont(slot, error);
+        if (slot.face == nullptr) slot.face = openFont(slot, error);
         if (slot.face == nullptr) return false;
     }
     return true;

@@ -10,7 +10,7 @@
 
 namespace sim::render {
 
-// Finds both fonts once per process; false, with the reason, when one of
+// Opens both fonts' files once per process; false, with the reason, when one of
 // them is not installed.
 bool loadFonts(std::string* error);
 

@@ -4,22 +4,17 @@
 #include "sim/host/host.h"
 #include "sim/platform/loader.h"
 
-#include <dlfcn.h>
-
 #include <iostream>
 #include <string>
 
 namespace sim::window {
 
 int launch(const Options& options) {
-    const std::string path = loader::executableFolder() + KORVANDEL_WINDOW_MODULE;
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    const auto run = module == nullptr ? nullptr
-                                       : reinterpret_cast<decltype(&korvandel_window_run)>(
-                                             dlsym(module, "korvandel_window_run"));
+    std::string error;
+    const auto run = reinterpret_cast<decltype(&korvandel_window_run)>(
+        loader::moduleEntry(KORVANDEL_WINDOW_MODULE, "korvandel_window_run", error));
     if (run == nullptr) {
-        std::cerr << "korvandel-sim: cannot load the window's module " << path << ": " << dlerror()
-                  << '\n';
+        std::cerr << "korvandel-sim: the window's module: " << error << '\n';
         return EXIT_RUN_FAILED;
     }
     return run(&options);

@@ -4,12 +4,12 @@
 
 #include "sim/host/host.h"
 #include "sim/model/model.h"
+#include "sim/pictures/game_status.h"
 #include "sim/platform/guard.h"
 #include "sim/render/render.h"
 #include "sim/session/session.h"
 #include "sim/trace/codec.h"
 #include "sim/trace/trace.h"
-#include "sim/window/game_status.h"
 #include "sim/window/keymap.h"
 #include "src/host/native_list.h"
 
@@ -59,20 +59,6 @@ constexpr std::array CONTROLLER_BUTTONS = std::to_array<ControllerButton>({
     {SDL_CONTROLLER_BUTTON_B, 202, "B"},
     {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, 206, "RB"},
 });
-
-volatile std::sig_atomic_t stopRequested = 0;
-
-// The run ends at the next frame; a second signal ends it at once, should
-// the run be stuck, with the trace and the recording written out as far as
-// they go.
-void requestStop(int signal) {
-    if (stopRequested) {
-        guard::writePending();
-        std::signal(signal, SIG_DFL);
-        std::raise(signal);
-    }
-    stopRequested = 1;
-}
 
 // An exit from within a library (Xlib's, when the display goes away) keeps
 // what the run has received.
@@ -334,10 +320,6 @@ int fail(const std::string& message) {
 }  // namespace
 
 int run(const Options& options, const FrameHook& hook) {
-    // Before anything else, so that a stop in the first moments, too, ends
-    // the run cleanly.
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
     static const bool atExit = std::atexit(writePendingAtExit) == 0;
     static_cast<void>(atExit);
     std::FILE* trace = std::fopen(options.trace ? options.trace->c_str() : "/dev/null", "wb");
@@ -379,7 +361,7 @@ int run(const Options& options, const FrameHook& hook) {
     const Uint64 start = SDL_GetTicks64();
     const double period = 1000.0 / refreshRate(live.window);
     double due = milliseconds();
-    while (ok && !stopRequested && !live.closed) {
+    while (ok && !guard::stopRequested() && !live.closed) {
         if (hook && !hook(currentFrame() + 1)) break;
         const auto now = static_cast<std::uint32_t>(START_CLOCK + (SDL_GetTicks64() - start));
         if (now != tickClock()) ok = recorder.perform("wait " + std::to_string(now - tickClock()));

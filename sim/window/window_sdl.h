@@ -27,8 +27,10 @@ struct Options {
 // about to run; false ends the run as closing the window does.
 using FrameHook = std::function<bool(std::uint64_t frame)>;
 
-// Runs until the window is closed, SIGINT or SIGTERM (or the hook says so),
-// then writes out the trace and the recording. Returns the exit code.
+// Runs until the window is closed, a stop signal asks for it (see
+// guard::installStopSignals, which korvandel-sim's main calls) or the hook
+// says so, then writes out the trace and the recording. Returns the exit
+// code.
 int run(const Options& options, const FrameHook& hook = {});
 
 }  // namespace sim::window

@@ -3,10 +3,13 @@
 #include "plugin_trace.h"
 #include "test_support.h"
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -244,6 +247,19 @@ TEST(KorvandelSim, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTh
     }
 }
 
+// A stop signal ends a session run as it ends a program, with the trace
+// written out up to the moment it came, as a crash writes it.
+TEST(KorvandelSim, AStopSignalEndsTheRunWithTheTraceSoFar) {
+    constexpr int STOP_SIGNAL_MODE = 15;
+    const ScratchFolder folder;
+    const support::RunResult run =
+        runSession(folder, "frame\n" + simtest::modeLine(STOP_SIGNAL_MODE) + "\nframe\nframe\n");
+    EXPECT_EQ(run.exitCode, support::SIGNALLED + SIGTERM) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(splitLines(run.out),
+              joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2))}));
+}
+
 TEST(KorvandelSim, RefusesEachCallAtTheEdgesOfWhatTheGameReads) {
     for (const simtest::Refusal& c : simtest::refusals()) {
         const ScratchFolder folder;
@@ -355,6 +371,26 @@ TEST(KorvandelSim, FindsTheSystemBesideItselfByDefault) {
     EXPECT_EQ(splitLines(run.out), joined({loadLines(0, 4), passLines(pass(1, 5))}));
 }
 
+// Pictures need the renderer's module beside the program; a run without
+// pictures does not.
+TEST(KorvandelSim, WithoutTheRenderersModuleARunWithPicturesFails) {
+    const ScratchFolder folder;
+    std::filesystem::copy_file(KORVANDEL_SIM, folder / "korvandel-sim");
+    support::writeFile(folder / "test.session", "frame\nsnapshot menu.png\n");
+    const std::vector<std::string> run = {(folder / "korvandel-sim").string(), "test.session",
+                                          "--plugin", SIM_TEST_PLUGIN};
+    EXPECT_EQ(support::run({run, folder.path()}).exitCode, 0);
+    std::vector<std::string> withPictures = run;
+    withPictures.insert(withPictures.end(), {"--snapshots", "pictures"});
+    const support::RunResult failed = support::run({withPictures, folder.path()});
+    EXPECT_EQ(failed.exitCode, sim::EXIT_RUN_FAILED);
+    EXPECT_NE(failed.err.find("the renderer's module: cannot load " + folder.path().string() +
+                              "/korvandel-pictures.so"),
+              std::string::npos)
+        << failed.err;
+    EXPECT_EQ(failed.out, "") << "nothing ran";
+}
+
 TEST(KorvandelSim, ASnapshotWritesAPictureAndNoTraceLine) {
     const ScratchFolder folder;
     const support::RunResult plain = runSession(folder, "frame\n", {});
@@ -368,21 +404,61 @@ TEST(KorvandelSim, ASnapshotWritesAPictureAndNoTraceLine) {
     EXPECT_EQ(std::string(signature, sizeof signature), "\x89PNG\r\n\x1a\n");
 }
 
-// The window's libraries come with the window alone: a session run, with
-// pictures too, starts without SDL and what it brings (the loader's own
-// account of every library it loads says so).
-TEST(KorvandelSim, ASessionRunLoadsNoneOfTheWindowsLibraries) {
-    const ScratchFolder folder;
-    support::writeFile(folder / "test.session", "frame\nsnapshot menu.png\n");
-    const support::RunResult run =
-        support::run({.arguments = {KORVANDEL_SIM, "test.session", "--plugin", SIM_TEST_PLUGIN,
-                                    "--snapshots", "pictures", "--size", "320x180"},
-                      .folder = folder.path(),
-                      .environment = {"LD_DEBUG=files"}});
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_NE(run.err.find("libcairo"), std::string::npos) << "the loader's account is there";
-    for (const char* library : {"libSDL2", "korvandel-window"}) {
-        EXPECT_EQ(run.err.find(std::string("file=") + library), std::string::npos) << library;
+// The file name of every shared library that the dynamic loader loaded
+// into a run with LD_DEBUG=files, by its own account on standard error; the
+// sanitizers' runtimes are the build's, not the program's, and left out.
+std::vector<std::string> librariesLoaded(const std::string& loaderAccount) {
+    std::vector<std::string> libraries;
+    for (const std::string& line : splitLines(loaderAccount)) {
+        const std::size_t file = line.find("file=");
+        if (file == std::string::npos || line.find("generating link map") == std::string::npos)
+            continue;
+        const std::size_t start = file + std::string("file=").size();
+        const std::string path = line.substr(start, line.find(' ', start) - start);
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (!name.starts_with("libasan") && !name.starts_with("libubsan") &&
+            !name.starts_with("libtsan")) {
+            libraries.push_back(name);
+        }
+    }
+    return libraries;
+}
+
+bool hasLibrary(const std::vector<std::string>& libraries, const std::string& prefix) {
+    return std::any_of(libraries.begin(), libraries.end(),
+                       [&](const std::string& name) { return name.starts_with(prefix); });
+}
+
+// Libraries come with what needs them: a session run loads the program's
+// few, the renderer and Cairo only with pictures, SDL and the window's
+// module with the window alone.
+TEST(KorvandelSim, ASessionRunLoadsTheRenderersLibrariesOnlyForPictures) {
+    constexpr std::size_t MOST_WITHOUT_PICTURES = 8;
+    const char* const renderers[] = {"korvandel-pictures", "libcairo", "libX11",
+                                     "libfontconfig",      "libpng",   "libfreetype"};
+    for (const bool pictures : {false, true}) {
+        const ScratchFolder folder;
+        support::writeFile(folder / "test.session", "frame\nsnapshot menu.png\n");
+        std::vector<std::string> arguments = {KORVANDEL_SIM, "test.session", "--plugin",
+                                              SIM_TEST_PLUGIN};
+        if (pictures)
+            arguments.insert(arguments.end(), {"--snapshots", "pictures", "--size", "320x180"});
+        const support::RunResult run = support::run(
+            {.arguments = arguments, .folder = folder.path(), .environment = {"LD_DEBUG=files"}});
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::vector<std::string> libraries = librariesLoaded(run.err);
+        const std::string loaded = ::testing::PrintToString(libraries);
+        EXPECT_TRUE(hasLibrary(libraries, "libScriptHookV")) << "the loader's account is there";
+        EXPECT_EQ(std::filesystem::exists(folder / "pictures" / "menu.png"), pictures);
+        for (const char* library : renderers) {
+            EXPECT_EQ(hasLibrary(libraries, library), pictures) << library << " in " << loaded;
+        }
+        for (const char* library : {"libSDL2", "korvandel-window"}) {
+            EXPECT_FALSE(hasLibrary(libraries, library)) << library << " in " << loaded;
+        }
+        if (!pictures) {
+            EXPECT_LE(libraries.size(), MOST_WITHOUT_PICTURES) << loaded;
+        }
     }
 }
 

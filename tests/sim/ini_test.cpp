@@ -5,7 +5,7 @@
 #include "ini_cases.h"
 #include "test_support.h"
 
-#include "sim/core/ini.h"
+#include "sim/imports/ini.h"
 
 #include <chrono>
 #include <fcntl.h>

@@ -6,6 +6,7 @@
 #include "live.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -98,25 +99,46 @@ TEST(RecordingStop, TwoQuickStopsLeaveEveryFrameOfTheTrace) {
         << "the live trace is where the replay's begins";
 }
 
-// The stop signal's handler is there before the window is opened: a stop at
-// once, while the display is still being reached, ends the run as cleanly as
-// one later does.
+// Whether the run has reached a moment of its start, read from outside.
+struct StartMoment {
+    const char* what;
+    std::function<bool(const ScratchFolder& folder, pid_t pid)> reached;
+};
+
+const StartMoment START_MOMENTS[] = {
+    {"the window's module is being loaded",
+     [](const ScratchFolder&, pid_t pid) {
+         const std::string maps = support::readFile("/proc/" + std::to_string(pid) + "/maps");
+         return maps.find("korvandel-window") != std::string::npos;
+     }},
+    {"the display is being reached",
+     [](const ScratchFolder& folder, pid_t) {
+         // The trace is opened first of all.
+         return std::filesystem::exists(folder / "trace.txt");
+     }},
+};
+
+// The stop signal's handler is there from the start of the program: a stop
+// at once, while the window's module loads or the display is still being
+// reached, ends the run as cleanly as one later does.
 TEST(RecordingStart, AStopBeforeTheWindowIsUpEndsCleanly) {
     ASSERT_TRUE(live::useTestDisplay()) << "no X display for the window";
-    const ScratchFolder folder;
-    Window window(folder);
-    // The trace is opened first of all; poll for it far faster than the display is reached.
-    const auto until = std::chrono::steady_clock::now() + live::BOUND;
-    while (!std::filesystem::exists(folder / "trace.txt") &&
-           std::chrono::steady_clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    ASSERT_EQ(window.stop(), 0);
+    for (const StartMoment& moment : START_MOMENTS) {
+        SCOPED_TRACE(moment.what);
+        const ScratchFolder folder;
+        Window window(folder);
+        // Polled far faster than either moment passes.
+        const auto until = std::chrono::steady_clock::now() + live::BOUND;
+        while (!moment.reached(folder, window.pid()) && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_EQ(window.stop(), 0);
 
-    const std::vector<std::string> liveTrace = window.trace();
-    EXPECT_FALSE(liveTrace.empty()) << "the system was loaded";
-    EXPECT_EQ(replay(folder, KORVANDEL_PLUGIN_PATH), 0);
-    EXPECT_TRUE(liveTrace == support::readLines(folder / "replay.txt"));
+        const std::vector<std::string> liveTrace = window.trace();
+        EXPECT_FALSE(liveTrace.empty()) << "the system was loaded";
+        EXPECT_EQ(replay(folder, KORVANDEL_PLUGIN_PATH), 0);
+        EXPECT_TRUE(liveTrace == support::readLines(folder / "replay.txt"));
+    }
 }
 
 }  // namespace

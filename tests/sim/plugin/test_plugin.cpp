@@ -13,6 +13,7 @@
 #include "sim/session/session.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -53,6 +54,7 @@ enum Mode : int {
     // 0) or scriptWait(0) (value 1).
     MODE_THREAD_CALL = 13,
     MODE_KEYBOARD_CALL = 14,  // the keyboard handler calls a native at the next message
+    MODE_STOP_SIGNAL = 15,    // SIGTERM to the process, as a terminal or a desktop sends it
 };
 
 // Long past the script's last yield, with the host running frames without
@@ -191,6 +193,7 @@ void misbehave(int mode) {
             for (;;) spins = spins + 1;
         }
         case MODE_ABORT: std::abort();
+        case MODE_STOP_SIGNAL: std::raise(SIGTERM); break;
         case MODE_TIMED_WAIT:
             scriptWait(static_cast<DWORD>(answeredValue()));
             call(Id::ADD_TEXT_COMPONENT_INTEGER, -MODE_TIMED_WAIT);

@@ -11,7 +11,7 @@
 // ZERO_DEVICE_LINK is a symbolic link to /dev/zero and FIFO a FIFO, both
 // made beforehand: a Windows program cannot make them.
 #include "ini_cases.h"
-#include "sim/core/code_page_1252.h"
+#include "sim/imports/code_page_1252.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The game's status for a picture, read from the game model and the answers.
-#include "sim/window/game_status.h"
+#include "sim/pictures/game_status.h"
 
 #include "sim/host/host.h"
 #include "sim/model/model.h"
