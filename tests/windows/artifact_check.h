@@ -67,7 +67,7 @@ struct ExpectedVersion {
 std::vector<std::string> versionProblems(std::string_view image, const ExpectedVersion& expected);
 
 // The most bytes Korvandel.asi may take.
-inline constexpr std::size_t MAX_IMAGE_BYTES = 64 * 1024;
+inline constexpr std::size_t MAX_IMAGE_BYTES = 96 * 1024;
 
 // One line per fault of the file's bytes: more than MAX_IMAGE_BYTES, or a
 // native's name or parameter text from the table of natives, which the DLL

@@ -382,7 +382,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ContentCase{"AtTheLimit", resizeTo(MAX_IMAGE_BYTES), {}},
                       ContentCase{"OneByteOver",
                                   resizeTo(MAX_IMAGE_BYTES + 1),
-                                  {"65537 bytes, more than the 65536 allowed"}}),
+                                  {"98305 bytes, more than the 98304 allowed"}}),
     [](const ::testing::TestParamInfo<ContentCase>& caseInfo) {
         return std::string(caseInfo.param.name);
     });
