@@ -3,8 +3,9 @@
 #pragma once
 
 #include "host/frame_loop.h"
-#include "menu/state.h"
+#include "menu/page_stack.h"
 #include "null_host.h"
+#include "plugin/reset.h"
 
 #include <cstdint>
 
@@ -23,7 +24,7 @@ inline constexpr PageCase PAGES[] = {
 // message is behind it and optionCount holds the page's rows.
 inline MenuState openPage(const PageCase& page) {
     nullhost::reset();
-    menuState = MENU_STATE_AT_LOAD;
+    resetSystem();
     menuState.showWelcome = false;
     menuState.currentMenu = MENU_MAIN;
     if (page.menu != MENU_MAIN) {

@@ -14,9 +14,10 @@
 #include "host/frame_loop.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
+#include "menu/page_stack.h"
 #include "menu/scrolling.h"
-#include "menu/state.h"
 #include "null_host.h"
+#include "plugin/reset.h"
 #include "sim/core/native_lookup.h"
 
 #include <algorithm>
@@ -321,11 +322,7 @@ void startAfresh() {
     std::memset(bindingAnswered, 0, sizeof bindingAnswered);
     bindingReads = 0;
     framesRun = 0;
-    menuState = MENU_STATE_AT_LOAD;
-    heldScroll = {};
-    for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
-    loadKeyBindings();
-    loadMenuSettings();
+    resetSystem();
 }
 
 enum Operation : std::uint8_t {

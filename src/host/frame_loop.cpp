@@ -6,9 +6,9 @@
 #include "host/platform.h"
 #include "menu/frame.h"
 #include "menu/navigation.h"
-#include "menu/state.h"
 #include "pages/pages.h"
 #include "scenarios/playback.h"
+#include "state/system_state.h"
 
 void runFramePass() {
     checkScenarioStarted();

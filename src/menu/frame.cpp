@@ -5,7 +5,7 @@
 #include "menu/frame.h"
 
 #include "host/natives.h"
-#include "menu/state.h"
+#include "state/system_state.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "host/natives.h"
-#include "menu/state.h"
+#include "state/system_state.h"
 
 #include <cstddef>
 #include <cstring>

@@ -11,8 +11,8 @@
 #include "input/keyboard.h"
 #include "menu/controls.h"
 #include "menu/frame.h"
+#include "menu/page_stack.h"
 #include "menu/scrolling.h"
-#include "menu/state.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "input/keyboard.h"
 #include "menu/frame.h"
 #include "menu/navigation.h"
-#include "menu/state.h"
+#include "state/system_state.h"
 
 namespace {
 
@@ -17,8 +17,6 @@ constexpr float BOX_HEIGHT = 0.043f;
 
 constexpr const char* PLAIN_BOXES[] = {"shop_box_blank", "shop_box_tick"};
 constexpr const char* CURRENT_BOXES[] = {"shop_box_blankb", "shop_box_tickb"};
-
-LinkLabel linkLabelBuffer;
 
 // rowY is 0 for a row outside the window, and between 0.16 and 0.615 for
 // one in it.
@@ -54,8 +52,8 @@ void addPageLink(const char* label, std::int32_t target) {
 }
 
 const char* pageLinkLabel(const char* text) {
-    linkLabelBuffer = linkLabel(text);
-    return linkLabelBuffer.text;
+    systemState.linkLabel = linkLabel(text);
+    return systemState.linkLabel.text;
 }
 
 void drawToggleBox(int state) {

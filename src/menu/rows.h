@@ -6,7 +6,7 @@
 
 #include "menu/frame.h"
 #include "menu/navigation.h"
-#include "menu/state.h"
+#include "state/system_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,15 +17,10 @@ using RowAction = void (*)();
 // The target of a row that leads to no page.
 constexpr std::int32_t NO_LINK = -1;
 
-// Room for a page-link label, its suffix "  ~b~" and the NUL.
-constexpr std::size_t LINK_LABEL_BUFFER_SIZE = 69;
 constexpr const char* LINK_LABEL_SUFFIX = "  ~b~";
 
 // A page link's label with its suffix. Labels longer than the room allows
 // are cut, so the suffix always fits.
-struct LinkLabel {
-    char text[LINK_LABEL_BUFFER_SIZE];
-};
 
 constexpr LinkLabel linkLabel(const char* text) {
     constexpr std::size_t suffixLength = std::char_traits<char>::length(LINK_LABEL_SUFFIX);

@@ -7,8 +7,6 @@
 #include "input/keyboard.h"
 #include "menu/navigation.h"
 
-HeldScroll heldScroll;
-
 bool isHeldStepDue(HeldDirection& hold, int control, DWORD key) {
     if (!isControlPressed(control) && !isKeyDown(key)) {
         if (hold.held && hold.steps != 0) consumeKeyRelease(key);

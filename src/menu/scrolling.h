@@ -6,27 +6,12 @@
 #pragma once
 
 #include "host/platform.h"
-#include "menu/state.h"
+#include "state/system_state.h"
 
 #include <cstdint>
 
 constexpr std::uint32_t HOLD_REPEAT_DELAY_MS = 400;
 constexpr std::uint32_t HOLD_REPEAT_INTERVAL_MS = 60;
-
-// One direction's hold: the tick at which a frame first found it held, and
-// the moves it has repeated since.
-struct HeldDirection {
-    std::uint32_t since;
-    std::uint32_t steps;
-    bool held;
-};
-
-struct HeldScroll {
-    HeldDirection up;
-    HeldDirection down;
-};
-
-extern HeldScroll heldScroll;
 
 // Whether a direction held by its control or its key takes its next step in
 // this frame: 400 ms after the hold began, then every 60 ms, at most one a

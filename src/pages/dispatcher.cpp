@@ -1,10 +1,10 @@
 // The page dispatcher: which function draws which page, and how many rows
 // each page adds.
-#include "menu/state.h"
 #include "pages/list_pages.h"
 #include "pages/pages.h"
 #include "scenarios/catalogue.h"
 #include "scenarios/playback.h"
+#include "state/system_state.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 
 #include "menu/frame.h"
 #include "menu/rows.h"
-#include "menu/state.h"
+#include "state/system_state.h"
 
 // Every entry counts as a row; row n plays entry n - 1. Only the rows in
 // the visible window are added; the others are only counted.

@@ -3,9 +3,9 @@
 #include "menu/frame.h"
 #include "menu/messages.h"
 #include "menu/rows.h"
-#include "menu/state.h"
 #include "pages/pages.h"
 #include "scenarios/playback.h"
+#include "state/system_state.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // every frame it is open; the rows do the rest.
 #pragma once
 
-#include "menu/state.h"
+#include "state/system_state.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 #include "menu/frame.h"
 #include "menu/messages.h"
 #include "menu/rows.h"
-#include "menu/state.h"
 #include "pages/pages.h"
+#include "state/system_state.h"
 
 #include <cmath>
 

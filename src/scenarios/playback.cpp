@@ -5,7 +5,7 @@
 #include "host/natives.h"
 #include "host/platform.h"
 #include "menu/messages.h"
-#include "menu/state.h"
+#include "state/system_state.h"
 
 #include <cstdint>
 #include <string>
@@ -48,15 +48,15 @@ void playSelectedScenario(const ScenarioList& list) {
     showSubtitle(message);
 
     // The game tells nothing of the start: whether it took is seen later.
-    menuState.startCheckScenario = name;
-    menuState.startCheckFrom = tickNow();
+    systemState.startCheck.scenario = name;
+    systemState.startCheck.from = tickNow();
 }
 
 // Only a due check calls anything, so that every other frame stays as it is.
 void checkScenarioStarted() {
-    const char* name = menuState.startCheckScenario;
-    if (name == nullptr || tickNow() - menuState.startCheckFrom < START_CHECK_DELAY_MS) return;
-    menuState.startCheckScenario = nullptr;
+    const char* name = systemState.startCheck.scenario;
+    if (name == nullptr || tickNow() - systemState.startCheck.from < START_CHECK_DELAY_MS) return;
+    systemState.startCheck.scenario = nullptr;
     if (native::isUsingAnyScenario(native::playerCharacter())) return;
     char message[DID_NOT_START_CAPACITY];
     formatMessage(message, sizeof message, DID_NOT_START_FORMAT, name);
@@ -64,7 +64,7 @@ void checkScenarioStarted() {
 }
 
 void stopScenario() {
-    menuState.startCheckScenario = nullptr;
+    systemState.startCheck.scenario = nullptr;
     if (!native::isUsingAnyScenario(native::playerCharacter())) {
         showSubtitle("~r~Error: ~s~You are not using any Scenario");
         return;

@@ -8,9 +8,10 @@
 #include "host/frame_loop.h"
 #include "host/native_list.h"
 #include "input/keyboard.h"
-#include "menu/state.h"
+#include "menu/page_stack.h"
 #include "null_host.h"
 #include "open_page.h"
+#include "plugin/reset.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +80,7 @@ protected:
         nullhost::reset();
         nullhost::setAnswerHook(answer);
         game = {};
-        menuState = MENU_STATE_AT_LOAD;
-        for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
+        resetSystem();
     }
 
     static void runFrames(int count) {

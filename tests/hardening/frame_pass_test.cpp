@@ -8,7 +8,8 @@
 #include "host/frame_loop.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
-#include "menu/state.h"
+#include "menu/page_stack.h"
+#include "plugin/reset.h"
 #include "sim/core/host.h"
 #include "sim/core/trace.h"
 
@@ -128,9 +129,7 @@ TEST_F(FramePassTest, RunFramePassCallsWhatTheScriptCalls) {
     ASSERT_EQ(sim::unload(), "");
 
     ASSERT_EQ(sim::reset(), "");
-    menuState = MENU_STATE_AT_LOAD;
-    for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
-    loadKeyBindings();
+    resetSystem();
     keyboardHandlerRegister(onKeyboardMessage);
     sim::takeTrace();
     for (const std::string& line : sessionLines()) {

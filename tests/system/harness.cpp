@@ -1,21 +1,14 @@
 // The fixture of the system's unit tests.
 #include "system/harness.h"
 
-#include "input/bindings.h"
-#include "input/keyboard.h"
-#include "menu/scrolling.h"
-#include "menu/state.h"
+#include "plugin/reset.h"
 
 #include <sstream>
 
 void SystemTest::SetUp() {
     sim::setTraceNames(true);
     ASSERT_EQ(sim::reset(), "");
-    menuState = MENU_STATE_AT_LOAD;
-    for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
-    loadKeyBindings();
-    loadMenuSettings();
-    heldScroll = {};
+    resetSystem();
     sim::takeTrace();
 }
 

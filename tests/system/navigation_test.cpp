@@ -2,7 +2,7 @@
 // closes, page entry and the open request.
 #include "menu/navigation.h"
 #include "input/keyboard.h"
-#include "menu/state.h"
+#include "menu/page_stack.h"
 #include "system/harness.h"
 
 #include <algorithm>
@@ -29,7 +29,6 @@ protected:
 void releaseKey(DWORD key) { onKeyboardMessage(key, 1, 0, 0, 0, 1, 1); }
 
 TEST_F(NavigationTest, OpenMenuPlaysSelectAndStartsOnRowOne) {
-    menuState = MENU_STATE_AT_LOAD;
     menuState.stackTop = 5;
     menuState.currentOption = 9;
     openMenu();

@@ -1,7 +1,7 @@
 // The page table: every page adds, in every frame, exactly the rows the
 // table gives it, so the frame drawn before the page fits it.
 #include "pages/pages.h"
-#include "menu/state.h"
+#include "menu/page_stack.h"
 #include "system/harness.h"
 
 #include <limits>

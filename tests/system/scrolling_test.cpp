@@ -5,7 +5,7 @@
 #include "input/bindings.h"
 #include "input/keyboard.h"
 #include "menu/navigation.h"
-#include "menu/state.h"
+#include "menu/page_stack.h"
 #include "system/harness.h"
 
 #include <algorithm>
