@@ -5,6 +5,7 @@
 #include "host/frame_loop.h"
 #include "menu/page_stack.h"
 #include "null_host.h"
+#include "pages/page_table.h"
 #include "plugin/reset.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ struct PageCase {
     std::uint16_t row;
 };
 
-inline constexpr PageCase PAGES[] = {
+inline constexpr PageCase PAGE_CASES[] = {
     {"main", MENU_MAIN, 1},   {"all/row1", MENU_ALL, 1},  {"all/row457", MENU_ALL, 457},
     {"human", MENU_HUMAN, 1}, {"animal", MENU_ANIMAL, 1}, {"settings", MENU_SETTINGS, 1},
 };

@@ -19,7 +19,7 @@ void runFramePass() {
     }
     drawCurrentPage();
     if (menuState.pendingMenu != 0) applyPendingMenu();
-    handleNavigation();
+    handleNavigation(isListPage);
 }
 
 void scriptMain() {

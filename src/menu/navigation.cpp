@@ -82,7 +82,7 @@ void applyPendingMenu() {
 // No step ends the call early: a close by the pause menu still lets the
 // later steps run. Step 9 closes only a page still open below the main
 // page, so that no frame closes the menu twice.
-void handleNavigation() {
+void handleNavigation(PageTest isListPage) {
     menuState.optionCount = menuState.optionCounter;
     menuState.optionCounter = 0;
 

@@ -2,6 +2,8 @@
 // go back, close, and entering the page a link row asked for.
 #pragma once
 
+#include "state/system_state.h"
+
 // Menu controls on the menu's control group.
 constexpr int CONTROL_OPEN = 206;  // held while CONTROL_DOWN is pressed, it opens
 constexpr int CONTROL_DOWN = 187;
@@ -16,7 +18,10 @@ bool isControlPressed(int control);
 bool isOpenRequested();
 void openMenu();
 void applyPendingMenu();
-void handleNavigation();
+// Whether Left and Right jump on a page: the page table's answer, which
+// navigation, below the pages, is handed.
+using PageTest = bool (*)(MenuId page);
+void handleNavigation(PageTest isListPage);
 void moveUp();
 void moveDown();
 void wrapToLast();

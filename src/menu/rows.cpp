@@ -31,11 +31,6 @@ std::size_t clampToRows(long index, std::size_t count) {
 
 void noAction() {}
 
-void addOptions(const OptionRow* rows, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        addOption(rows[i].label, rows[i].action, rows[i].target);
-}
-
 RowRange visibleRows(std::size_t count) {
     const long next = menuState.optionCounter + 1L;  // the number the first row will carry
     return {clampToRows(firstVisibleRow(menuState.currentOption) - next, count),

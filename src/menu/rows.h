@@ -84,20 +84,6 @@ inline void addOption(const char* label, RowAction action, std::int32_t target) 
     drawText(label, x, y);
 }
 
-// A row of a page's table of plain options and links.
-struct OptionRow {
-    const char* label;
-    RowAction action;
-    std::int32_t target;
-};
-
-// A table of options, one row each in table order.
-void addOptions(const OptionRow* rows, std::size_t count);
-template <std::size_t N>
-void addOptions(const OptionRow (&rows)[N]) {
-    addOptions(rows, N);
-}
-
 // Of the next `count` rows a page adds, the ones from index `first` up to,
 // not including, `last` lie in the visible window. A long list adds only
 // those, and counts the others with skipRows.
@@ -110,10 +96,9 @@ RowRange visibleRows(std::size_t count);
 // Counts `count` rows that lie outside the window, as addOption would.
 void skipRows(std::size_t count);
 
-// A row that leads to page `target`. The pages' own links have their
-// labels made at compile time (linkLabel) and stand in their tables of
-// options; any other label is made each frame, into one buffer that
-// pageLinkLabel fills and returns.
+// A row that leads to page `target`. The page table's links have their
+// labels made at compile time (linkLabel); any other label is made each
+// frame, into the state's one buffer that pageLinkLabel fills and returns.
 void addPageLink(const char* label, std::int32_t target);
 const char* pageLinkLabel(const char* text);
 

@@ -22,11 +22,6 @@ bool isHeldStepDue(HeldDirection& hold, int control, DWORD key);
 // A hold from before the menu opened does not go on in it.
 void forgetHeldScroll();
 
-// The pages on which Left and Right jump: the scenario lists.
-inline bool isListPage(MenuId menu) {
-    return menu == MENU_ALL || menu == MENU_HUMAN || menu == MENU_ANIMAL;
-}
-
 // Moves the highlight `rows` rows down (up when negative), stopping at the
 // first and the last row, with the navigation sound.
 void jumpRows(int rows);

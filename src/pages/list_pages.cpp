@@ -1,4 +1,4 @@
-// The scenario list pages: All, Human and Animal, one row per entry.
+// The list pages, one row per entry of their list.
 #include "pages/list_pages.h"
 
 #include "menu/frame.h"

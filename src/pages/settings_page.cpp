@@ -1,10 +1,10 @@
-// The settings page: title and option alignment, the menu's position, the
-// product's web page and the game's version.
+// The settings page.
+#include "pages/settings_page.h"
 #include "host/natives.h"
 #include "menu/frame.h"
 #include "menu/messages.h"
 #include "menu/rows.h"
-#include "pages/pages.h"
+#include "pages/page_table.h"
 #include "state/system_state.h"
 
 #include <cmath>
@@ -45,10 +45,10 @@ void adjustMenuPosition(bool increaseRequested, bool decreaseRequested) {
 
 }  // namespace
 
-void drawSettingsPage() {
+void drawSettingsPage(const Page& page) {
     bool increaseRequested = false;
     bool decreaseRequested = false;
-    addTitle("Settings");
+    addTitle(page.title);
     addToggle("Centre Title", menuState.centreTitle);
     addToggle("Centre Options", menuState.centreOptions);
     addPositionItem(menuPositionNumber(), increaseRequested, decreaseRequested);

@@ -12,11 +12,7 @@
 using MenuId = std::uint16_t;
 
 constexpr MenuId MENU_CLOSED = 0;
-constexpr MenuId MENU_MAIN = 1;
-constexpr MenuId MENU_SETTINGS = 2;
-constexpr MenuId MENU_ALL = 7;
-constexpr MenuId MENU_HUMAN = 8;
-constexpr MenuId MENU_ANIMAL = 9;
+constexpr MenuId MENU_MAIN = 1;  // the page the menu opens on; the others are the page table's
 
 // Entry 0 is never written, so at most MENU_STACK_CAPACITY - 1 pages can be
 // saved below the current one.

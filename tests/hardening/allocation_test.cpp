@@ -11,6 +11,7 @@
 #include "menu/page_stack.h"
 #include "null_host.h"
 #include "open_page.h"
+#include "pages/page_table.h"
 #include "plugin/reset.h"
 
 #include <gtest/gtest.h>

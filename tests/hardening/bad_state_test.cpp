@@ -16,6 +16,7 @@
 #include "menu/page_stack.h"
 #include "menu/rows.h"
 #include "open_page.h"
+#include "pages/page_table.h"
 #include "pages/pages.h"
 #include "system/harness.h"
 
@@ -116,7 +117,7 @@ TEST_F(BadStateTest, LongPageLinkLabelsAreCutWhenDrawnAndActivated) {
         EXPECT_EQ(count(traced, ADD_TEXT + " \"" + std::string(63, 'L') + "  ~b~\""), 1);
         EXPECT_EQ(menuState.pendingMenu, MENU_SETTINGS) << "the link still works";
         applyPendingMenu();
-        handleNavigation();
+        handleNavigation(isListPage);
         session("frame");
         calls();
         pass();
@@ -151,17 +152,6 @@ TEST_F(BadStateTest, APushWith19PagesSavedRefusesThePageAndTheRunGoesOn) {
     EXPECT_EQ(menuState.currentMenu, MENU_HUMAN) << "after a new open the link works again";
     EXPECT_EQ(menuState.stackTop, 1);
 }
-
-struct PageCase {
-    const char* name;
-    MenuId menu;
-    int rows;
-};
-
-const PageCase PAGES[] = {
-    {"main", MENU_MAIN, 6},     {"settings", MENU_SETTINGS, 5}, {"All", MENU_ALL, 457},
-    {"Human", MENU_HUMAN, 111}, {"Animal", MENU_ANIMAL, 36},
-};
 
 enum class Action { NONE, SELECT, UP, DOWN, BACK };
 
@@ -270,9 +260,13 @@ const StateRow STATE_ROWS[] = {
 };
 
 TEST_F(BadStateTest, EveryPageInEdgeStatesStaysWithinItsArraysAndTheRunGoesOn) {
-    for (const PageCase& page : PAGES) {
+    for (const Page& table : PAGES) {
+        const struct {
+            MenuId menu;
+            int rows;
+        } page = {table.id, pageRowCount(table)};
         for (const StateRow& row : STATE_ROWS) {
-            SCOPED_TRACE(std::string(page.name) + ", " + row.what);
+            SCOPED_TRACE(std::string(table.title) + ", " + row.what);
             SetUp();
             openAndDrawPage(page.menu, row.option);
             menuState.currentOption = row.option;

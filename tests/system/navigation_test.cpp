@@ -3,6 +3,8 @@
 #include "menu/navigation.h"
 #include "input/keyboard.h"
 #include "menu/page_stack.h"
+#include "pages/page_table.h"
+#include "pages/pages.h"
 #include "system/harness.h"
 
 #include <algorithm>
@@ -19,7 +21,7 @@ protected:
     // The page drew `rows` rows this frame; navigation then runs.
     static void navigate(std::uint16_t rows) {
         menuState.optionCounter = rows;
-        handleNavigation();
+        handleNavigation(isListPage);
     }
     static long countOf(const std::vector<std::string>& traced, const std::string& line) {
         return std::count(traced.begin(), traced.end(), line);

@@ -3,6 +3,7 @@
 #include "menu/rows.h"
 #include "input/keyboard.h"
 #include "menu/page_stack.h"
+#include "pages/page_table.h"
 #include "system/harness.h"
 
 #include <cstring>

@@ -3,6 +3,7 @@
 #include "input/keyboard.h"
 #include "menu/page_stack.h"
 #include "menu/rows.h"
+#include "pages/page_table.h"
 #include "plugin/reset.h"
 #include "support/scratch.h"
 #include "system/harness.h"
