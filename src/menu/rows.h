@@ -35,9 +35,6 @@ constexpr LinkLabel linkLabel(const char* text) {
     return label;
 }
 
-constexpr float ROW_TEXT_Y = 0.125f;  // slot 1 at 0.16, slot 14 at 0.615
-constexpr float ROW_TEXT_X = 0.055f;
-
 // The window holds rows 1 to 14 while the current row is at most 14, else
 // the 14 rows that end with the current one, so that it sits in the last slot.
 inline int firstVisibleRow(int current) {
@@ -60,7 +57,8 @@ inline void addOption(const char* label, RowAction action, std::int32_t target) 
     menuState.rowY = 0.0f;
     const int first = firstVisibleRow(menuState.currentOption);
     if (row < first || row > lastVisibleRow(menuState.currentOption)) return;
-    const float y = static_cast<float>(row - first + 1) * ROW_HEIGHT + ROW_TEXT_Y;
+    const float y =
+        static_cast<float>(row - first + 1) * menuLayout.rowHeight + menuLayout.rowTextY;
     menuState.rowY = y;
 
     applyBaseTextStyle();
@@ -76,10 +74,10 @@ inline void addOption(const char* label, RowAction action, std::int32_t target) 
         }
     }
 
-    float x = menuState.menuX + ROW_TEXT_X;
+    float x = menuState.menuX + menuLayout.rowTextX;
     if (menuState.centreOptions) {
         native::setTextCentre(1);
-        x = menuState.menuX + MENU_CENTRE_X;
+        x = menuState.menuX + menuLayout.menuCentreX;
     }
     drawText(label, x, y);
 }
