@@ -2,10 +2,10 @@
 // puts the system on one with the null host.
 #pragma once
 
-#include "host/frame_loop.h"
 #include "menu/page_stack.h"
 #include "null_host.h"
 #include "pages/page_table.h"
+#include "plugin/frame_loop.h"
 #include "plugin/reset.h"
 
 #include <cstdint>

@@ -11,13 +11,13 @@
 // the bytes it needs; an input that ends early reads zeros.
 #include "targets.h"
 
-#include "host/frame_loop.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
 #include "menu/page_stack.h"
 #include "menu/scrolling.h"
 #include "null_host.h"
 #include "pages/pages.h"
+#include "plugin/frame_loop.h"
 #include "plugin/reset.h"
 #include "sim/core/native_lookup.h"
 

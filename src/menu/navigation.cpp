@@ -13,10 +13,9 @@
 #include "menu/frame.h"
 #include "menu/page_stack.h"
 #include "menu/scrolling.h"
+#include "menu/sounds.h"
 
 namespace {
-
-constexpr const char* MENU_SOUND_SET = "HUD_FRONTEND_DEFAULT_SOUNDSET";
 
 bool isControlJustPressed(int control) {
     return native::isControlJustPressed(MENU_CONTROL_GROUP, control);
@@ -41,10 +40,6 @@ bool isOpenKeyHeld() {
 }
 
 }  // namespace
-
-void playMenuSound(const char* name) { native::playSoundFrontend(-1, name, MENU_SOUND_SET, 0); }
-
-bool isControlPressed(int control) { return native::isControlPressed(MENU_CONTROL_GROUP, control); }
 
 // The controller pair always opens; the key only when it is not waiting
 // to be released.

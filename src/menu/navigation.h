@@ -4,17 +4,6 @@
 
 #include "state/system_state.h"
 
-// Menu controls on the menu's control group.
-constexpr int CONTROL_OPEN = 206;  // held while CONTROL_DOWN is pressed, it opens
-constexpr int CONTROL_DOWN = 187;
-constexpr int CONTROL_UP = 188;
-constexpr int CONTROL_BACK = 202;
-constexpr int CONTROL_SELECT = 201;
-constexpr int CONTROL_LEFT = 189;
-constexpr int CONTROL_RIGHT = 190;
-
-void playMenuSound(const char* name);
-bool isControlPressed(int control);
 bool isOpenRequested();
 void openMenu();
 void applyPendingMenu();

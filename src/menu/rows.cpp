@@ -4,8 +4,10 @@
 #include "host/natives.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
+#include "menu/controls.h"
 #include "menu/frame.h"
 #include "menu/navigation.h"
+#include "menu/sounds.h"
 #include "state/system_state.h"
 
 namespace {

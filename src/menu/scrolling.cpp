@@ -5,7 +5,8 @@
 #include "menu/scrolling.h"
 
 #include "input/keyboard.h"
-#include "menu/navigation.h"
+#include "menu/controls.h"
+#include "menu/sounds.h"
 
 bool isHeldStepDue(HeldDirection& hold, int control, DWORD key) {
     if (!isControlPressed(control) && !isKeyDown(key)) {

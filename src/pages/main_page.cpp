@@ -2,9 +2,9 @@
 // row of the page table names.
 #include "pages/main_page.h"
 #include "menu/frame.h"
-#include "menu/messages.h"
 #include "menu/rows.h"
-#include "pages/page_table.h"
+#include "messages/messages.h"
+#include "pages/page.h"
 #include "pages/pages.h"
 #include "scenarios/playback.h"
 #include "state/system_state.h"

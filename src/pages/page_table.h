@@ -5,9 +5,9 @@
 // before it is drawn.
 #pragma once
 
-#include "menu/rows.h"
 #include "pages/list_pages.h"
 #include "pages/main_page.h"
+#include "pages/page.h"
 #include "pages/settings_page.h"
 #include "scenarios/catalogue.h"
 #include "state/system_state.h"
@@ -20,20 +20,6 @@ constexpr MenuId MENU_SETTINGS = 2;
 constexpr MenuId MENU_ALL = 7;
 constexpr MenuId MENU_HUMAN = 8;
 constexpr MenuId MENU_ANIMAL = 9;
-
-constexpr std::size_t MAX_PAGE_LINKS = 4;
-
-struct Page {
-    MenuId id;
-    const char* title;
-    void (*draw)(const Page& page);  // null for a list page
-    std::uint16_t ownRows;           // the rows draw adds before the links
-    // The pages linked to, in row order, each labelled with its title; a
-    // MENU_CLOSED ends the list.
-    std::array<MenuId, MAX_PAGE_LINKS> links;
-    const ScenarioList* list;  // a list page's list
-    RowAction play;            // and the play action bound to it
-};
 
 constexpr Page drawnPage(MenuId id, const char* title, void (*draw)(const Page&),
                          std::uint16_t ownRows, std::array<MenuId, MAX_PAGE_LINKS> links = {}) {

@@ -3,9 +3,9 @@
 #include "host/natives.h"
 #include "menu/frame.h"
 #include "menu/layout.h"
-#include "menu/messages.h"
 #include "menu/rows.h"
-#include "pages/page_table.h"
+#include "messages/messages.h"
+#include "pages/page.h"
 #include "state/system_state.h"
 
 #include <cmath>

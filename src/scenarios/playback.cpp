@@ -4,7 +4,7 @@
 
 #include "host/natives.h"
 #include "host/platform.h"
-#include "menu/messages.h"
+#include "messages/messages.h"
 #include "state/system_state.h"
 
 #include <cstdint>

@@ -5,13 +5,14 @@
 // every malloc of the process (and so every operator new), but counts only
 // while the frames run.
 #include "allocation_counter.h"
-#include "host/frame_loop.h"
 #include "host/native_list.h"
 #include "input/keyboard.h"
+#include "menu/controls.h"
 #include "menu/page_stack.h"
 #include "null_host.h"
 #include "open_page.h"
 #include "pages/page_table.h"
+#include "plugin/frame_loop.h"
 #include "plugin/reset.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,6 @@
 // messages_test, pageLinkLabel in rows_test, pushMenu and popMenu in
 // state_test, applyPendingMenu in navigation_test); these rows run them
 // through whole frames.
-#include "host/frame_loop.h"
 #include "input/keyboard.h"
 #include "menu/frame.h"
 #include "menu/navigation.h"
@@ -18,6 +17,7 @@
 #include "open_page.h"
 #include "pages/page_table.h"
 #include "pages/pages.h"
+#include "plugin/frame_loop.h"
 #include "system/harness.h"
 
 #include <algorithm>

@@ -5,10 +5,10 @@
 // own copy of the system. Their calls into the game must be the same, call
 // for call.
 #include "hardening/loaded_system.h"
-#include "host/frame_loop.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
 #include "menu/page_stack.h"
+#include "plugin/frame_loop.h"
 #include "plugin/reset.h"
 #include "sim/core/host.h"
 #include "sim/core/trace.h"

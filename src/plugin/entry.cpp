@@ -1,7 +1,7 @@
 // The DLL entry: load, register, unregister.
-#include "host/frame_loop.h"
 #include "host/platform.h"
 #include "input/keyboard.h"
+#include "plugin/frame_loop.h"
 #include "plugin/reset.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The frame loop. Within one pass the order is always: the check of the
 // scenario started last, frame, page rows, page change, navigation; a page
 // opened or entered in a pass is first drawn in the next one.
-#include "host/frame_loop.h"
+#include "plugin/frame_loop.h"
 
 #include "host/platform.h"
 #include "menu/frame.h"
