@@ -1,24 +1,7 @@
-// The fixture of the system's unit tests.
+// How the system's unit tests compare traced calls.
 #include "system/harness.h"
 
-#include "plugin/reset.h"
-
 #include <sstream>
-
-void SystemTest::SetUp() {
-    sim::setTraceNames(true);
-    ASSERT_EQ(sim::reset(), "");
-    resetSystem();
-    sim::takeTrace();
-}
-
-void SystemTest::session(std::string_view line) { ASSERT_EQ(sim::runLine(line), "") << line; }
-
-std::vector<std::string> SystemTest::calls() {
-    std::vector<std::string> lines = sim::takeTrace();
-    for (std::string& line : lines) line.erase(0, line.find(' ') + 1);
-    return lines;
-}
 
 ::testing::AssertionResult callsMatch(const std::vector<std::string>& actual,
                                       const std::vector<std::string>& expected) {
