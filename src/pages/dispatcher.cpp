@@ -32,11 +32,17 @@ constexpr bool eachIdOnce() {
 }
 static_assert(eachIdOnce(), "every page has an id of its own, and none is MENU_CLOSED");
 
+constexpr bool isPageId(MenuId id) {
+    for (const Page& page : PAGES) {
+        if (page.id == id) return true;
+    }
+    return false;
+}
+
 constexpr bool linksLeadToPages() {
     for (const Page& page : PAGES) {
         for (std::size_t i = 0; i < linkCount(page); ++i) {
-            if (page.links[i] >= PAGE_ID_COUNT || PAGE_BY_ID[page.links[i]] == nullptr)
-                return false;
+            if (!isPageId(page.links[i])) return false;
         }
     }
     return true;
