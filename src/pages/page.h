@@ -9,7 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr std::size_t MAX_PAGE_LINKS = 4;
+// Room for a few more links than the main page has, so that a new page is
+// one more entry of its links.
+constexpr std::size_t MAX_PAGE_LINKS = 8;
 
 struct Page {
     MenuId id;
