@@ -49,14 +49,14 @@ protected:
         pass();
     }
 
-    // The menu opened afresh works as ever: the main page, six rows, Down.
+    // The menu opened afresh works as ever: the main page, all its rows, Down.
     static void expectTheRunGoesOn() {
         openMenu();
         pass();
         pass();
         EXPECT_EQ(menuState.currentMenu, MENU_MAIN);
         EXPECT_EQ(menuState.stackTop, 0);
-        EXPECT_EQ(menuState.optionCount, 6);
+        EXPECT_EQ(menuState.optionCount, pageRowCount(MENU_MAIN));
         session("pulse IS_CONTROL_JUST_PRESSED 2 187 = 1");
         pass();
         EXPECT_EQ(menuState.currentOption, 2);
@@ -122,7 +122,7 @@ TEST_F(BadStateTest, LongPageLinkLabelsAreCutWhenDrawnAndActivated) {
         calls();
         pass();
         EXPECT_EQ(menuState.currentMenu, MENU_SETTINGS);
-        EXPECT_EQ(menuState.optionCount, 5);
+        EXPECT_EQ(menuState.optionCount, pageRowCount(MENU_SETTINGS));
         expectTheRunGoesOn();
     }
 }
@@ -139,9 +139,10 @@ TEST_F(BadStateTest, APushWith19PagesSavedRefusesThePageAndTheRunGoesOn) {
     EXPECT_EQ(menuState.currentOption, 4);
     EXPECT_EQ(menuState.pendingMenu, 0);
     EXPECT_EQ(menuState.stackTop, MENU_STACK_CAPACITY - 1);
-    EXPECT_EQ(menuState.optionCount, 6);
+    EXPECT_EQ(menuState.optionCount, pageRowCount(MENU_MAIN));
 
-    EXPECT_EQ(count(pass(), ADD_TEXT + " **"), 7) << "the main page is drawn on";
+    EXPECT_EQ(count(pass(), ADD_TEXT + " **"), 1 + pageRowCount(MENU_MAIN))
+        << "the main page is drawn on, its title and its rows";
     session("pulse IS_CONTROL_JUST_PRESSED 2 202 = 1");
     pass();
     EXPECT_EQ(menuState.currentMenu, MENU_CLOSED) << "Back on the main page closes";
