@@ -9,7 +9,7 @@
 #include "state/system_state.h"
 
 #include <cstddef>
-#include <cstring>
+#include <string>
 
 struct Rgba {
     int r;
@@ -82,7 +82,13 @@ inline void drawMenuSprite(const char* spriteName, float x, float y, float width
                        colour.b, colour.a);
 }
 
-inline void addTitle(const char* title) {
+// Whether a title is drawn large; known at compile time for the page
+// table's titles.
+constexpr bool isLargeTitle(const char* title) {
+    return std::char_traits<char>::length(title) <= menuLayout.largeTitleMaxBytes;
+}
+
+inline void addTitle(const char* title, bool large) {
     applyBaseTextStyle();
     native::setTextFont(FONT_TITLE);
     setTextColour(menuStyle.titleTextColour);
@@ -92,9 +98,11 @@ inline void addTitle(const char* title) {
         x = menuState.menuX + menuLayout.menuCentreX;
     }
     float y = menuLayout.titleY;
-    if (std::strlen(title) <= menuLayout.largeTitleMaxBytes) {
+    if (large) {
         setTextScale(menuLayout.largeTitleScale, menuLayout.largeTitleScale);
         y = menuLayout.largeTitleY;
     }
     drawText(title, x, y);
 }
+
+inline void addTitle(const char* title) { addTitle(title, isLargeTitle(title)); }

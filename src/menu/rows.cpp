@@ -38,6 +38,8 @@ void skipRows(std::size_t count) {
     if (count > 0) menuState.rowY = 0.0f;
 }
 
+void addActionRow(const char* label, RowAction action) { addOption(label, action, NO_LINK); }
+
 void addPageLink(const char* label, std::int32_t target) {
     addOption(pageLinkLabel(label), noAction, target);
 }

@@ -94,6 +94,10 @@ RowRange visibleRows(std::size_t count);
 // Counts `count` rows that lie outside the window, as addOption would.
 void skipRows(std::size_t count);
 
+// A row that runs `action` when activated. Out of line, for the pages' few
+// rows of their own: inline, each would cost its whole body in code.
+void addActionRow(const char* label, RowAction action);
+
 // A row that leads to page `target`. The page table's links have their
 // labels made at compile time (linkLabel); any other label is made each
 // frame, into the state's one buffer that pageLinkLabel fills and returns.

@@ -49,10 +49,18 @@ constexpr bool linksLeadToPages() {
 }
 static_assert(linksLeadToPages(), "every link leads to a page of the table");
 
-// The label of a link to each page, made at compile time from its title.
+// A drawn page's rows, its own and its links, by id.
+constexpr auto DRAWN_ROWS = [] {
+    std::array<std::uint16_t, PAGE_ID_COUNT> rows{};
+    for (const Page& page : PAGES) rows[page.id] = page.ownRows + linkCount(page);
+    return rows;
+}();
+
+// The label of a link to each page, in table order, made at compile time
+// from its title.
 constexpr auto LINK_LABELS = [] {
-    std::array<LinkLabel, PAGE_ID_COUNT> labels{};
-    for (const Page& page : PAGES) labels[page.id] = linkLabel(page.title);
+    std::array<LinkLabel, std::size(PAGES)> labels{};
+    for (std::size_t i = 0; i < std::size(PAGES); ++i) labels[i] = linkLabel(PAGES[i].title);
     return labels;
 }();
 
@@ -70,9 +78,11 @@ void drawCurrentPage() {
     }
 }
 
+// A list page's count is its list's length.
 std::uint16_t pageRowCount(MenuId id) {
     const Page* page = findPage(id);
-    return page != nullptr ? pageRowCount(*page) : 0;
+    if (page == nullptr) return 0;
+    return page->list != nullptr ? static_cast<std::uint16_t>(page->list->length) : DRAWN_ROWS[id];
 }
 
 bool isListPage(MenuId id) {
@@ -83,6 +93,6 @@ bool isListPage(MenuId id) {
 void addPageLinks(const Page& page) {
     for (const MenuId target : page.links) {
         if (target == MENU_CLOSED) return;
-        addOption(LINK_LABELS[target].text, noAction, target);
+        addOption(LINK_LABELS[PAGE_BY_ID[target] - PAGES].text, noAction, target);
     }
 }

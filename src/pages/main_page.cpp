@@ -10,10 +10,10 @@
 #include "state/system_state.h"
 
 void drawMainPage(const Page& page) {
-    addTitle(page.title);
+    addTitle(page.title, page.largeTitle);
     const bool switchedOn =
         addToggle("Play enter anim", menuState.playEnterAnim) && menuState.playEnterAnim;
-    addOption("Stop Scenario", stopScenario, NO_LINK);
+    addActionRow("Stop Scenario", stopScenario);
     addPageLinks(page);
 
     // Once per load, after the rows of the first frame the page is drawn.

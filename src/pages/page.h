@@ -16,6 +16,7 @@ constexpr std::size_t MAX_PAGE_LINKS = 8;
 struct Page {
     MenuId id;
     const char* title;
+    bool largeTitle;                 // isLargeTitle(title)
     void (*draw)(const Page& page);  // null for a list page
     std::uint16_t ownRows;           // the rows draw adds before the links
     // The pages linked to, in row order, each labelled with its title; a

@@ -23,12 +23,12 @@ constexpr MenuId MENU_ANIMAL = 9;
 
 constexpr Page drawnPage(MenuId id, const char* title, void (*draw)(const Page&),
                          std::uint16_t ownRows, std::array<MenuId, MAX_PAGE_LINKS> links = {}) {
-    return {id, title, draw, ownRows, links, nullptr, nullptr};
+    return {id, title, isLargeTitle(title), draw, ownRows, links, nullptr, nullptr};
 }
 
 template <const ScenarioList& LIST>
 constexpr Page listPage(MenuId id, const char* title) {
-    return {id, title, nullptr, 0, {}, &LIST, playFrom<LIST>};
+    return {id, title, isLargeTitle(title), nullptr, 0, {}, &LIST, playFrom<LIST>};
 }
 
 inline constexpr Page PAGES[] = {
@@ -44,11 +44,4 @@ constexpr std::size_t linkCount(const Page& page) {
     std::size_t count = 0;
     while (count < MAX_PAGE_LINKS && page.links[count] != MENU_CLOSED) ++count;
     return count;
-}
-
-// The rows `page` adds in every frame it is drawn: a list page's list's
-// length, another page's own rows and links.
-inline std::uint16_t pageRowCount(const Page& page) {
-    if (page.list != nullptr) return static_cast<std::uint16_t>(page.list->length);
-    return static_cast<std::uint16_t>(page.ownRows + linkCount(page));
 }

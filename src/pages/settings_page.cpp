@@ -45,11 +45,11 @@ void adjustMenuPosition(bool increaseRequested, bool decreaseRequested) {
 void drawSettingsPage(const Page& page) {
     bool increaseRequested = false;
     bool decreaseRequested = false;
-    addTitle(page.title);
+    addTitle(page.title, page.largeTitle);
     addToggle("Centre Title", menuState.centreTitle);
     addToggle("Centre Options", menuState.centreOptions);
     addPositionItem(menuPositionNumber(), increaseRequested, decreaseRequested);
-    addOption("Check for Menu Update", openProductPage, NO_LINK);
-    addOption("Check Game Version", showGameVersion, NO_LINK);
+    addActionRow("Check for Menu Update", openProductPage);
+    addActionRow("Check Game Version", showGameVersion);
     adjustMenuPosition(increaseRequested, decreaseRequested);
 }

@@ -265,7 +265,7 @@ TEST_F(BadStateTest, EveryPageInEdgeStatesStaysWithinItsArraysAndTheRunGoesOn) {
         const struct {
             MenuId menu;
             int rows;
-        } page = {table.id, pageRowCount(table)};
+        } page = {table.id, pageRowCount(table.id)};
         for (const StateRow& row : STATE_ROWS) {
             SCOPED_TRACE(std::string(table.title) + ", " + row.what);
             SetUp();
