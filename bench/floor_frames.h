@@ -7,7 +7,7 @@
 #include <cstring>
 
 struct FloorFrame {
-    const char* page;  // a name from PAGES
+    const char* page;  // a name from PAGE_CASES
     void (*run)();
     std::size_t calls;
 };

@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
     }
     std::ostringstream functions;
     std::ostringstream table;
-    for (std::size_t i = 0; i < std::size(PAGES); ++i) {
-        const PageCase& page = PAGES[i];
+    for (std::size_t i = 0; i < std::size(PAGE_CASES); ++i) {
+        const PageCase& page = PAGE_CASES[i];
         openPage(page);
         // Two frames, so that the one written is the page's every frame.
         std::vector<Call> first, second;
@@ -175,7 +175,7 @@ int main(int argc, char** argv) {
             << functions.str() << "}  // namespace\n\n"
             << "const FloorFrame FLOOR_FRAMES[] = {\n"
             << table.str() << "};\n\n"
-            << "const std::size_t FLOOR_FRAME_COUNT = " << std::size(PAGES) << ";\n";
+            << "const std::size_t FLOOR_FRAME_COUNT = " << std::size(PAGE_CASES) << ";\n";
         if (!out.flush()) {
             std::cerr << "korvandel-floor-record: cannot write " << partial << "\n";
             return 1;

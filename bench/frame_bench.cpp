@@ -27,8 +27,8 @@
 
 namespace {
 
-constexpr const PageCase& ALL_PAGE = PAGES[1];
-constexpr const PageCase& HUMAN_PAGE = PAGES[3];
+constexpr const PageCase& ALL_PAGE = PAGE_CASES[1];
+constexpr const PageCase& HUMAN_PAGE = PAGE_CASES[3];
 
 constexpr double ALL_OVER_HUMAN_TARGET = 1.2;
 constexpr int BLOCK = 16;
@@ -153,7 +153,7 @@ public:
         std::fprintf(out,
                      "\n| frame | ns | floor (ns) | frame / floor | native calls |\n"
                      "|---|---:|---:|---:|---:|\n");
-        for (const PageCase& page : PAGES) {
+        for (const PageCase& page : PAGE_CASES) {
             const Result* turns = find(std::string("turns/") + page.name);
             if (turns == nullptr) continue;
             std::fprintf(out, "| %s | %.0f | %.0f | %.2f | %.0f |\n", page.name,
@@ -194,7 +194,7 @@ void configure(benchmark::internal::Benchmark* benchmark) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (const PageCase& page : PAGES) {
+    for (const PageCase& page : PAGE_CASES) {
         const std::string name = page.name;
         configure(benchmark::RegisterBenchmark(("frame/" + name).c_str(), frame, page));
         configure(benchmark::RegisterBenchmark(("floor/" + name).c_str(), floorAlone, page));

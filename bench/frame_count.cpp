@@ -55,7 +55,7 @@ void countSide(const std::string& name, Run run) {
 }
 
 int countUnderCallgrind() {
-    for (const PageCase& page : PAGES) {
+    for (const PageCase& page : PAGE_CASES) {
         const FloorFrame* floor = floorFrame(page.name);
         if (floor == nullptr) {
             std::fprintf(stderr, "korvandel-count: no floor for %s\n", page.name);
@@ -127,7 +127,7 @@ int report(const std::map<std::string, double>& totals, double maxRatio) {
         "|---|---:|---:|---:|---:|\n");
     double worst = 0.0;
     const char* worstPage = "";
-    for (const PageCase& page : PAGES) {
+    for (const PageCase& page : PAGE_CASES) {
         const auto system = totals.find(SYSTEM_SIDE + std::string(page.name));
         const auto floor = totals.find(FLOOR_SIDE + std::string(page.name));
         if (system == totals.end() || floor == totals.end() || floor->second <= 0.0) {

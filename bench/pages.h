@@ -2,9 +2,11 @@
 // puts the system on one with the null host.
 #pragma once
 
-#include "host/frame_loop.h"
-#include "menu/state.h"
+#include "menu/page_stack.h"
 #include "null_host.h"
+#include "pages/page_table.h"
+#include "plugin/frame_loop.h"
+#include "plugin/reset.h"
 
 #include <cstdint>
 
@@ -14,7 +16,7 @@ struct PageCase {
     std::uint16_t row;
 };
 
-inline constexpr PageCase PAGES[] = {
+inline constexpr PageCase PAGE_CASES[] = {
     {"main", MENU_MAIN, 1},   {"all/row1", MENU_ALL, 1},  {"all/row457", MENU_ALL, 457},
     {"human", MENU_HUMAN, 1}, {"animal", MENU_ANIMAL, 1}, {"settings", MENU_SETTINGS, 1},
 };
@@ -23,7 +25,7 @@ inline constexpr PageCase PAGES[] = {
 // message is behind it and optionCount holds the page's rows.
 inline MenuState openPage(const PageCase& page) {
     nullhost::reset();
-    menuState = MENU_STATE_AT_LOAD;
+    resetSystem();
     menuState.showWelcome = false;
     menuState.currentMenu = MENU_MAIN;
     if (page.menu != MENU_MAIN) {

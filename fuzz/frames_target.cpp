@@ -11,12 +11,14 @@
 // the bytes it needs; an input that ends early reads zeros.
 #include "targets.h"
 
-#include "host/frame_loop.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
+#include "menu/page_stack.h"
 #include "menu/scrolling.h"
-#include "menu/state.h"
 #include "null_host.h"
+#include "pages/pages.h"
+#include "plugin/frame_loop.h"
+#include "plugin/reset.h"
 #include "sim/trace/native_lookup.h"
 
 #include <algorithm>
@@ -265,11 +267,6 @@ void bindings(Input& input) {
     menuSettings.fastScrolling = input.byte() % 2 != 0;
 }
 
-bool isPage(MenuId menu) {
-    return menu == MENU_MAIN || menu == MENU_SETTINGS || menu == MENU_ALL || menu == MENU_HUMAN ||
-           menu == MENU_ANIMAL;
-}
-
 // On a failure the state comes first, for whoever replays the input.
 void expect(bool ok, const char* what) {
     if (!ok) {
@@ -285,8 +282,8 @@ void expect(bool ok, const char* what) {
 
 void checkState() {
     const MenuState& s = menuState;
-    expect(s.currentMenu == MENU_CLOSED || isPage(s.currentMenu),
-           "currentMenu is 0, 1, 2, 7, 8 or 9");
+    expect(s.currentMenu == MENU_CLOSED || findPage(s.currentMenu) != nullptr,
+           "currentMenu is 0 or a page of the page table");
     expect(s.stackTop >= -1 && s.stackTop < MENU_STACK_CAPACITY, "stackTop is -1 to 19");
     expect(s.optionCounter == 0, "optionCounter is 0 between frames");
     expect(s.pendingMenu == 0, "no page change is pending between frames");
@@ -321,11 +318,7 @@ void startAfresh() {
     std::memset(bindingAnswered, 0, sizeof bindingAnswered);
     bindingReads = 0;
     framesRun = 0;
-    menuState = MENU_STATE_AT_LOAD;
-    heldScroll = {};
-    for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
-    loadKeyBindings();
-    loadMenuSettings();
+    resetSystem();
 }
 
 enum Operation : std::uint8_t {

@@ -4,9 +4,6 @@
 
 #include <cstring>
 
-KeyBindings keyBindings;
-MenuSettings menuSettings;
-
 void loadKeyBindings() {
     for (const BindingRow& row : BINDING_ROWS) {
         keyBindings.*row.field = static_cast<DWORD>(

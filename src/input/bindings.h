@@ -4,18 +4,7 @@
 #pragma once
 
 #include "host/platform.h"
-
-struct KeyBindings {
-    DWORD openMenuKey;
-    DWORD backKey;
-    DWORD upKey;
-    DWORD selectKey;
-    DWORD downKey;
-    DWORD leftKey;
-    DWORD rightKey;
-};
-
-extern KeyBindings keyBindings;
+#include "state/system_state.h"
 
 // One key of the settings file: its name, its default and where it goes.
 struct BindingRow {
@@ -41,14 +30,6 @@ constexpr const char* SETTINGS_SECTION = "Controls";
 // Reads every key, each falling back to its own default. Runs at load,
 // before the host sees the system register anything.
 void loadKeyBindings();
-
-struct MenuSettings {
-    // Up and Down repeat while held, and Left and Right jump a page on the
-    // scenario lists.
-    bool fastScrolling;
-};
-
-extern MenuSettings menuSettings;
 
 constexpr const char* MENU_SETTINGS_SECTION = "Menu";
 constexpr const char* FAST_SCROLLING_KEY = "Fast Scrolling";

@@ -11,10 +11,6 @@ namespace {
 
 constexpr auto RELAXED = std::memory_order_relaxed;
 
-// The record in which isKeyJustUp last found a release, per key, or 0.
-// The script's own: the handler never sees it.
-KeyRecord reportedRelease[KEY_TABLE_SIZE];
-
 // How long ago the message of a record came, or nothing when it holds none.
 bool elapsedSinceMessage(KeyRecord record, std::uint32_t& elapsed) {
     if ((record & KEY_HOLDS_MESSAGE) == 0) return false;
@@ -45,8 +41,12 @@ bool isKeyJustUpByMessage(DWORD key) {
     std::uint32_t elapsed = 0;
     const bool justUp = elapsedSinceMessage(record, elapsed) && elapsed < KEY_RELEASE_WINDOW_MS &&
                         (record & KEY_RELEASED) != 0;
-    reportedRelease[key] = justUp ? record : 0;
+    systemState.reportedRelease[key] = justUp ? record : 0;
     return justUp;
+}
+
+void clearKeyTable() {
+    for (KeyState& key : keyStateTable.keys) key.record.store(0, RELAXED);
 }
 
 // A message that came in after the reported release stays: the exchange
@@ -55,8 +55,8 @@ bool isKeyJustUpByMessage(DWORD key) {
 void resetKeyState(DWORD key) {
     if (key >= KEY_TABLE_SIZE) return;
     std::atomic<KeyRecord>& record = keyStateTable.keys[key].record;
-    KeyRecord reported = reportedRelease[key];
-    reportedRelease[key] = 0;
+    KeyRecord reported = systemState.reportedRelease[key];
+    systemState.reportedRelease[key] = 0;
     if (reported == 0) {
         record.store(0, RELAXED);
     } else {

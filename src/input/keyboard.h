@@ -9,19 +9,18 @@
 #pragma once
 
 #include "host/platform.h"
+#include "state/system_state.h"
 
 #include <atomic>
 #include <cstdint>
 
-constexpr DWORD KEY_TABLE_SIZE = 255;
 constexpr std::uint32_t KEY_HELD_WINDOW_MS = 5000;
 constexpr std::uint32_t KEY_RELEASE_WINDOW_MS = 100;
 
-// A key's last message: the tick count at which it came in the low 32 bits,
-// its flags above them. An empty record is 0; a message always carries
-// KEY_HOLDS_MESSAGE, so that one at tick 0 is not taken for an empty record
-// when the clock wraps.
-using KeyRecord = std::uint64_t;
+// A key's last message (a KeyRecord): the tick count at which it came in the
+// low 32 bits, its flags above them. An empty record is 0; a message always
+// carries KEY_HOLDS_MESSAGE, so that one at tick 0 is not taken for an empty
+// record when the clock wraps.
 
 constexpr KeyRecord KEY_RECORD_TIME = 0xFFFFFFFFu;
 constexpr KeyRecord KEY_HOLDS_MESSAGE = KeyRecord{1} << 32;
@@ -68,6 +67,10 @@ inline bool isKeyJustUp(DWORD key) { return holdsKeyMessage(key) && isKeyJustUpB
 // newer message has come in since; with none reported, whatever the record
 // holds.
 void resetKeyState(DWORD key);
+
+// Empties every record. The system's reset calls it while no handler is
+// registered.
+void clearKeyTable();
 
 // A key release acts once: the record is cleared as soon as it is seen.
 inline bool consumeKeyRelease(DWORD key) {

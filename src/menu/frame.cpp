@@ -5,7 +5,7 @@
 #include "menu/frame.h"
 
 #include "host/natives.h"
-#include "menu/state.h"
+#include "state/system_state.h"
 
 #include <array>
 #include <cstdint>
@@ -32,19 +32,20 @@ struct FrameRows {
     float highlightY;
 };
 
+// The block is centred: half its height below its top.
 constexpr FrameRows frameRows(std::uint16_t rows) {
+    constexpr MenuLayout l = menuLayout;
     const float n = visibleSlots(rows);
-    const float footerY = (n + 1.0f) * ROW_HEIGHT + 0.1415f;
-    const float counterY = footerY - 0.0124f;
+    const float footerY = (n + 1.0f) * l.rowHeight + l.slotCentreY;
+    const float counterY = footerY - l.counterAboveFooter;
     return {
-        .blockY = (n * ROW_HEIGHT) * 0.5f + 0.159f,
-        .blockHeight = n * ROW_HEIGHT,
+        .blockY = (n * l.rowHeight) * 0.5f + l.blockTopY,
+        .blockHeight = n * l.rowHeight,
         .footerY = footerY,
-        .separatorY =
-            rows < MAX_VISIBLE_ROWS ? static_cast<float>(rows) * ROW_HEIGHT + 0.16f : 0.65f,
+        .separatorY = n * l.rowHeight + l.separatorTopY,
         .counterY = counterY,
-        .arrowsY = counterY + 0.014f,
-        .highlightY = n * ROW_HEIGHT + 0.1415f,
+        .arrowsY = counterY + l.arrowsBelowCounter,
+        .highlightY = n * l.rowHeight + l.slotCentreY,
     };
 }
 
@@ -61,42 +62,45 @@ const FrameRows& frameRowsFor(std::uint16_t rows) {
 }
 
 void drawMenuBackground(float menuX, std::uint16_t rows, std::uint16_t currentOption) {
-    const float x = menuX + MENU_CENTRE_X;
+    constexpr MenuLayout l = menuLayout;
+    const float x = menuX + l.menuCentreX;
     const FrameRows& frame = frameRowsFor(rows);
 
-    drawMenuSprite("interaction_bgd", x, 0.108f, MENU_WIDTH, 0.105f, menuStyle.bannerColour);
-    drawMenuSprite("gradient_bgd", x, frame.blockY, MENU_WIDTH, frame.blockHeight,
+    drawMenuSprite("interaction_bgd", x, l.bannerY, l.menuWidth, l.bannerHeight,
+                   menuStyle.bannerColour);
+    drawMenuSprite("gradient_bgd", x, frame.blockY, l.menuWidth, frame.blockHeight,
                    menuStyle.backgroundColour);
-    drawMenuSprite("gradient_bgd", x, frame.footerY, MENU_WIDTH, 0.0345f,
+    drawMenuSprite("gradient_bgd", x, frame.footerY, l.menuWidth, l.footerHeight,
                    menuStyle.backgroundColour);
-    drawMenuRect(x, frame.separatorY, 0.0022f, WHITE);
+    drawMenuRect(x, frame.separatorY, l.separatorHeight, WHITE);
 
     // The counter shows the current row and the page's rows, uncapped.
     applyBaseTextStyle();
     native::setTextFont(FONT_BODY);
-    setTextScale(0.3f, 0.3f);
+    setTextScale(l.textScale, l.textScale);
     setTextColour(menuStyle.counterTextColour);
     native::beginTextDisplay("CM_ITEM_COUNT");
     native::addTextComponentInteger(currentOption);
     native::addTextComponentInteger(rows);
-    native::endTextDisplay(menuX + 0.2205f, frame.counterY);
+    native::endTextDisplay(menuX + l.counterX, frame.counterY);
 
-    drawMenuSprite("shop_arrows_upANDdown", menuX + 0.158f, frame.arrowsY, 0.033f, 0.036f, WHITE);
+    drawMenuSprite("shop_arrows_upANDdown", menuX + l.arrowsX, frame.arrowsY, l.arrowsWidth,
+                   l.arrowsHeight, WHITE);
 }
 
 // Beyond row 14 the window scrolls, so the current row sits in slot 14.
 void drawHighlightBar(float menuX, std::uint16_t currentOption) {
-    drawMenuRect(menuX + MENU_CENTRE_X, frameRowsFor(currentOption).highlightY, ROW_HEIGHT,
-                 menuStyle.highlightColour);
+    drawMenuRect(menuX + menuLayout.menuCentreX, frameRowsFor(currentOption).highlightY,
+                 menuLayout.rowHeight, menuStyle.highlightColour);
 }
 
 }  // namespace
 
 void applyBaseTextStyle() {
     native::setTextFont(FONT_BODY);
-    native::setTextScale(0.3f, 0.3f);
+    native::setTextScale(menuLayout.textScale, menuLayout.textScale);
     native::setTextColour(WHITE.r, WHITE.g, WHITE.b, WHITE.a);
-    native::setTextWrap(0.0f, 1.0f);
+    native::setTextWrap(menuLayout.textWrapStart, menuLayout.textWrapEnd);
     native::setTextCentre(0);
     native::setTextDropShadow(0, 0, 0, 0, 0);
     native::setTextEdge(0, 0, 0, 0, 0);

@@ -1,16 +1,15 @@
 // The frame around the rows (banner, row block, footer with item counter
 // and arrows, separator line, highlight bar), the page title, the menu's
-// colours and layout, and the drawing primitives the rows are built on.
-//
-// Positions are fractions of the screen; rectangles and sprites are given by
-// centre and size; every x is an offset from menuState.menuX.
+// colours, and the drawing primitives the rows are built on. Every position
+// and size comes from the layout (menu/layout.h).
 #pragma once
 
 #include "host/natives.h"
-#include "menu/state.h"
+#include "menu/layout.h"
+#include "state/system_state.h"
 
 #include <cstddef>
-#include <cstring>
+#include <string>
 
 struct Rgba {
     int r;
@@ -40,11 +39,6 @@ inline constexpr MenuStyle menuStyle = {
 };
 
 constexpr Rgba WHITE = {255, 255, 255, 255};
-
-constexpr int MAX_VISIBLE_ROWS = 14;
-constexpr float ROW_HEIGHT = 0.035f;
-constexpr float MENU_WIDTH = 0.22f;
-constexpr float MENU_CENTRE_X = 0.16f;
 
 constexpr const char* MENU_TEXTURES = "CommonMenu";
 
@@ -79,7 +73,7 @@ inline void drawText(const char* text, float x, float y) {
 }
 
 inline void drawMenuRect(float x, float y, float height, Rgba colour) {
-    native::drawRect(x, y, MENU_WIDTH, height, colour.r, colour.g, colour.b, colour.a);
+    native::drawRect(x, y, menuLayout.menuWidth, height, colour.r, colour.g, colour.b, colour.a);
 }
 
 inline void drawMenuSprite(const char* spriteName, float x, float y, float width, float height,
@@ -88,22 +82,27 @@ inline void drawMenuSprite(const char* spriteName, float x, float y, float width
                        colour.b, colour.a);
 }
 
-// The longest title drawn large; a limit of its own that merely equals the row count.
-constexpr std::size_t LARGE_TITLE_MAX_BYTES = 14;
+// Whether a title is drawn large; known at compile time for the page
+// table's titles.
+constexpr bool isLargeTitle(const char* title) {
+    return std::char_traits<char>::length(title) <= menuLayout.largeTitleMaxBytes;
+}
 
-inline void addTitle(const char* title) {
+inline void addTitle(const char* title, bool large) {
     applyBaseTextStyle();
     native::setTextFont(FONT_TITLE);
     setTextColour(menuStyle.titleTextColour);
-    float x = menuState.menuX + 0.06f;
+    float x = menuState.menuX + menuLayout.titleX;
     if (menuState.centreTitle) {
         native::setTextCentre(1);
-        x = menuState.menuX + MENU_CENTRE_X;
+        x = menuState.menuX + menuLayout.menuCentreX;
     }
-    float y = 0.12f;
-    if (std::strlen(title) <= LARGE_TITLE_MAX_BYTES) {
-        setTextScale(0.8f, 0.8f);
-        y = 0.085f;
+    float y = menuLayout.titleY;
+    if (large) {
+        setTextScale(menuLayout.largeTitleScale, menuLayout.largeTitleScale);
+        y = menuLayout.largeTitleY;
     }
     drawText(title, x, y);
 }
+
+inline void addTitle(const char* title) { addTitle(title, isLargeTitle(title)); }

@@ -11,12 +11,11 @@
 #include "input/keyboard.h"
 #include "menu/controls.h"
 #include "menu/frame.h"
+#include "menu/page_stack.h"
 #include "menu/scrolling.h"
-#include "menu/state.h"
+#include "menu/sounds.h"
 
 namespace {
-
-constexpr const char* MENU_SOUND_SET = "HUD_FRONTEND_DEFAULT_SOUNDSET";
 
 bool isControlJustPressed(int control) {
     return native::isControlJustPressed(MENU_CONTROL_GROUP, control);
@@ -41,10 +40,6 @@ bool isOpenKeyHeld() {
 }
 
 }  // namespace
-
-void playMenuSound(const char* name) { native::playSoundFrontend(-1, name, MENU_SOUND_SET, 0); }
-
-bool isControlPressed(int control) { return native::isControlPressed(MENU_CONTROL_GROUP, control); }
 
 // The controller pair always opens; the key only when it is not waiting
 // to be released.
@@ -82,7 +77,7 @@ void applyPendingMenu() {
 // No step ends the call early: a close by the pause menu still lets the
 // later steps run. Step 9 closes only a page still open below the main
 // page, so that no frame closes the menu twice.
-void handleNavigation() {
+void handleNavigation(PageTest isListPage) {
     menuState.optionCount = menuState.optionCounter;
     menuState.optionCounter = 0;
 

@@ -4,24 +4,18 @@
 #include "host/natives.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
+#include "menu/controls.h"
 #include "menu/frame.h"
 #include "menu/navigation.h"
-#include "menu/state.h"
+#include "menu/sounds.h"
+#include "state/system_state.h"
 
 namespace {
-
-constexpr float ROW_VALUE_X = 0.233f;  // check boxes and the position number
-constexpr float BOX_Y_OFFSET = 0.015f;
-constexpr float BOX_WIDTH = 0.033f;
-constexpr float BOX_HEIGHT = 0.043f;
 
 constexpr const char* PLAIN_BOXES[] = {"shop_box_blank", "shop_box_tick"};
 constexpr const char* CURRENT_BOXES[] = {"shop_box_blankb", "shop_box_tickb"};
 
-LinkLabel linkLabelBuffer;
-
-// rowY is 0 for a row outside the window, and between 0.16 and 0.615 for
-// one in it.
+// rowY is 0 for a row outside the window, and a slot's y in it.
 bool isRowInWindow() { return menuState.rowY != 0.0f; }
 
 std::size_t clampToRows(long index, std::size_t count) {
@@ -32,11 +26,6 @@ std::size_t clampToRows(long index, std::size_t count) {
 }  // namespace
 
 void noAction() {}
-
-void addOptions(const OptionRow* rows, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i)
-        addOption(rows[i].label, rows[i].action, rows[i].target);
-}
 
 RowRange visibleRows(std::size_t count) {
     const long next = menuState.optionCounter + 1L;  // the number the first row will carry
@@ -49,23 +38,26 @@ void skipRows(std::size_t count) {
     if (count > 0) menuState.rowY = 0.0f;
 }
 
+void addActionRow(const char* label, RowAction action) { addOption(label, action, NO_LINK); }
+
 void addPageLink(const char* label, std::int32_t target) {
     addOption(pageLinkLabel(label), noAction, target);
 }
 
 const char* pageLinkLabel(const char* text) {
-    linkLabelBuffer = linkLabel(text);
-    return linkLabelBuffer.text;
+    systemState.linkLabel = linkLabel(text);
+    return systemState.linkLabel.text;
 }
 
 void drawToggleBox(int state) {
     if (!isRowInWindow()) return;
     ensureMenuTextures();
     if (state != 0 && state != 1) return;
-    const float x = menuState.menuX + ROW_VALUE_X;
-    const float y = menuState.rowY + BOX_Y_OFFSET;
-    drawMenuSprite(PLAIN_BOXES[state], x, y, BOX_WIDTH, BOX_HEIGHT, WHITE);
-    if (isCurrentRow()) drawMenuSprite(CURRENT_BOXES[state], x, y, BOX_WIDTH, BOX_HEIGHT, WHITE);
+    constexpr MenuLayout l = menuLayout;
+    const float x = menuState.menuX + l.valueX;
+    const float y = menuState.rowY + l.boxBelowRow;
+    drawMenuSprite(PLAIN_BOXES[state], x, y, l.boxWidth, l.boxHeight, WHITE);
+    if (isCurrentRow()) drawMenuSprite(CURRENT_BOXES[state], x, y, l.boxWidth, l.boxHeight, WHITE);
 }
 
 bool addToggle(const char* label, bool& flag) {
@@ -88,10 +80,10 @@ void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequest
     addOption("Menu Position", noAction, NO_LINK);
     if (isRowInWindow()) {
         native::setTextFont(FONT_BODY);
-        setTextScale(0.3f, 0.3f);
+        setTextScale(menuLayout.textScale, menuLayout.textScale);
         native::setTextCentre(1);
         setTextColour(isCurrentRow() ? menuStyle.selectedTextColour : WHITE);
-        drawNumber(value, menuState.menuX + ROW_VALUE_X);
+        drawNumber(value, menuState.menuX + menuLayout.valueX);
     }
     if (!isCurrentRow() || menuState.optionPressed) return;
     if (isControlPressed(CONTROL_RIGHT) || isKeyDown(keyBindings.rightKey)) {

@@ -6,7 +6,7 @@
 
 #include "menu/frame.h"
 #include "menu/navigation.h"
-#include "menu/state.h"
+#include "state/system_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,15 +17,10 @@ using RowAction = void (*)();
 // The target of a row that leads to no page.
 constexpr std::int32_t NO_LINK = -1;
 
-// Room for a page-link label, its suffix "  ~b~" and the NUL.
-constexpr std::size_t LINK_LABEL_BUFFER_SIZE = 69;
 constexpr const char* LINK_LABEL_SUFFIX = "  ~b~";
 
 // A page link's label with its suffix. Labels longer than the room allows
 // are cut, so the suffix always fits.
-struct LinkLabel {
-    char text[LINK_LABEL_BUFFER_SIZE];
-};
 
 constexpr LinkLabel linkLabel(const char* text) {
     constexpr std::size_t suffixLength = std::char_traits<char>::length(LINK_LABEL_SUFFIX);
@@ -39,9 +34,6 @@ constexpr LinkLabel linkLabel(const char* text) {
     for (std::size_t i = 0; i < suffixLength; ++i) label.text[length + i] = LINK_LABEL_SUFFIX[i];
     return label;
 }
-
-constexpr float ROW_TEXT_Y = 0.125f;  // slot 1 at 0.16, slot 14 at 0.615
-constexpr float ROW_TEXT_X = 0.055f;
 
 // The window holds rows 1 to 14 while the current row is at most 14, else
 // the 14 rows that end with the current one, so that it sits in the last slot.
@@ -65,7 +57,8 @@ inline void addOption(const char* label, RowAction action, std::int32_t target) 
     menuState.rowY = 0.0f;
     const int first = firstVisibleRow(menuState.currentOption);
     if (row < first || row > lastVisibleRow(menuState.currentOption)) return;
-    const float y = static_cast<float>(row - first + 1) * ROW_HEIGHT + ROW_TEXT_Y;
+    const float y =
+        static_cast<float>(row - first + 1) * menuLayout.rowHeight + menuLayout.rowTextY;
     menuState.rowY = y;
 
     applyBaseTextStyle();
@@ -81,26 +74,12 @@ inline void addOption(const char* label, RowAction action, std::int32_t target) 
         }
     }
 
-    float x = menuState.menuX + ROW_TEXT_X;
+    float x = menuState.menuX + menuLayout.rowTextX;
     if (menuState.centreOptions) {
         native::setTextCentre(1);
-        x = menuState.menuX + MENU_CENTRE_X;
+        x = menuState.menuX + menuLayout.menuCentreX;
     }
     drawText(label, x, y);
-}
-
-// A row of a page's table of plain options and links.
-struct OptionRow {
-    const char* label;
-    RowAction action;
-    std::int32_t target;
-};
-
-// A table of options, one row each in table order.
-void addOptions(const OptionRow* rows, std::size_t count);
-template <std::size_t N>
-void addOptions(const OptionRow (&rows)[N]) {
-    addOptions(rows, N);
 }
 
 // Of the next `count` rows a page adds, the ones from index `first` up to,
@@ -115,10 +94,13 @@ RowRange visibleRows(std::size_t count);
 // Counts `count` rows that lie outside the window, as addOption would.
 void skipRows(std::size_t count);
 
-// A row that leads to page `target`. The pages' own links have their
-// labels made at compile time (linkLabel) and stand in their tables of
-// options; any other label is made each frame, into one buffer that
-// pageLinkLabel fills and returns.
+// A row that runs `action` when activated. Out of line, for the pages' few
+// rows of their own: inline, each would cost its whole body in code.
+void addActionRow(const char* label, RowAction action);
+
+// A row that leads to page `target`. The page table's links have their
+// labels made at compile time (linkLabel); any other label is made each
+// frame, into the state's one buffer that pageLinkLabel fills and returns.
 void addPageLink(const char* label, std::int32_t target);
 const char* pageLinkLabel(const char* text);
 

@@ -5,9 +5,8 @@
 #include "menu/scrolling.h"
 
 #include "input/keyboard.h"
-#include "menu/navigation.h"
-
-HeldScroll heldScroll;
+#include "menu/controls.h"
+#include "menu/sounds.h"
 
 bool isHeldStepDue(HeldDirection& hold, int control, DWORD key) {
     if (!isControlPressed(control) && !isKeyDown(key)) {

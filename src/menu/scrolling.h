@@ -6,27 +6,12 @@
 #pragma once
 
 #include "host/platform.h"
-#include "menu/state.h"
+#include "state/system_state.h"
 
 #include <cstdint>
 
 constexpr std::uint32_t HOLD_REPEAT_DELAY_MS = 400;
 constexpr std::uint32_t HOLD_REPEAT_INTERVAL_MS = 60;
-
-// One direction's hold: the tick at which a frame first found it held, and
-// the moves it has repeated since.
-struct HeldDirection {
-    std::uint32_t since;
-    std::uint32_t steps;
-    bool held;
-};
-
-struct HeldScroll {
-    HeldDirection up;
-    HeldDirection down;
-};
-
-extern HeldScroll heldScroll;
 
 // Whether a direction held by its control or its key takes its next step in
 // this frame: 400 ms after the hold began, then every 60 ms, at most one a
@@ -36,11 +21,6 @@ bool isHeldStepDue(HeldDirection& hold, int control, DWORD key);
 
 // A hold from before the menu opened does not go on in it.
 void forgetHeldScroll();
-
-// The pages on which Left and Right jump: the scenario lists.
-inline bool isListPage(MenuId menu) {
-    return menu == MENU_ALL || menu == MENU_HUMAN || menu == MENU_ANIMAL;
-}
 
 // Moves the highlight `rows` rows down (up when negative), stopping at the
 // first and the last row, with the navigation sound.

@@ -1,64 +1,98 @@
-// The page dispatcher: which function draws which page, and how many rows
-// each page adds.
-#include "menu/state.h"
-#include "pages/list_pages.h"
+// The page dispatcher: the page table indexed by id, so that a frame finds
+// its page in one step.
+#include "pages/page_table.h"
 #include "pages/pages.h"
-#include "scenarios/catalogue.h"
-#include "scenarios/playback.h"
 
 #include <array>
 
 namespace {
 
-// A page is drawn by its own function, or it is a list page: its title, its
-// list and the play action bound to that list. Every page adds the same
-// rows in every frame, so its count is known before it is drawn.
-struct PageRow {
-    MenuId id;
-    void (*draw)();
-    const char* title;
-    const ScenarioList* list;
-    RowAction play;
-    std::uint16_t rows;
-};
-
-constexpr PageRow PAGES[] = {
-    {MENU_MAIN, drawMainPage, nullptr, nullptr, nullptr, 6},
-    {MENU_SETTINGS, drawSettingsPage, nullptr, nullptr, nullptr, 5},
-    {MENU_ALL, nullptr, "All", &allScenarios, [] { playSelectedScenario(allScenarios); },
-     ALL_SCENARIO_COUNT},
-    {MENU_HUMAN, nullptr, "Human", &humanScenarios, [] { playSelectedScenario(humanScenarios); },
-     HUMAN_SCENARIO_COUNT},
-    {MENU_ANIMAL, nullptr, "Animal", &animalScenarios,
-     [] { playSelectedScenario(animalScenarios); }, ANIMAL_SCENARIO_COUNT},
-};
-
 constexpr MenuId highestPage() {
     MenuId highest = 0;
-    for (const PageRow& page : PAGES) highest = page.id > highest ? page.id : highest;
+    for (const Page& page : PAGES) highest = page.id > highest ? page.id : highest;
     return highest;
 }
 
-// The same rows indexed by page, so that a frame finds its page in one step.
+constexpr std::size_t PAGE_ID_COUNT = highestPage() + 1;
+
+// The row of each id, or null.
 constexpr auto PAGE_BY_ID = [] {
-    std::array<PageRow, highestPage() + 1> byId{};
-    for (const PageRow& page : PAGES) byId[page.id] = page;
+    std::array<const Page*, PAGE_ID_COUNT> byId{};
+    for (const Page& page : PAGES) byId[page.id] = &page;
     return byId;
+}();
+
+constexpr bool eachIdOnce() {
+    std::array<bool, PAGE_ID_COUNT> seen{};
+    for (const Page& page : PAGES) {
+        if (page.id == MENU_CLOSED || seen[page.id]) return false;
+        seen[page.id] = true;
+    }
+    return true;
+}
+static_assert(eachIdOnce(), "every page has an id of its own, and none is MENU_CLOSED");
+
+constexpr bool isPageId(MenuId id) {
+    for (const Page& page : PAGES) {
+        if (page.id == id) return true;
+    }
+    return false;
+}
+
+constexpr bool linksLeadToPages() {
+    for (const Page& page : PAGES) {
+        for (std::size_t i = 0; i < linkCount(page); ++i) {
+            if (!isPageId(page.links[i])) return false;
+        }
+    }
+    return true;
+}
+static_assert(linksLeadToPages(), "every link leads to a page of the table");
+
+// A drawn page's rows, its own and its links, by id.
+constexpr auto DRAWN_ROWS = [] {
+    std::array<std::uint16_t, PAGE_ID_COUNT> rows{};
+    for (const Page& page : PAGES) rows[page.id] = page.ownRows + linkCount(page);
+    return rows;
+}();
+
+// The label of a link to each page, in table order, made at compile time
+// from its title.
+constexpr auto LINK_LABELS = [] {
+    std::array<LinkLabel, std::size(PAGES)> labels{};
+    for (std::size_t i = 0; i < std::size(PAGES); ++i) labels[i] = linkLabel(PAGES[i].title);
+    return labels;
 }();
 
 }  // namespace
 
+const Page* findPage(MenuId id) { return id < PAGE_BY_ID.size() ? PAGE_BY_ID[id] : nullptr; }
+
 void drawCurrentPage() {
-    const MenuId id = menuState.currentMenu;
-    if (id >= PAGE_BY_ID.size()) return;
-    const PageRow& page = PAGE_BY_ID[id];
-    if (page.draw != nullptr) {
-        page.draw();
-    } else if (page.list != nullptr) {
-        drawListPage(page.title, *page.list, page.play);
+    const Page* page = findPage(menuState.currentMenu);
+    if (page == nullptr) return;
+    if (page->draw != nullptr) {
+        page->draw(*page);
+    } else {
+        drawListPage(page->title, *page->list, page->play);
     }
 }
 
-std::uint16_t pageRowCount(MenuId page) {
-    return page < PAGE_BY_ID.size() ? PAGE_BY_ID[page].rows : 0;
+// A list page's count is its list's length.
+std::uint16_t pageRowCount(MenuId id) {
+    const Page* page = findPage(id);
+    if (page == nullptr) return 0;
+    return page->list != nullptr ? static_cast<std::uint16_t>(page->list->length) : DRAWN_ROWS[id];
+}
+
+bool isListPage(MenuId id) {
+    const Page* page = findPage(id);
+    return page != nullptr && page->list != nullptr;
+}
+
+void addPageLinks(const Page& page) {
+    for (const MenuId target : page.links) {
+        if (target == MENU_CLOSED) return;
+        addOption(LINK_LABELS[PAGE_BY_ID[target] - PAGES].text, noAction, target);
+    }
 }

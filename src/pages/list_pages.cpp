@@ -1,9 +1,9 @@
-// The scenario list pages: All, Human and Animal, one row per entry.
+// The list pages, one row per entry of their list.
 #include "pages/list_pages.h"
 
 #include "menu/frame.h"
 #include "menu/rows.h"
-#include "menu/state.h"
+#include "state/system_state.h"
 
 // Every entry counts as a row; row n plays entry n - 1. Only the rows in
 // the visible window are added; the others are only counted.

@@ -3,7 +3,14 @@
 
 #include "menu/rows.h"
 #include "scenarios/catalogue.h"
+#include "scenarios/playback.h"
 
 // Row n plays entry n - 1 of `list` through `play`, the play operation
 // bound to that same list (a row action takes no arguments).
 void drawListPage(const char* title, const ScenarioList& list, RowAction play);
+
+// The play operation bound to LIST.
+template <const ScenarioList& LIST>
+void playFrom() {
+    playSelectedScenario(LIST);
+}

@@ -1,19 +1,16 @@
-// The settings page: title and option alignment, the menu's position, the
-// product's web page and the game's version.
+// The settings page.
+#include "pages/settings_page.h"
 #include "host/natives.h"
 #include "menu/frame.h"
-#include "menu/messages.h"
+#include "menu/layout.h"
 #include "menu/rows.h"
-#include "menu/state.h"
-#include "pages/pages.h"
+#include "messages/messages.h"
+#include "pages/page.h"
+#include "state/system_state.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr float MENU_X_STEP = 0.01f;
-constexpr float MENU_X_RIGHT_LIMIT = 0.68f;
-constexpr float MENU_X_LEFT_LIMIT = 0.0f;
 
 // Fixed at build time; nothing from outside can change it at run time.
 constexpr const char* PRODUCT_PAGE = KORVANDEL_PRODUCT_PAGE;
@@ -22,7 +19,7 @@ constexpr const char* PRODUCT_PAGE = KORVANDEL_PRODUCT_PAGE;
 // Steps of 0.01 are inexact in single precision, so the value is rounded,
 // and the last step left, which can end up to 0.01 below 0.0, shows 0.
 float menuPositionNumber() {
-    const float steps = std::nearbyint(menuState.menuX / MENU_X_STEP);
+    const float steps = std::nearbyint(menuState.menuX / menuLayout.menuXStep);
     return steps > 0.0f ? steps : 0.0f;
 }
 
@@ -37,22 +34,22 @@ void showGameVersion() {
 // Applied after all rows, so the move shows from the next frame.
 void adjustMenuPosition(bool increaseRequested, bool decreaseRequested) {
     if (increaseRequested) {
-        if (menuState.menuX < MENU_X_RIGHT_LIMIT) menuState.menuX += MENU_X_STEP;
+        if (menuState.menuX < menuLayout.menuXRightLimit) menuState.menuX += menuLayout.menuXStep;
     } else if (decreaseRequested) {
-        if (menuState.menuX > MENU_X_LEFT_LIMIT) menuState.menuX -= MENU_X_STEP;
+        if (menuState.menuX > menuLayout.menuXLeftLimit) menuState.menuX -= menuLayout.menuXStep;
     }
 }
 
 }  // namespace
 
-void drawSettingsPage() {
+void drawSettingsPage(const Page& page) {
     bool increaseRequested = false;
     bool decreaseRequested = false;
-    addTitle("Settings");
+    addTitle(page.title, page.largeTitle);
     addToggle("Centre Title", menuState.centreTitle);
     addToggle("Centre Options", menuState.centreOptions);
     addPositionItem(menuPositionNumber(), increaseRequested, decreaseRequested);
-    addOption("Check for Menu Update", openProductPage, NO_LINK);
-    addOption("Check Game Version", showGameVersion, NO_LINK);
+    addActionRow("Check for Menu Update", openProductPage);
+    addActionRow("Check Game Version", showGameVersion);
     adjustMenuPosition(increaseRequested, decreaseRequested);
 }

@@ -4,11 +4,11 @@
 
 #include "host/natives.h"
 #include "host/platform.h"
-#include "menu/messages.h"
-#include "menu/state.h"
-#include "scenarios/start_reasons.h"
+#include "messages/messages.h"
+#include "state/system_state.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -22,10 +22,6 @@ static_assert(std::char_traits<char>::length(PLAY_MESSAGE_FORMAT) - 2 + MAX_SCEN
 constexpr std::uint32_t START_CHECK_DELAY_MS = 1000;
 
 std::uint32_t tickNow() { return static_cast<std::uint32_t>(GetTickCount()); }
-
-// Whether the scenario still to be checked was started with its entry
-// animation, which some types lack.
-constinit bool startCheckWithEntryAnimation = false;
 
 }  // namespace
 
@@ -48,27 +44,42 @@ void playSelectedScenario(const ScenarioList& list) {
     showSubtitle(message);
 
     // The game tells nothing of the start: whether it took is seen later.
-    menuState.startCheckScenario = name;
-    menuState.startCheckFrom = tickNow();
-    startCheckWithEntryAnimation = menuState.playEnterAnim;
+    systemState.startCheck.scenario = name;
+    systemState.startCheck.from = tickNow();
+    systemState.startCheck.withEntryAnimation = menuState.playEnterAnim;
 }
 
 // Only a due check calls anything, so that every other frame stays as it is.
 void checkScenarioStarted() {
-    const char* name = menuState.startCheckScenario;
-    if (name == nullptr || tickNow() - menuState.startCheckFrom < START_CHECK_DELAY_MS) return;
-    menuState.startCheckScenario = nullptr;
+    const char* name = systemState.startCheck.scenario;
+    if (name == nullptr || tickNow() - systemState.startCheck.from < START_CHECK_DELAY_MS) return;
+    systemState.startCheck.scenario = nullptr;
     if (native::isUsingAnyScenario(native::playerCharacter())) return;
     char message[DID_NOT_START_CAPACITY];
-    formatDidNotStart(message, sizeof message, name, startCheckWithEntryAnimation);
+    formatDidNotStart(message, sizeof message, name, systemState.startCheck.withEntryAnimation);
     showSubtitle(message);
 }
 
 void stopScenario() {
-    menuState.startCheckScenario = nullptr;
+    systemState.startCheck.scenario = nullptr;
     if (!native::isUsingAnyScenario(native::playerCharacter())) {
         showSubtitle("~r~Error: ~s~You are not using any Scenario");
         return;
     }
     native::clearTasks(native::playerCharacter());
+}
+
+void formatDidNotStart(char* buffer, std::size_t capacity, const char* name,
+                       bool withEntryAnimation) {
+    formatMessage(buffer, capacity, DID_NOT_START_FORMAT, name);
+    const ScenarioFacts* facts = findScenarioFacts(name);
+    if (facts == nullptr) return;
+    const StartReason reason = startReason(*facts, withEntryAnimation);
+    if (reason == StartReason::None) return;
+    const std::size_t length = std::strlen(buffer);
+    const char* type = facts->kind == ScenarioKind::Variant
+                           ? allScenarios.entries[facts->typeRow].scenarioName
+                           : nullptr;
+    formatMessage(buffer + length, capacity - length,
+                  START_REASON_WORDS[static_cast<std::size_t>(reason)], type);
 }

@@ -12,3 +12,8 @@ void stopScenario();
 // character is using a scenario; when it is not, the player is told the
 // scenario did not start. Called every frame, open menu or closed.
 void checkScenarioStarted();
+
+// "~r~Did not start: ~s~NAME", and the reason where the data knows one;
+// `withEntryAnimation` tells how the name was started.
+void formatDidNotStart(char* buffer, std::size_t capacity, const char* name,
+                       bool withEntryAnimation);

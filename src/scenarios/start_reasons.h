@@ -1,11 +1,31 @@
-// Why a name of the catalogue did not start, where the game's scenario data
-// knows, in words a player understands; and the message that says so.
+// What the game's scenario data says of a name, and why a name did not
+// start where the data knows, in words a player understands. Constants
+// only, so that the catalogue checks its messages against them at compile
+// time.
 #pragma once
-
-#include "scenarios/catalogue.h"
 
 #include <cstddef>
 #include <cstdint>
+
+// What a name is to the game's scenario data.
+enum class ScenarioKind : std::uint16_t {
+    Type,     // a scenario type, which the game can start
+    Variant,  // one animation inside a type
+    Group,    // a group of types
+    Effect,   // a particle effect's name
+    Other,
+};
+
+// What the game's data says of one name of the catalogue, in two bytes a
+// name: every field is of one width, since the Windows build's layout puts
+// bit-fields of different widths into units of their own.
+struct ScenarioFacts {
+    ScenarioKind kind : 3;
+    std::uint16_t needsVehicle : 1;    // a type played in a vehicle
+    std::uint16_t animals : 1;         // a type for animals
+    std::uint16_t entryAnimation : 1;  // a type with an entry animation
+    std::uint16_t typeRow : 10;        // a variant's type, as its index in allScenarios
+};
 
 enum class StartReason : std::uint8_t {
     None,  // the data says it plays: the game refused it for a reason of its own
@@ -49,8 +69,3 @@ constexpr const char* DID_NOT_START_FORMAT = "~r~Did not start: ~s~%s";
 // The longest message of the catalogue and its NUL; the catalogue checks it
 // against its names at compile time.
 constexpr std::size_t DID_NOT_START_CAPACITY = 123;
-
-// "~r~Did not start: ~s~NAME", and the reason where the data knows one;
-// `withEntryAnimation` tells how the name was started.
-void formatDidNotStart(char* buffer, std::size_t capacity, const char* name,
-                       bool withEntryAnimation);

@@ -5,12 +5,16 @@
 // every malloc of the process (and so every operator new), but counts only
 // while the frames run.
 #include "allocation_counter.h"
-#include "host/frame_loop.h"
 #include "host/native_list.h"
 #include "input/keyboard.h"
-#include "menu/state.h"
+#include "menu/controls.h"
+#include "menu/page_stack.h"
 #include "null_host.h"
 #include "open_page.h"
+#include "pages/page_table.h"
+#include "pages/pages.h"
+#include "plugin/frame_loop.h"
+#include "plugin/reset.h"
 
 #include <gtest/gtest.h>
 
@@ -79,8 +83,7 @@ protected:
         nullhost::reset();
         nullhost::setAnswerHook(answer);
         game = {};
-        menuState = MENU_STATE_AT_LOAD;
-        for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
+        resetSystem();
     }
 
     static void runFrames(int count) {
@@ -102,6 +105,13 @@ struct PageRun {
     std::uint64_t shellExecutes;
 };
 
+// A run on a page's last row, as the page table counts it.
+constexpr std::uint16_t LAST_ROW = 0;
+
+std::uint16_t rowOf(const PageRun& run) {
+    return run.row == LAST_ROW ? pageRowCount(run.menu) : run.row;
+}
+
 // Each activation runs the row's action: the note when the toggle goes on
 // (every other activation), the stop error, the toggles, the position moved
 // in every frame, the product page, the version message, a scenario.
@@ -116,9 +126,9 @@ const PageRun PAGE_RUNS[] = {
     {"settings, Check for Menu Update", MENU_SETTINGS, 4, 0, PLAY_SOUND, 100, 100},
     {"settings, Check Game Version", MENU_SETTINGS, 5, 0, GAME_VERSION_TEXT, 100, 0},
     {"All, row 1", MENU_ALL, 1, 0, START_SCENARIO, 100, 0},
-    {"All, row 457", MENU_ALL, 457, 0, START_SCENARIO, 100, 0},
-    {"Human, row 111", MENU_HUMAN, 111, 0, START_SCENARIO, 100, 0},
-    {"Animal, row 36", MENU_ANIMAL, 36, 0, START_SCENARIO, 100, 0},
+    {"All, last row", MENU_ALL, LAST_ROW, 0, START_SCENARIO, 100, 0},
+    {"Human, last row", MENU_HUMAN, LAST_ROW, 0, START_SCENARIO, 100, 0},
+    {"Animal, last row", MENU_ANIMAL, LAST_ROW, 0, START_SCENARIO, 100, 0},
 };
 
 TEST_F(AllocationTest, AThousandFramesOnEveryPageAllocateNothing) {
@@ -128,14 +138,14 @@ TEST_F(AllocationTest, AThousandFramesOnEveryPageAllocateNothing) {
         game.selectEveryTenthFrame = true;
         game.heldControl = run.heldControl;
         game.witness = run.witness;
-        openPage(run.menu, run.row);
+        openPage(run.menu, rowOf(run));
 
         AllocationCount count;
         runFrames(FRAMES);
         EXPECT_EQ(count.allocations(), 0);
 
         EXPECT_EQ(menuState.currentMenu, run.menu) << "the frames stayed on the page";
-        EXPECT_EQ(menuState.currentOption, run.row);
+        EXPECT_EQ(menuState.currentOption, rowOf(run));
         EXPECT_EQ(game.witnessCalls, run.witnessCalls) << "the rows were activated";
         EXPECT_EQ(nullhost::counts().shellExecute, run.shellExecutes);
     }
@@ -146,8 +156,9 @@ TEST_F(AllocationTest, TheAllPageScrolledToItsEndByKeyboardAllocatesNothing) {
     openPage(MENU_ALL, 1);
     runFrames(1);
 
+    const std::uint16_t lastRow = pageRowCount(MENU_ALL);
     AllocationCount count;
-    for (int row = 1; row < 457; ++row) {
+    for (int row = 1; row < lastRow; ++row) {
         onKeyboardMessage(DOWN_KEY, 1, 0, 0, 0, 1, 1);
         runFrames(1);
     }
@@ -156,9 +167,9 @@ TEST_F(AllocationTest, TheAllPageScrolledToItsEndByKeyboardAllocatesNothing) {
     runFrames(FRAMES);
     EXPECT_EQ(count.allocations(), 0);
 
-    EXPECT_EQ(scrolledTo, 457);
-    EXPECT_EQ(menuState.currentOption, 457);
-    EXPECT_EQ(menuState.optionCount, 457);
+    EXPECT_EQ(scrolledTo, lastRow);
+    EXPECT_EQ(menuState.currentOption, lastRow);
+    EXPECT_EQ(menuState.optionCount, lastRow);
     EXPECT_EQ(game.witnessCalls, 100u) << "the last row was played";
 }
 

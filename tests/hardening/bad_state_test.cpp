@@ -9,14 +9,15 @@
 // messages_test, pageLinkLabel in rows_test, pushMenu and popMenu in
 // state_test, applyPendingMenu in navigation_test); these rows run them
 // through whole frames.
-#include "host/frame_loop.h"
 #include "input/keyboard.h"
 #include "menu/frame.h"
 #include "menu/navigation.h"
+#include "menu/page_stack.h"
 #include "menu/rows.h"
-#include "menu/state.h"
 #include "open_page.h"
+#include "pages/page_table.h"
 #include "pages/pages.h"
+#include "plugin/frame_loop.h"
 #include "system/harness.h"
 
 #include <algorithm>
@@ -48,14 +49,14 @@ protected:
         pass();
     }
 
-    // The menu opened afresh works as ever: the main page, six rows, Down.
+    // The menu opened afresh works as ever: the main page, all its rows, Down.
     static void expectTheRunGoesOn() {
         openMenu();
         pass();
         pass();
         EXPECT_EQ(menuState.currentMenu, MENU_MAIN);
         EXPECT_EQ(menuState.stackTop, 0);
-        EXPECT_EQ(menuState.optionCount, 6);
+        EXPECT_EQ(menuState.optionCount, pageRowCount(MENU_MAIN));
         session("pulse IS_CONTROL_JUST_PRESSED 2 187 = 1");
         pass();
         EXPECT_EQ(menuState.currentOption, 2);
@@ -116,12 +117,12 @@ TEST_F(BadStateTest, LongPageLinkLabelsAreCutWhenDrawnAndActivated) {
         EXPECT_EQ(count(traced, ADD_TEXT + " \"" + std::string(63, 'L') + "  ~b~\""), 1);
         EXPECT_EQ(menuState.pendingMenu, MENU_SETTINGS) << "the link still works";
         applyPendingMenu();
-        handleNavigation();
+        handleNavigation(isListPage);
         session("frame");
         calls();
         pass();
         EXPECT_EQ(menuState.currentMenu, MENU_SETTINGS);
-        EXPECT_EQ(menuState.optionCount, 5);
+        EXPECT_EQ(menuState.optionCount, pageRowCount(MENU_SETTINGS));
         expectTheRunGoesOn();
     }
 }
@@ -138,9 +139,10 @@ TEST_F(BadStateTest, APushWith19PagesSavedRefusesThePageAndTheRunGoesOn) {
     EXPECT_EQ(menuState.currentOption, 4);
     EXPECT_EQ(menuState.pendingMenu, 0);
     EXPECT_EQ(menuState.stackTop, MENU_STACK_CAPACITY - 1);
-    EXPECT_EQ(menuState.optionCount, 6);
+    EXPECT_EQ(menuState.optionCount, pageRowCount(MENU_MAIN));
 
-    EXPECT_EQ(count(pass(), ADD_TEXT + " **"), 7) << "the main page is drawn on";
+    EXPECT_EQ(count(pass(), ADD_TEXT + " **"), 1 + pageRowCount(MENU_MAIN))
+        << "the main page is drawn on, its title and its rows";
     session("pulse IS_CONTROL_JUST_PRESSED 2 202 = 1");
     pass();
     EXPECT_EQ(menuState.currentMenu, MENU_CLOSED) << "Back on the main page closes";
@@ -151,17 +153,6 @@ TEST_F(BadStateTest, APushWith19PagesSavedRefusesThePageAndTheRunGoesOn) {
     EXPECT_EQ(menuState.currentMenu, MENU_HUMAN) << "after a new open the link works again";
     EXPECT_EQ(menuState.stackTop, 1);
 }
-
-struct PageCase {
-    const char* name;
-    MenuId menu;
-    int rows;
-};
-
-const PageCase PAGES[] = {
-    {"main", MENU_MAIN, 6},     {"settings", MENU_SETTINGS, 5}, {"All", MENU_ALL, 457},
-    {"Human", MENU_HUMAN, 111}, {"Animal", MENU_ANIMAL, 36},
-};
 
 enum class Action { NONE, SELECT, UP, DOWN, BACK };
 
@@ -270,9 +261,13 @@ const StateRow STATE_ROWS[] = {
 };
 
 TEST_F(BadStateTest, EveryPageInEdgeStatesStaysWithinItsArraysAndTheRunGoesOn) {
-    for (const PageCase& page : PAGES) {
+    for (const Page& table : PAGES) {
+        const struct {
+            MenuId menu;
+            int rows;
+        } page = {table.id, pageRowCount(table.id)};
         for (const StateRow& row : STATE_ROWS) {
-            SCOPED_TRACE(std::string(page.name) + ", " + row.what);
+            SCOPED_TRACE(std::string(table.title) + ", " + row.what);
             SetUp();
             openAndDrawPage(page.menu, row.option);
             menuState.currentOption = row.option;

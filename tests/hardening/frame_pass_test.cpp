@@ -5,10 +5,11 @@
 // own copy of the system. Their calls into the game must be the same, call
 // for call.
 #include "hardening/loaded_system.h"
-#include "host/frame_loop.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
-#include "menu/state.h"
+#include "menu/page_stack.h"
+#include "plugin/frame_loop.h"
+#include "plugin/reset.h"
 #include "sim/host/host.h"
 #include "sim/trace/trace.h"
 
@@ -128,9 +129,7 @@ TEST_F(FramePassTest, RunFramePassCallsWhatTheScriptCalls) {
     ASSERT_EQ(sim::unload(), "");
 
     ASSERT_EQ(sim::reset(), "");
-    menuState = MENU_STATE_AT_LOAD;
-    for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
-    loadKeyBindings();
+    resetSystem();
     keyboardHandlerRegister(onKeyboardMessage);
     sim::takeTrace();
     for (const std::string& line : sessionLines()) {

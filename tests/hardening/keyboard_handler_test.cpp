@@ -79,6 +79,9 @@ TEST(KeyboardHandler, TheKeyboardCodeNamesNoOutsideFunctionButGetTickCount) {
     for (const std::string& symbol : symbols) {
         if (symbol == "GetTickCount") {
             tickCount = true;
+        } else if (symbol == "systemState") {
+            // Data, not a function: the script's side keeps its reported
+            // releases in the system's state record.
         } else {
             EXPECT_TRUE(isSanitizerRuntime(symbol)) << symbol;
         }

@@ -1,7 +1,7 @@
 // The pages of the hardening tests' states.
 #pragma once
 
-#include "menu/state.h"
+#include "menu/page_stack.h"
 
 // The page `menu` open at `row`, saved below the main page as a link leaves it.
 inline void openPage(MenuId menu, std::uint16_t row) {

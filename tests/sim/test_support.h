@@ -11,6 +11,7 @@
 #include "support/natives.h"
 #include "support/run.h"
 #include "support/scratch.h"
+#include "support/system_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,25 +47,12 @@ inline std::uint64_t floatSlot(float value) {
     return bits;
 }
 
-// The host as at the start of a session, with no plug-in, an empty trace and
-// natives traced by hash, as by default.
-class HostTest : public ::testing::Test {
+// The one fixture (support/system_fixture.h) with natives traced by hash,
+// as by default; `run` is the host tests' name for a session line.
+class HostTest : public support::SystemFixture {
 protected:
-    void SetUp() override {
-        if (sim::isLoaded()) {
-            ASSERT_EQ(sim::unload(), "");
-        }
-        sim::setTraceOutput(nullptr);
-        sim::setTraceNames(false);
-        ASSERT_EQ(sim::reset(), "");
-    }
-    void TearDown() override {
-        if (sim::isLoaded()) {
-            EXPECT_EQ(sim::unload(), "");
-        }
-    }
-
-    static void run(std::string_view line) { ASSERT_EQ(sim::runLine(line), "") << line; }
+    HostTest() : SystemFixture(support::TraceNatives::ByHash) {}
+    static void run(std::string_view line) { session(line); }
 };
 
 // Runs `korvandel-sim arguments...` in `folder`, its standard output going

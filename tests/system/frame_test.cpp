@@ -1,7 +1,7 @@
 // The menu frame: banner, row block, footer, separator, counter, arrows and
 // highlight bar at the places the row counts give, and the page title.
 #include "menu/frame.h"
-#include "menu/state.h"
+#include "menu/page_stack.h"
 #include "system/harness.h"
 
 namespace {

@@ -1,31 +1,7 @@
-// The fixture of the system's unit tests.
+// How the system's unit tests compare traced calls.
 #include "system/harness.h"
 
-#include "input/bindings.h"
-#include "input/keyboard.h"
-#include "menu/scrolling.h"
-#include "menu/state.h"
-
 #include <sstream>
-
-void SystemTest::SetUp() {
-    sim::setTraceNames(true);
-    ASSERT_EQ(sim::reset(), "");
-    menuState = MENU_STATE_AT_LOAD;
-    for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) resetKeyState(key);
-    loadKeyBindings();
-    loadMenuSettings();
-    heldScroll = {};
-    sim::takeTrace();
-}
-
-void SystemTest::session(std::string_view line) { ASSERT_EQ(sim::runLine(line), "") << line; }
-
-std::vector<std::string> SystemTest::calls() {
-    std::vector<std::string> lines = sim::takeTrace();
-    for (std::string& line : lines) line.erase(0, line.find(' ') + 1);
-    return lines;
-}
 
 ::testing::AssertionResult callsMatch(const std::vector<std::string>& actual,
                                       const std::vector<std::string>& expected) {

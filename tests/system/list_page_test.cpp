@@ -2,8 +2,8 @@
 // they draw and leave behind must be exactly what one addOption per entry
 // gives.
 #include "menu/frame.h"
+#include "menu/page_stack.h"
 #include "menu/rows.h"
-#include "menu/state.h"
 #include "pages/list_pages.h"
 #include "system/harness.h"
 

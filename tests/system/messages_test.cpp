@@ -1,5 +1,5 @@
 // On-screen messages and the bounded composition of their texts.
-#include "menu/messages.h"
+#include "messages/messages.h"
 #include "system/harness.h"
 
 #include <cstring>

@@ -1,6 +1,7 @@
-// The table of natives held against the game's own list, row by row: every
-// native the system calls, with the hash, name, parameters and result that
-// the game's current builds define.
+// The table of natives, as the build makes it from the game's own list, read
+// back against that list row by row: every native the system calls, with
+// the hash, name, parameters and result that the game's current builds
+// define, each parameter of the type and kind the list gives it.
 #include "host/native_list.h"
 
 #include <gtest/gtest.h>

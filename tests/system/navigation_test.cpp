@@ -2,7 +2,9 @@
 // closes, page entry and the open request.
 #include "menu/navigation.h"
 #include "input/keyboard.h"
-#include "menu/state.h"
+#include "menu/page_stack.h"
+#include "pages/page_table.h"
+#include "pages/pages.h"
 #include "system/harness.h"
 
 #include <algorithm>
@@ -19,7 +21,7 @@ protected:
     // The page drew `rows` rows this frame; navigation then runs.
     static void navigate(std::uint16_t rows) {
         menuState.optionCounter = rows;
-        handleNavigation();
+        handleNavigation(isListPage);
     }
     static long countOf(const std::vector<std::string>& traced, const std::string& line) {
         return std::count(traced.begin(), traced.end(), line);
@@ -29,7 +31,6 @@ protected:
 void releaseKey(DWORD key) { onKeyboardMessage(key, 1, 0, 0, 0, 1, 1); }
 
 TEST_F(NavigationTest, OpenMenuPlaysSelectAndStartsOnRowOne) {
-    menuState = MENU_STATE_AT_LOAD;
     menuState.stackTop = 5;
     menuState.currentOption = 9;
     openMenu();

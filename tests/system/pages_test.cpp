@@ -1,7 +1,8 @@
 // The page table: every page adds, in every frame, exactly the rows the
 // table gives it, so the frame drawn before the page fits it.
 #include "pages/pages.h"
-#include "menu/state.h"
+#include "menu/page_stack.h"
+#include "pages/page_table.h"
 #include "system/harness.h"
 
 #include <limits>
@@ -28,9 +29,10 @@ TEST_F(PagesTest, EveryPageAddsTheRowsOfItsCount) {
         pages += pageRowCount(static_cast<MenuId>(id)) != 0 ? 1 : 0;
         calls();
     }
-    EXPECT_EQ(pages, 5);
+    EXPECT_EQ(pages, static_cast<int>(std::size(PAGES)));
 }
 
+// The table against the pages as they are: a change here is a decision.
 TEST_F(PagesTest, TheCountsOfThePages) {
     const struct {
         MenuId page;

@@ -1,6 +1,6 @@
 // Scenario playback and stop, as the natives see them.
 #include "scenarios/playback.h"
-#include "menu/state.h"
+#include "menu/page_stack.h"
 #include "scenarios/start_reasons.h"
 #include "system/harness.h"
 

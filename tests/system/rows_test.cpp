@@ -2,7 +2,8 @@
 // menu-position row.
 #include "menu/rows.h"
 #include "input/keyboard.h"
-#include "menu/state.h"
+#include "menu/page_stack.h"
+#include "pages/page_table.h"
 #include "system/harness.h"
 
 #include <cstring>

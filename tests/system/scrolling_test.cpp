@@ -5,7 +5,9 @@
 #include "input/bindings.h"
 #include "input/keyboard.h"
 #include "menu/navigation.h"
-#include "menu/state.h"
+#include "menu/page_stack.h"
+#include "pages/page_table.h"
+#include "pages/pages.h"
 #include "system/harness.h"
 
 #include <algorithm>
@@ -30,7 +32,7 @@ protected:
     // One frame of the page: it drew `rows` rows, then navigation runs.
     static void navigate(std::uint16_t rows = ALL_ROWS) {
         menuState.optionCounter = rows;
-        handleNavigation();
+        handleNavigation(isListPage);
     }
     // Frames every `step` ms for `total` ms after the one at the start; the
     // times, from the start, of the frames in which the highlight moved.

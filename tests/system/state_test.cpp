@@ -1,6 +1,14 @@
-// The menu state's load values and the page stack.
-#include "menu/state.h"
+// The system state's load values, its reset, and the page stack.
+#include "input/bindings.h"
+#include "input/keyboard.h"
+#include "menu/page_stack.h"
+#include "menu/rows.h"
+#include "pages/page_table.h"
+#include "plugin/reset.h"
+#include "support/scratch.h"
 #include "system/harness.h"
+
+#include <cstring>
 
 namespace {
 
@@ -22,6 +30,39 @@ TEST_F(StateTest, LoadValues) {
         EXPECT_EQ(menuState.stackMenus[i], 0);
         EXPECT_EQ(menuState.stackOptions[i], 0);
     }
+}
+
+// Every part of the record and the key table, dirtied as frames would leave
+// them, is back at its load value after the reset, and the settings file is
+// read again.
+TEST_F(StateTest, TheResetPutsEveryPartBackToItsLoadValue) {
+    const support::ScratchFolder folder;
+    const support::WorkingDirectory here{folder.path()};
+    support::writeFile(SETTINGS_FILE, "[Controls]\nUp=65\n[Menu]\nFast Scrolling=1\n");
+    menuState.currentMenu = MENU_SETTINGS;
+    menuState.currentOption = 3;
+    menuState.stackTop = 4;
+    menuState.stackMenus[2] = MENU_ALL;
+    menuState.menuX = 0.3f;
+    menuState.showWelcome = false;
+    menuState.openKeyAwaitsRelease = true;
+    keyBindings.upKey = 1;
+    heldScroll.down = {5, 2, true};
+    systemState.startCheck = {"WORLD_HUMAN_SMOKING", 7, true};
+    pageLinkLabel("Somewhere");
+    onKeyboardMessage(98, 1, 0, 0, 0, 1, 1);
+    EXPECT_TRUE(isKeyJustUp(98)) << "a reported release";
+
+    resetSystem();
+    const std::vector<std::string> reads = calls();
+    ASSERT_EQ(reads.size(), 7u) << "the seven key reads, again";
+    EXPECT_EQ(reads[2], R"(GetPrivateProfileIntA "Controls" "Up" 104 "./Korvandel.ini" = 65)");
+    EXPECT_EQ(keyBindings.upKey, 65u);
+    EXPECT_TRUE(menuSettings.fastScrolling);
+    keyBindings = SYSTEM_STATE_AT_LOAD.keyBindings;
+    menuSettings = SYSTEM_STATE_AT_LOAD.menuSettings;
+    EXPECT_EQ(std::memcmp(&systemState, &SYSTEM_STATE_AT_LOAD, sizeof systemState), 0);
+    EXPECT_FALSE(holdsKeyMessage(98));
 }
 
 TEST_F(StateTest, PushAndPopWalkTheStackAndKeepTheEntries) {

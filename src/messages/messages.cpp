@@ -1,5 +1,5 @@
 // On-screen messages: each a fixed sequence of three natives.
-#include "menu/messages.h"
+#include "messages/messages.h"
 
 #include "host/natives.h"
 

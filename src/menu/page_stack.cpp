@@ -1,7 +1,5 @@
-// The one menu state, and the page stack.
-#include "menu/state.h"
-
-MenuState menuState = MENU_STATE_AT_LOAD;
+// The page stack.
+#include "menu/page_stack.h"
 
 bool pushMenu(MenuId menu, std::uint16_t option) {
     if (menuState.stackTop < 0 || menuState.stackTop >= MENU_STACK_CAPACITY - 1) return false;

@@ -1,18 +1,15 @@
 // The DLL entry: load, register, unregister.
-#include "host/frame_loop.h"
 #include "host/platform.h"
-#include "input/bindings.h"
 #include "input/keyboard.h"
+#include "plugin/frame_loop.h"
+#include "plugin/reset.h"
 
 namespace {
 
 // Load-time initialisation: the settings are read while the library is
 // loaded, before the entry routine registers the script or the handler.
 struct LoadTimeInitialisation {
-    LoadTimeInitialisation() {
-        loadKeyBindings();
-        loadMenuSettings();
-    }
+    LoadTimeInitialisation() { resetSystem(); }
 } const loadTimeInitialisation;
 
 constexpr DWORD PROCESS_DETACH = 0;

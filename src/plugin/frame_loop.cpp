@@ -1,14 +1,14 @@
 // The frame loop. Within one pass the order is always: the check of the
 // scenario started last, frame, page rows, page change, navigation; a page
 // opened or entered in a pass is first drawn in the next one.
-#include "host/frame_loop.h"
+#include "plugin/frame_loop.h"
 
 #include "host/platform.h"
 #include "menu/frame.h"
 #include "menu/navigation.h"
-#include "menu/state.h"
 #include "pages/pages.h"
 #include "scenarios/playback.h"
+#include "state/system_state.h"
 
 void runFramePass() {
     checkScenarioStarted();
@@ -19,7 +19,7 @@ void runFramePass() {
     }
     drawCurrentPage();
     if (menuState.pendingMenu != 0) applyPendingMenu();
-    handleNavigation();
+    handleNavigation(isListPage);
 }
 
 void scriptMain() {

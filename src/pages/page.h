@@ -1,0 +1,27 @@
+// A row of the page table (pages/page_table.h): what describes a page.
+#pragma once
+
+#include "menu/rows.h"
+#include "scenarios/catalogue.h"
+#include "state/system_state.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+// Room for a few more links than the main page has, so that a new page is
+// one more entry of its links.
+constexpr std::size_t MAX_PAGE_LINKS = 8;
+
+struct Page {
+    MenuId id;
+    const char* title;
+    bool largeTitle;                 // isLargeTitle(title)
+    void (*draw)(const Page& page);  // null for a list page
+    std::uint16_t ownRows;           // the rows draw adds before the links
+    // The pages linked to, in row order, each labelled with its title; a
+    // MENU_CLOSED ends the list.
+    std::array<MenuId, MAX_PAGE_LINKS> links;
+    const ScenarioList* list;  // a list page's list
+    RowAction play;            // and the play action bound to it
+};

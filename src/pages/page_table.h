@@ -1,0 +1,47 @@
+// The menu's pages, one row each: the only description of a page. A page is
+// drawn by its own function, with its own rows and then its links, or it is
+// a list page: a list of the catalogue, one row per entry, each playing its
+// entry. Every page adds the same rows in every frame, so its count is known
+// before it is drawn.
+#pragma once
+
+#include "pages/list_pages.h"
+#include "pages/main_page.h"
+#include "pages/page.h"
+#include "pages/settings_page.h"
+#include "scenarios/catalogue.h"
+#include "state/system_state.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+constexpr MenuId MENU_SETTINGS = 2;
+constexpr MenuId MENU_ALL = 7;
+constexpr MenuId MENU_HUMAN = 8;
+constexpr MenuId MENU_ANIMAL = 9;
+
+constexpr Page drawnPage(MenuId id, const char* title, void (*draw)(const Page&),
+                         std::uint16_t ownRows, std::array<MenuId, MAX_PAGE_LINKS> links = {}) {
+    return {id, title, isLargeTitle(title), draw, ownRows, links, nullptr, nullptr};
+}
+
+template <const ScenarioList& LIST>
+constexpr Page listPage(MenuId id, const char* title) {
+    return {id, title, isLargeTitle(title), nullptr, 0, {}, &LIST, playFrom<LIST>};
+}
+
+inline constexpr Page PAGES[] = {
+    drawnPage(MENU_MAIN, "Korvandel", drawMainPage, MAIN_PAGE_OWN_ROWS,
+              {MENU_ALL, MENU_HUMAN, MENU_ANIMAL, MENU_SETTINGS}),
+    drawnPage(MENU_SETTINGS, "Settings", drawSettingsPage, SETTINGS_PAGE_ROWS),
+    listPage<allScenarios>(MENU_ALL, "All"),
+    listPage<humanScenarios>(MENU_HUMAN, "Human"),
+    listPage<animalScenarios>(MENU_ANIMAL, "Animal"),
+};
+
+constexpr std::size_t linkCount(const Page& page) {
+    std::size_t count = 0;
+    while (count < MAX_PAGE_LINKS && page.links[count] != MENU_CLOSED) ++count;
+    return count;
+}

@@ -1,0 +1,140 @@
+// Everything the system keeps from one frame to the next, in one record with
+// one instance and one load value. Only the keyboard handler's key table
+// (input/keyboard.h) stands apart: the handler writes it from outside the
+// script.
+#pragma once
+
+#include "host/platform.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using MenuId = std::uint16_t;
+
+constexpr MenuId MENU_CLOSED = 0;
+constexpr MenuId MENU_MAIN = 1;  // the page the menu opens on; the others are the page table's
+
+// Entry 0 is never written, so at most MENU_STACK_CAPACITY - 1 pages can be
+// saved below the current one.
+constexpr int MENU_STACK_CAPACITY = 20;
+
+struct MenuState {
+    MenuId currentMenu;           // page shown; MENU_CLOSED while closed
+    std::uint16_t currentOption;  // highlighted row, from 1, in drawing order
+    std::uint16_t optionCount;    // rows the page drew in its latest pass
+    std::uint16_t optionCounter;  // rows drawn so far in the running pass
+    bool optionPressed;           // the highlighted option row was activated
+    std::int32_t pendingMenu;     // page to enter after this pass; 0 = none
+    std::int16_t stackTop;        // pages saved, and the index of the top entry
+    std::int32_t stackMenus[MENU_STACK_CAPACITY];
+    std::int32_t stackOptions[MENU_STACK_CAPACITY];
+    float rowY;   // y of the row laid out last; 0 when hidden
+    float menuX;  // horizontal offset of the whole menu
+    bool centreTitle;
+    bool centreOptions;
+    bool playEnterAnim;
+    bool showWelcome;  // the welcome message is still due
+    // The menu closed while the open key was held; the key opens it again
+    // only after a frame in which it is up.
+    bool openKeyAwaitsRelease;
+};
+
+// The seven keyboard keys that drive the menu, read from the settings file.
+struct KeyBindings {
+    DWORD openMenuKey;
+    DWORD backKey;
+    DWORD upKey;
+    DWORD selectKey;
+    DWORD downKey;
+    DWORD leftKey;
+    DWORD rightKey;
+};
+
+// The settings file's section "Menu".
+struct MenuSettings {
+    // Up and Down repeat while held, and Left and Right jump a page on the
+    // scenario lists.
+    bool fastScrolling;
+};
+
+// One direction's hold: the tick at which a frame first found it held, and
+// the moves it has repeated since.
+struct HeldDirection {
+    std::uint32_t since;
+    std::uint32_t steps;
+    bool held;
+};
+
+struct HeldScroll {
+    HeldDirection up;
+    HeldDirection down;
+};
+
+// The scenario started last, still to be checked for having started.
+struct StartCheck {
+    const char* scenario;     // null when no check is pending
+    std::uint32_t from;       // the tick of its start
+    bool withEntryAnimation;  // some types have none, which the reason names
+};
+
+// A key's last message, as the key table holds it (input/keyboard.h).
+using KeyRecord = std::uint64_t;
+constexpr DWORD KEY_TABLE_SIZE = 255;
+
+// Room for a page-link label, its suffix and the NUL.
+constexpr std::size_t LINK_LABEL_BUFFER_SIZE = 69;
+
+struct LinkLabel {
+    char text[LINK_LABEL_BUFFER_SIZE];
+};
+
+struct SystemState {
+    MenuState menu;
+    KeyBindings keyBindings;    // read at load
+    MenuSettings menuSettings;  // read at load
+    HeldScroll heldScroll;
+    StartCheck startCheck;
+    // The record in which isKeyJustUp last found a release, per key, or 0;
+    // the script's own, the handler never sees it.
+    KeyRecord reportedRelease[KEY_TABLE_SIZE];
+    // The label a page link made at run time is drawn from.
+    LinkLabel linkLabel;
+};
+
+// The values every load starts from: closed, welcome due, titles centred,
+// nothing held, checked or reported; the settings file not yet read.
+constexpr SystemState SYSTEM_STATE_AT_LOAD = {
+    .menu =
+        {
+            .currentMenu = MENU_CLOSED,
+            .currentOption = 0,
+            .optionCount = 0,
+            .optionCounter = 0,
+            .optionPressed = false,
+            .pendingMenu = 0,
+            .stackTop = 0,
+            .stackMenus = {},
+            .stackOptions = {},
+            .rowY = 0.0f,
+            .menuX = 0.0f,
+            .centreTitle = true,
+            .centreOptions = false,
+            .playEnterAnim = false,
+            .showWelcome = true,
+            .openKeyAwaitsRelease = false,
+        },
+    .keyBindings = {},
+    .menuSettings = {.fastScrolling = false},
+    .heldScroll = {},
+    .startCheck = {.scenario = nullptr, .from = 0, .withEntryAnimation = false},
+    .reportedRelease = {},
+    .linkLabel = {},
+};
+
+extern SystemState systemState;
+
+// The parts by the names the code reads them under.
+inline constexpr MenuState& menuState = systemState.menu;
+inline constexpr KeyBindings& keyBindings = systemState.keyBindings;
+inline constexpr MenuSettings& menuSettings = systemState.menuSettings;
+inline constexpr HeldScroll& heldScroll = systemState.heldScroll;
