@@ -4,6 +4,7 @@
 #include "sim/host/host.h"
 #include "sim/host/leave.h"
 #include "sim/host/sanitizer.h"
+#include "sim/model/model.h"
 #include "sim/platform/guard.h"
 #include "sim/session/session.h"
 #include "sim/trace/trace.h"
@@ -229,6 +230,8 @@ int main(int argc, char** argv) {
     sim::guard::settleStops(options->window);
 #endif
     const std::string plugin = options->plugin.value_or(sim::defaultPluginPath());
+    // The game draws on a screen of the pictures' size, or the window's.
+    sim::model::setScreenSize(options->width, options->height);
     if (options->window) {
 #ifdef KORVANDEL_SIM_WINDOW
         sim::setTraceNames(options->names);

@@ -2,6 +2,7 @@
 // system asks about.
 #include "sim/model/model.h"
 
+#include "sim/fonts/glyph_advances.h"
 #include "sim/host/host.h"
 #include "sim/model/scenario_table.h"
 #include "sim/trace/codec.h"
@@ -33,6 +34,19 @@ constexpr std::size_t WITHOUT_ENTRY_ANIMATION_ARGUMENT = 8;
 // Apart from the world, since every native call asks for it.
 constinit bool modelOn = false;
 
+// The screen outlives a reset, as the pictures' size or the window does.
+constinit int screenWidth = 1280;
+constinit int screenHeight = 720;
+
+// The game's text style for the next text, as far as a width depends on it:
+// set by the style natives, back to the defaults after a text is drawn.
+struct TextState {
+    int font = 0;
+    float scale = 1.0f;
+    bool measuring = false;
+    std::string measured;  // the components of the text being measured
+};
+
 struct World {
     std::array<float, 3> position = START_POSITION;
     float heading = START_HEADING;
@@ -41,6 +55,8 @@ struct World {
     bool entryAnimation = false;
     std::string refused;  // the last start the game refused, and why
     std::array<std::optional<std::uint64_t>, TEXTURE_DICTIONARIES.size()> requestedInFrame{};
+    float safeZoneSize = DEFAULT_SAFE_ZONE_SIZE;
+    TextState text;
 };
 
 World& world() {
@@ -169,6 +185,24 @@ std::string whyNotPlayed(std::string_view scenario, Character character, bool en
     return character == Character::Animal ? whyNotForAnimal(s) : whyNotForHuman(s);
 }
 
+namespace {
+float aspectRatio() { return static_cast<float>(screenWidth) / static_cast<float>(screenHeight); }
+
+// The text's width as a fraction of the screen's: its ems at the font's
+// pixel size (scale x height x TEXT_EM_PER_SCALE) over the screen's width.
+float textWidth(const TextState& text) {
+    return static_cast<float>(fonts::textWidthInEms(text.measured, text.font) * text.scale *
+                              fonts::TEXT_EM_PER_SCALE / aspectRatio());
+}
+}  // namespace
+
+void setScreenSize(int width, int height) {
+    screenWidth = width;
+    screenHeight = height;
+}
+
+void setSafeZoneSize(float size) { world().safeZoneSize = size; }
+
 void reset() {
     world() = World{};
     modelOn = false;
@@ -209,6 +243,18 @@ void onCall(std::uint64_t hash, std::span<const std::uint64_t> arguments, std::u
                 w.refused.clear();
             }
             break;
+        case Id::SET_TEXT_FONT: w.text.font = static_cast<int>(low(arguments[0])); break;
+        case Id::SET_TEXT_SCALE: w.text.scale = floatAt(arguments[1]); break;
+        case Id::END_TEXT_COMMAND_DISPLAY_TEXT: w.text = TextState{}; break;
+        case Id::BEGIN_TEXT_COMMAND_GET_SCREEN_WIDTH_OF_DISPLAY_TEXT:
+            w.text.measuring = true;
+            w.text.measured.clear();
+            break;
+        case Id::ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME:
+            if (w.text.measuring && textAt(arguments[0]) != nullptr) {
+                w.text.measured += textAt(arguments[0]);
+            }
+            break;
         case Id::REQUEST_STREAMED_TEXTURE_DICT:
             if (const auto index = dictionaryIndex(arguments[0])) {
                 if (!w.requestedInFrame[*index]) w.requestedInFrame[*index] = currentFrame();
@@ -243,6 +289,11 @@ void onCall(std::uint64_t hash, std::span<const std::uint64_t> arguments, std::u
         case Id::GET_ONLINE_VERSION:
             area[0] = reinterpret_cast<std::uintptr_t>(GAME_VERSION);
             break;
+        case Id::END_TEXT_COMMAND_GET_SCREEN_WIDTH_OF_DISPLAY_TEXT:
+            if (w.text.measuring) writeFloat(&area[0], textWidth(w.text));
+            break;
+        case Id::GET_ASPECT_RATIO: writeFloat(&area[0], aspectRatio()); break;
+        case Id::GET_SAFE_ZONE_SIZE: writeFloat(&area[0], w.safeZoneSize); break;
         default: break;
     }
 }

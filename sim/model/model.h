@@ -32,6 +32,17 @@ Character character();
 // that stands on land: it plays the animals' types that have animations.
 std::string whyNotPlayed(std::string_view scenario, Character character, bool entryAnimation);
 
+// The screen the game draws on, in pixels: the pictures' or the window's.
+// The aspect ratio the game answers is its width over its height, and a
+// text's width, measured from the fonts' advances at the text's font and
+// scale, is a fraction of its width, as the renderer draws the text.
+void setScreenSize(int width, int height);
+
+// The game's safe-zone setting, 0.9 to 1.0 (the whole screen); the game's
+// default is DEFAULT_SAFE_ZONE_SIZE.
+inline constexpr float DEFAULT_SAFE_ZONE_SIZE = 1.0f;
+void setSafeZoneSize(float size);
+
 // The character back at its place and idle, a human, nothing requested,
 // and off.
 void reset();

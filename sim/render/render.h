@@ -11,7 +11,8 @@
 //   centring and wrap natives set it; the next drawn text uses it and the
 //   state then returns to TextStyle's defaults. Every frame starts from the
 //   defaults. Drop shadow and outline natives are accepted and ignored.
-// - Text size: the font's em is scale x screen height x TEXT_EM_PER_SCALE,
+// - Text size: the font's em is scale x screen height x TEXT_EM_PER_SCALE
+//   (fonts/glyph_advances.h),
 //   using the second scale argument (the first only repeats it). At scale 0.3
 //   a line is about 0.031 of the screen high, inside the menu's 0.035 row
 //   pitch. The text's y is the top of its first line; x is its left edge or,
@@ -54,7 +55,6 @@ struct Colour {
     int a = 255;
 };
 
-inline constexpr double TEXT_EM_PER_SCALE = 0.09;
 inline constexpr std::uint32_t NOTIFICATION_SHOW_MS = 5000;
 inline constexpr std::size_t MAX_NOTIFICATIONS = 5;
 

@@ -2,6 +2,9 @@
 // texts, greedy word wrapping and the drawing of text lines with Cairo.
 #include "sim/render/text.h"
 
+#include "sim/fonts/font_files.h"
+#include "sim/fonts/glyph_advances.h"
+
 #include <cairo-ft.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,19 +21,12 @@ namespace {
 // Each font's file as its Debian package installs it: opened directly, a
 // font costs no scan of the system's fonts.
 struct FontSlot {
-    const char* family;
-    const char* file;
-    const char* package;
+    const fonts::FontFile& file;
     cairo_font_face_t* face;
 };
 
 // Index = the game's font number.
-std::array<FontSlot, 2> fonts{{
-    {"DejaVu Sans", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core",
-     nullptr},
-    {"Dancing Script", "/usr/share/fonts/opentype/dancingscript/DancingScript-Bold.otf",
-     "fonts-dancingscript", nullptr},
-}};
+std::array<FontSlot, 2> fonts{{{fonts::FONT_FILES[0], nullptr}, {fonts::FONT_FILES[1], nullptr}}};
 
 const Colour BLUE{93, 182, 229, 255};
 const Colour RED{224, 50, 50, 255};
@@ -42,20 +38,23 @@ cairo_font_face_t* openFont(const FontSlot& slot, std::string* error) {
     static FT_Library library = nullptr;
     FT_Face face = nullptr;
     if ((library != nullptr || FT_Init_FreeType(&library) == 0) &&
-        FT_New_Face(library, slot.file, 0, &face) == 0) {
+        FT_New_Face(library, slot.file.file, 0, &face) == 0) {
         return cairo_ft_font_face_create_for_ft_face(face, 0);
     }
     if (error != nullptr)
-        *error = std::string("font \"") + slot.family + "\" is not installed (" + slot.file +
-                 ", Debian package " + slot.package + ")";
+        *error = std::string("font \"") + slot.file.family + "\" is not installed (" +
+                 slot.file.file + ", Debian package " + slot.file.package + ")";
     return nullptr;
 }
 
-// The outlines hinted lightly, as Debian's font configuration has them.
+// The outlines hinted lightly, as Debian's font configuration has them; the
+// advances unhinted, so that a text is as wide as the game model measures it
+// from the same fonts (fonts/glyph_advances.h) at any size.
 const cairo_font_options_t* fontOptions() {
     static cairo_font_options_t* const options = [] {
         cairo_font_options_t* made = cairo_font_options_create();
         cairo_font_options_set_hint_style(made, CAIRO_HINT_STYLE_SLIGHT);
+        cairo_font_options_set_hint_metrics(made, CAIRO_HINT_METRICS_OFF);
         return made;
     }();
     return options;
@@ -201,7 +200,7 @@ void setSourceColour(cairo_t* cr, Colour c) {
 }
 
 double fontPixels(float scale, int screenHeight) {
-    return static_cast<double>(scale) * screenHeight * TEXT_EM_PER_SCALE;
+    return static_cast<double>(scale) * screenHeight * fonts::TEXT_EM_PER_SCALE;
 }
 
 double textHeight(cairo_t* cr, const std::string& text, int font, double pixels, double maxWidth) {

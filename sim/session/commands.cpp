@@ -280,6 +280,21 @@ std::string readModel(Tokens tokens, Command& command, ParsedSession&) {
     return "model takes on, off, human or animal";
 }
 
+// `safezone SIZE`: the game's safe-zone setting, from its smallest zone to
+// the whole screen. The command's value is the float's bits.
+constexpr float SMALLEST_SAFE_ZONE = 0.9f, WHOLE_SCREEN_SAFE_ZONE = 1.0f;
+
+bool isSafeZoneSize(float size) {
+    return size >= SMALLEST_SAFE_ZONE && size <= WHOLE_SCREEN_SAFE_ZONE;
+}
+
+std::string readSafeZone(Tokens tokens, Command& command, ParsedSession&) {
+    const auto size = tokens.size() == 2 ? readFloat(tokens[1]) : std::nullopt;
+    if (!size || !isSafeZoneSize(*size)) return "safezone takes a size from 0.9 to 1.0";
+    command.value = std::bit_cast<std::uint32_t>(*size);
+    return {};
+}
+
 bool isSnapshotFile(std::string_view file) {
     return file.size() > 4 && file.ends_with(".png") &&
            file.find_first_of("/\\") == std::string_view::npos;
@@ -345,6 +360,11 @@ std::string runModel(const ParsedSession&, const Command& command) {
     return {};
 }
 
+std::string runSafeZone(const ParsedSession&, const Command& command) {
+    model::setSafeZoneSize(std::bit_cast<float>(command.value));
+    return {};
+}
+
 // ---- What the fuzzer checks of a command read -----------------------------
 
 const char* brokenFrame(const ParsedSession&, const Command& command) {
@@ -375,6 +395,11 @@ const char* brokenModel(const ParsedSession&, const Command& command) {
                                               : "the game model is off, on, human or animal";
 }
 
+const char* brokenSafeZone(const ParsedSession&, const Command& command) {
+    return isSafeZoneSize(std::bit_cast<float>(command.value)) ? nullptr
+                                                               : "a safe-zone size is 0.9 to 1.0";
+}
+
 // ---- The table ------------------------------------------------------------
 
 using enum CommandTable;
@@ -402,6 +427,10 @@ constexpr CommandRow COMMANDS[] = {
      "with it on); `off`: no longer; `animal` / `human`: the model's character is an animal / a "
      "human (a human to start with), and the model answers",
      readModel, runModel, brokenModel},
+    {"safezone", "SIZE",
+     "the game's safe-zone setting the model answers, 0.9 (the smallest zone) to 1.0 (the whole "
+     "screen, the game's default)",
+     readSafeZone, runSafeZone, brokenSafeZone},
 };
 
 }  // namespace

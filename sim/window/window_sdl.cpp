@@ -283,6 +283,8 @@ bool draw(Live& live) {
         if (live.canvas == nullptr) return false;
     }
     SDL_Surface* drawn = direct ? target : live.canvas;
+    // The next frame's game answers for the window as it is now.
+    model::setScreenSize(width, height);
     live.screen.game = gameStatus();
     std::string error;
     if (SDL_LockSurface(drawn) != 0) return false;

@@ -73,6 +73,10 @@ inline void setTextDropShadow(int distance, int r, int g, int b, int a) {
 inline void setTextEdge(int a, int b, int c, int d, int e) {
     invokeNative<Id::SET_TEXT_EDGE>(a, b, c, d, e);
 }
+// 0 centred, 1 left, 2 right: right-justified text ends at the wrap's end.
+inline void setTextJustification(int justification) {
+    invokeNative<Id::SET_TEXT_JUSTIFICATION>(justification);
+}
 
 // Composed texts: begun with a text label, filled with components, ended.
 inline void beginTextDisplay(const char* label) {
@@ -89,6 +93,15 @@ inline void addTextComponentFloat(float value, int decimals) {
 }
 inline void endTextDisplay(float x, float y) {
     invokeNative<Id::END_TEXT_COMMAND_DISPLAY_TEXT>(x, y, 0);
+}
+
+// A text's width as the current font and scale would draw it, as a fraction
+// of the screen's width; begun with a text label and filled like a drawn one.
+inline void beginTextWidth(const char* label) {
+    invokeNative<Id::BEGIN_TEXT_COMMAND_GET_SCREEN_WIDTH_OF_DISPLAY_TEXT>(label);
+}
+inline float endTextWidth() {
+    return resultFloat(invokeNative<Id::END_TEXT_COMMAND_GET_SCREEN_WIDTH_OF_DISPLAY_TEXT>(true));
 }
 
 // Messages.
@@ -130,6 +143,11 @@ inline void startScenarioAtPosition(int character, const char* scenario, float x
     invokeNative<Id::TASK_START_SCENARIO_AT_POSITION>(
         character, scenario, x, y, z, heading, duration, sittingScenario, skipEntryAnimation);
 }
+
+// The screen: its width over its height, and the safe zone's size (1.0 the
+// whole screen, 0.9 the smallest zone), which the game's own HUD keeps inside.
+inline float aspectRatio() { return resultFloat(invokeNative<Id::GET_ASPECT_RATIO>(false)); }
+inline float safeZoneSize() { return resultFloat(invokeNative<Id::GET_SAFE_ZONE_SIZE>()); }
 
 // The game.
 inline const char* gameVersionText() { return resultText(invokeNative<Id::GET_ONLINE_VERSION>()); }
