@@ -61,36 +61,49 @@ const FrameRows& frameRowsFor(std::uint16_t rows) {
     return FRAME_ROWS[rows < MAX_VISIBLE_ROWS ? rows : MAX_VISIBLE_ROWS];
 }
 
+// FITTED: as for a row (menu/rows.h).
+template <bool FITTED>
 void drawMenuBackground(float menuX, std::uint16_t rows, std::uint16_t currentOption) {
     constexpr MenuLayout l = menuLayout;
-    const float x = menuX + l.menuCentreX;
+    const HorizontalLayout& h = FITTED ? horizontalLayout() : LAYOUT_HORIZONTAL;
+    const float x = menuX + h.menuCentreX;
     const FrameRows& frame = frameRowsFor(rows);
 
-    drawMenuSprite("interaction_bgd", x, l.bannerY, l.menuWidth, l.bannerHeight,
+    drawMenuSprite("interaction_bgd", x, l.bannerY, h.menuWidth, l.bannerHeight,
                    menuStyle.bannerColour);
-    drawMenuSprite("gradient_bgd", x, frame.blockY, l.menuWidth, frame.blockHeight,
+    drawMenuSprite("gradient_bgd", x, frame.blockY, h.menuWidth, frame.blockHeight,
                    menuStyle.backgroundColour);
-    drawMenuSprite("gradient_bgd", x, frame.footerY, l.menuWidth, l.footerHeight,
+    drawMenuSprite("gradient_bgd", x, frame.footerY, h.menuWidth, l.footerHeight,
                    menuStyle.backgroundColour);
-    drawMenuRect(x, frame.separatorY, l.separatorHeight, WHITE);
+    drawMenuRect(x, frame.separatorY, h.menuWidth, l.separatorHeight, WHITE);
 
-    // The counter shows the current row and the page's rows, uncapped.
+    // The counter shows the current row and the page's rows, uncapped. With
+    // Fit Text it ends at the footer's right edge, right-justified within a
+    // wrap over the footer: the preset's wrap is set again, as the game
+    // right-justifies to the last wrap given.
     applyBaseTextStyle();
     native::setTextFont(FONT_BODY);
     setTextScale(l.textScale, l.textScale);
     setTextColour(menuStyle.counterTextColour);
+    if (FITTED && menuSettings.fitText) {
+        native::setTextJustification(TEXT_RIGHT_JUSTIFIED);
+        native::setTextWrap(x - h.menuWidth * 0.5f + h.textMargin,
+                            x + h.menuWidth * 0.5f - h.textMargin);
+    }
     native::beginTextDisplay("CM_ITEM_COUNT");
     native::addTextComponentInteger(currentOption);
     native::addTextComponentInteger(rows);
-    native::endTextDisplay(menuX + l.counterX, frame.counterY);
+    native::endTextDisplay(menuX + h.counterX, frame.counterY);
 
-    drawMenuSprite("shop_arrows_upANDdown", menuX + l.arrowsX, frame.arrowsY, l.arrowsWidth,
+    drawMenuSprite("shop_arrows_upANDdown", menuX + h.arrowsX, frame.arrowsY, h.arrowsWidth,
                    l.arrowsHeight, WHITE);
 }
 
 // Beyond row 14 the window scrolls, so the current row sits in slot 14.
+template <bool FITTED>
 void drawHighlightBar(float menuX, std::uint16_t currentOption) {
-    drawMenuRect(menuX + menuLayout.menuCentreX, frameRowsFor(currentOption).highlightY,
+    const HorizontalLayout& h = FITTED ? horizontalLayout() : LAYOUT_HORIZONTAL;
+    drawMenuRect(menuX + h.menuCentreX, frameRowsFor(currentOption).highlightY, h.menuWidth,
                  menuLayout.rowHeight, menuStyle.highlightColour);
 }
 
@@ -108,7 +121,14 @@ void applyBaseTextStyle() {
 
 void prepareMenuFrame(std::uint16_t rows) {
     if (menuState.currentMenu == MENU_CLOSED) return;
-    ensureMenuTextures();
-    drawMenuBackground(menuState.menuX, rows, menuState.currentOption);
-    drawHighlightBar(menuState.menuX, menuState.currentOption);
+    if (isMenuFitted()) {
+        fitMenuToScreen();
+        ensureMenuTextures();
+        drawMenuBackground<true>(menuState.menuX, rows, menuState.currentOption);
+        drawHighlightBar<true>(menuState.menuX, menuState.currentOption);
+    } else {
+        ensureMenuTextures();
+        drawMenuBackground<false>(menuState.menuX, rows, menuState.currentOption);
+        drawHighlightBar<false>(menuState.menuX, menuState.currentOption);
+    }
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/natives.h"
+#include "menu/fitting.h"
 #include "menu/layout.h"
 #include "state/system_state.h"
 
@@ -45,6 +46,9 @@ constexpr const char* MENU_TEXTURES = "CommonMenu";
 constexpr int FONT_BODY = 0;
 constexpr int FONT_TITLE = 1;
 
+// SET_TEXT_JUSTIFICATION's value for text that ends at its wrap's end.
+constexpr int TEXT_RIGHT_JUSTIFIED = 2;
+
 // The textures, the background and the highlight bar, while a page is open,
 // drawn for the `rows` the open page adds.
 void prepareMenuFrame(std::uint16_t rows);
@@ -72,8 +76,8 @@ inline void drawText(const char* text, float x, float y) {
     native::endTextDisplay(x, y);
 }
 
-inline void drawMenuRect(float x, float y, float height, Rgba colour) {
-    native::drawRect(x, y, menuLayout.menuWidth, height, colour.r, colour.g, colour.b, colour.a);
+inline void drawMenuRect(float x, float y, float width, float height, Rgba colour) {
+    native::drawRect(x, y, width, height, colour.r, colour.g, colour.b, colour.a);
 }
 
 inline void drawMenuSprite(const char* spriteName, float x, float y, float width, float height,
@@ -88,21 +92,42 @@ constexpr bool isLargeTitle(const char* title) {
     return std::char_traits<char>::length(title) <= menuLayout.largeTitleMaxBytes;
 }
 
-inline void addTitle(const char* title, bool large) {
+// With Fit Text a title too wide for the banner is drawn smaller or cut; one
+// that fits is drawn as without it. FITTED: as for a row (menu/rows.h).
+template <bool FITTED>
+inline void drawTitle(const char* title, bool large) {
+    const float scale = large ? menuLayout.largeTitleScale : menuLayout.textScale;
+    FittedText fitted{title, 0.0f};
+    if (FITTED && menuSettings.fitText) {
+        fitted = fitText(title, fitting.pageSlots.title, FONT_TITLE, scale,
+                         fitting.titleRoom[menuState.centreTitle],
+                         roomKey(TITLE_ROOM_KIND + menuState.centreTitle));
+    }
     applyBaseTextStyle();
     native::setTextFont(FONT_TITLE);
     setTextColour(menuStyle.titleTextColour);
-    float x = menuState.menuX + menuLayout.titleX;
+    const HorizontalLayout& h = FITTED ? horizontalLayout() : LAYOUT_HORIZONTAL;
+    float x = menuState.menuX + h.titleX;
     if (menuState.centreTitle) {
         native::setTextCentre(1);
-        x = menuState.menuX + menuLayout.menuCentreX;
+        x = menuState.menuX + h.menuCentreX;
     }
     float y = menuLayout.titleY;
-    if (large) {
-        setTextScale(menuLayout.largeTitleScale, menuLayout.largeTitleScale);
-        y = menuLayout.largeTitleY;
+    if (FITTED && fitted.scale != 0.0f) {
+        setTextScale(fitted.scale, fitted.scale);
+    } else if (large) {
+        setTextScale(scale, scale);
     }
-    drawText(title, x, y);
+    if (large) y = menuLayout.largeTitleY;
+    drawText(fitted.text, x, y);
+}
+
+inline void addTitle(const char* title, bool large) {
+    if (isMenuFitted()) {
+        drawTitle<true>(title, large);
+    } else {
+        drawTitle<false>(title, large);
+    }
 }
 
 inline void addTitle(const char* title) { addTitle(title, isLargeTitle(title)); }

@@ -58,6 +58,21 @@ struct MenuLayout {
     float menuXStep;
     float menuXLeftLimit;
     float menuXRightLimit;
+
+    // Fit Text: what a text keeps clear of the box's edge and of a row's
+    // check box or number, and the smallest scale a text shrinks to before
+    // it is cut, still legible.
+    float textMargin;
+    float minTextScale;
+
+    // Fit Screen: the screen the layout's fractions are drawn for (16:9), the
+    // smallest and largest safe zones of the game's setting, and the step the
+    // panel's shift from its place keeps to, so that the game's float noise
+    // cannot move it.
+    float layoutAspectRatio;
+    float minSafeZoneSize;
+    float maxSafeZoneSize;
+    float fitShiftStep;
 };
 
 inline constexpr MenuLayout menuLayout = {
@@ -100,6 +115,14 @@ inline constexpr MenuLayout menuLayout = {
     .menuXStep = 0.01f,
     .menuXLeftLimit = 0.0f,
     .menuXRightLimit = 0.68f,
+
+    .textMargin = 0.005f,
+    .minTextScale = 0.2f,
+
+    .layoutAspectRatio = 16.0f / 9.0f,
+    .minSafeZoneSize = 0.9f,
+    .maxSafeZoneSize = 1.0f,
+    .fitShiftStep = 1.0f / 65536.0f,
 };
 
 // The rows the window holds, as a count.

@@ -49,41 +49,50 @@ const char* pageLinkLabel(const char* text) {
     return systemState.linkLabel.text;
 }
 
-void drawToggleBox(int state) {
-    if (!isRowInWindow()) return;
-    ensureMenuTextures();
-    if (state != 0 && state != 1) return;
-    constexpr MenuLayout l = menuLayout;
-    const float x = menuState.menuX + l.valueX;
-    const float y = menuState.rowY + l.boxBelowRow;
-    drawMenuSprite(PLAIN_BOXES[state], x, y, l.boxWidth, l.boxHeight, WHITE);
-    if (isCurrentRow()) drawMenuSprite(CURRENT_BOXES[state], x, y, l.boxWidth, l.boxHeight, WHITE);
-}
-
-bool addToggle(const char* label, bool& flag) {
-    menuState.optionPressed = false;
-    addOption(label, noAction, NO_LINK);
-    const bool toggled = menuState.optionPressed;
-    if (toggled) flag = !flag;
-    drawToggleBox(flag ? 1 : 0);
-    return toggled;
-}
-
 void drawNumber(float value, float x) {
     native::beginTextDisplay("NUMBER");
     native::addTextComponentFloat(value, 0);
     native::endTextDisplay(x, menuState.rowY);
 }
 
-void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested) {
+namespace {
+
+// FITTED as for a row (menu/rows.h): a toggle or the position row picks its
+// form once, for its row and its value.
+template <bool FITTED>
+void drawToggleBoxAs(int state) {
+    if (!isRowInWindow()) return;
+    ensureMenuTextures();
+    if (state != 0 && state != 1) return;
+    constexpr MenuLayout l = menuLayout;
+    const HorizontalLayout& h = FITTED ? horizontalLayout() : LAYOUT_HORIZONTAL;
+    const float x = menuState.menuX + h.valueX;
+    const float y = menuState.rowY + l.boxBelowRow;
+    drawMenuSprite(PLAIN_BOXES[state], x, y, h.boxWidth, l.boxHeight, WHITE);
+    if (isCurrentRow()) drawMenuSprite(CURRENT_BOXES[state], x, y, h.boxWidth, l.boxHeight, WHITE);
+}
+
+template <bool FITTED>
+bool addToggleAs(const char* label, bool& flag) {
     menuState.optionPressed = false;
-    addOption("Menu Position", noAction, NO_LINK);
+    addRow<FITTED>(label, noAction, NO_LINK, PAGE_ROW_SLOT, true);
+    const bool toggled = menuState.optionPressed;
+    if (toggled) flag = !flag;
+    drawToggleBoxAs<FITTED>(flag ? 1 : 0);
+    return toggled;
+}
+
+template <bool FITTED>
+void addPositionItemAs(float value, bool& increaseRequested, bool& decreaseRequested) {
+    menuState.optionPressed = false;
+    addRow<FITTED>("Menu Position", noAction, NO_LINK, PAGE_ROW_SLOT, true);
     if (isRowInWindow()) {
         native::setTextFont(FONT_BODY);
         setTextScale(menuLayout.textScale, menuLayout.textScale);
         native::setTextCentre(1);
         setTextColour(isCurrentRow() ? menuStyle.selectedTextColour : WHITE);
-        drawNumber(value, menuState.menuX + menuLayout.valueX);
+        const HorizontalLayout& h = FITTED ? horizontalLayout() : LAYOUT_HORIZONTAL;
+        drawNumber(value, menuState.menuX + h.valueX);
     }
     if (!isCurrentRow() || menuState.optionPressed) return;
     if (isControlPressed(CONTROL_RIGHT) || isKeyDown(keyBindings.rightKey)) {
@@ -94,4 +103,26 @@ void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequest
         return;
     }
     playMenuSound("Select");
+}
+
+}  // namespace
+
+void drawToggleBox(int state) {
+    if (isMenuFitted()) {
+        drawToggleBoxAs<true>(state);
+    } else {
+        drawToggleBoxAs<false>(state);
+    }
+}
+
+bool addToggle(const char* label, bool& flag) {
+    return isMenuFitted() ? addToggleAs<true>(label, flag) : addToggleAs<false>(label, flag);
+}
+
+void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested) {
+    if (isMenuFitted()) {
+        addPositionItemAs<true>(value, increaseRequested, decreaseRequested);
+    } else {
+        addPositionItemAs<false>(value, increaseRequested, decreaseRequested);
+    }
 }

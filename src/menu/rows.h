@@ -46,13 +46,43 @@ inline bool isCurrentRow() { return menuState.optionCounter == menuState.current
 
 void noAction();
 
+// Where a row's text starts (its middle when centred) and the room it has
+// with Fit Text: the same for every row of its kind in a frame, so a list
+// page works it out once. FITTED: with either of the menu's fitting
+// settings on; without them a row is drawn with the layout's own values and
+// costs no more than before they existed.
+struct RowPlace {
+    float x;
+    float room;
+    std::uint32_t roomKey;  // 0: Fit Text is off
+    bool centred;
+};
+
+template <bool FITTED>
+inline RowPlace rowPlace(bool withValue) {
+    const HorizontalLayout& h = FITTED ? horizontalLayout() : LAYOUT_HORIZONTAL;
+    const bool centred = menuState.centreOptions;
+    const bool fitted = FITTED && menuSettings.fitText;
+    return {menuState.menuX + (centred ? h.menuCentreX : h.rowTextX),
+            fitted ? fitting.rowRoom[withValue][centred] : 0.0f,
+            fitted ? roomKey(withValue * 2u + centred) : 0u, centred};
+}
+
 // Frame by frame for one row:
 //   outside the window   counted only; rowY stays 0
 //   inside, not current  white text
 //   current              black text; with select pressed, the action runs
 //                        and a link sets pendingMenu, before the text is drawn
-// Inline, as a list page's frame is mostly its rows.
-inline void addOption(const char* label, RowAction action, std::int32_t target) {
+// With Fit Text the row's text, of the text slot `slot` (PAGE_ROW_SLOT for a
+// drawn page's own rows and links), is fitted to its room.
+// Inline, as a list page's frame is mostly its rows: forced, since with both
+// forms of a row inside it the compiler would keep it out of line.
+// `hoisted`: the place a list page worked out for all its rows, or null
+// for a row of its own, placed once it is known to be in the window.
+template <bool FITTED>
+[[gnu::always_inline]] inline void addRowAt(const char* label, RowAction action,
+                                            std::int32_t target, std::uint16_t slot,
+                                            const RowPlace* hoisted, bool withValue) {
     const int row = ++menuState.optionCounter;
     menuState.rowY = 0.0f;
     const int first = firstVisibleRow(menuState.currentOption);
@@ -60,7 +90,16 @@ inline void addOption(const char* label, RowAction action, std::int32_t target) 
     const float y =
         static_cast<float>(row - first + 1) * menuLayout.rowHeight + menuLayout.rowTextY;
     menuState.rowY = y;
-
+    FittedText fitted{label, 0.0f};
+    if (FITTED) {
+        const RowPlace fit = hoisted != nullptr ? *hoisted : rowPlace<FITTED>(withValue);
+        if (fit.roomKey != 0) {
+            if (slot == PAGE_ROW_SLOT) {
+                slot = static_cast<std::uint16_t>(fitting.pageSlots.rows + row - 1);
+            }
+            fitted = fitText(label, slot, FONT_BODY, menuLayout.textScale, fit.room, fit.roomKey);
+        }
+    }
     applyBaseTextStyle();
     native::setTextFont(FONT_BODY);
     setTextColour(menuStyle.optionTextColour);
@@ -73,13 +112,28 @@ inline void addOption(const char* label, RowAction action, std::int32_t target) 
             if (target != NO_LINK) menuState.pendingMenu = target;
         }
     }
+    const RowPlace place = hoisted != nullptr ? *hoisted : rowPlace<FITTED>(withValue);
+    if (place.centred) native::setTextCentre(1);
+    if (FITTED && fitted.scale != 0.0f) setTextScale(fitted.scale, fitted.scale);
+    drawText(fitted.text, place.x, y);
+}
 
-    float x = menuState.menuX + menuLayout.rowTextX;
-    if (menuState.centreOptions) {
-        native::setTextCentre(1);
-        x = menuState.menuX + menuLayout.menuCentreX;
+// A row with a check box or number (`withValue`) has its room short of it.
+template <bool FITTED>
+[[gnu::always_inline]] inline void addRow(const char* label, RowAction action, std::int32_t target,
+                                          std::uint16_t slot, bool withValue) {
+    addRowAt<FITTED>(label, action, target, slot, nullptr, withValue);
+}
+
+[[gnu::always_inline]] inline void addOption(const char* label, RowAction action,
+                                             std::int32_t target,
+                                             std::uint16_t slot = PAGE_ROW_SLOT,
+                                             bool withValue = false) {
+    if (isMenuFitted()) {
+        addRow<true>(label, action, target, slot, withValue);
+    } else {
+        addRow<false>(label, action, target, slot, withValue);
     }
-    drawText(label, x, y);
 }
 
 // Of the next `count` rows a page adds, the ones from index `first` up to,

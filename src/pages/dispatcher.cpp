@@ -1,5 +1,6 @@
 // The page dispatcher: the page table indexed by id, so that a frame finds
 // its page in one step.
+#include "menu/fitting.h"
 #include "pages/page_table.h"
 #include "pages/pages.h"
 
@@ -64,6 +65,27 @@ constexpr auto LINK_LABELS = [] {
     return labels;
 }();
 
+// Each page's text slots after the catalogue's (a list page's rows are its
+// list's).
+constexpr auto PAGE_TEXT_SLOTS_BY_ID = [] {
+    std::array<PageTextSlots, PAGE_ID_COUNT> slots{};
+    std::size_t next = PAGE_TEXT_SLOTS;
+    for (const Page& page : PAGES) slots[page.id].title = static_cast<std::uint16_t>(next++);
+    for (const Page& page : PAGES) {
+        slots[page.id].rows = static_cast<std::uint16_t>(next);
+        if (page.list == nullptr) next += DRAWN_ROWS[page.id];
+    }
+    return slots;
+}();
+
+constexpr std::size_t pageTextSlotsEnd() {
+    std::size_t end = PAGE_TEXT_SLOTS + std::size(PAGES);
+    for (const Page& page : PAGES) end += page.list == nullptr ? DRAWN_ROWS[page.id] : 0;
+    return end;
+}
+static_assert(pageTextSlotsEnd() <= TEXT_WIDTH_SLOTS,
+              "a text slot for every row of the catalogue and of the pages");
+
 }  // namespace
 
 const Page* findPage(MenuId id) { return id < PAGE_BY_ID.size() ? PAGE_BY_ID[id] : nullptr; }
@@ -71,6 +93,7 @@ const Page* findPage(MenuId id) { return id < PAGE_BY_ID.size() ? PAGE_BY_ID[id]
 void drawCurrentPage() {
     const Page* page = findPage(menuState.currentMenu);
     if (page == nullptr) return;
+    fitting.pageSlots = PAGE_TEXT_SLOTS_BY_ID[page->id];
     if (page->draw != nullptr) {
         page->draw(*page);
     } else {

@@ -1,6 +1,7 @@
 // The settings page.
 #include "pages/settings_page.h"
 #include "host/natives.h"
+#include "menu/fitting.h"
 #include "menu/frame.h"
 #include "menu/layout.h"
 #include "menu/rows.h"
@@ -34,7 +35,9 @@ void showGameVersion() {
 // Applied after all rows, so the move shows from the next frame.
 void adjustMenuPosition(bool increaseRequested, bool decreaseRequested) {
     if (increaseRequested) {
-        if (menuState.menuX < menuLayout.menuXRightLimit) menuState.menuX += menuLayout.menuXStep;
+        if (menuState.menuX < horizontalLayout().menuXRightLimit) {
+            menuState.menuX += menuLayout.menuXStep;
+        }
     } else if (decreaseRequested) {
         if (menuState.menuX > menuLayout.menuXLeftLimit) menuState.menuX -= menuLayout.menuXStep;
     }

@@ -55,7 +55,29 @@ struct MenuSettings {
     // Up and Down repeat while held, and Left and Right jump a page on the
     // scenario lists.
     bool fastScrolling;
+    // Texts too wide for their room are drawn smaller, or cut; the counter
+    // ends at the footer's right edge.
+    bool fitText;
+    // The panel keeps its shape in pixels on any screen, inside the safe zone.
+    bool fitScreen;
 };
+
+// The menu's horizontal places and widths (offsets from menuX, fractions of
+// the screen's width), as Fit Screen fits them to the screen in a frame.
+struct HorizontalLayout {
+    float menuCentreX;
+    float menuWidth;
+    float titleX;
+    float counterX;
+    float arrowsX;
+    float arrowsWidth;
+    float rowTextX;
+    float valueX;
+    float boxWidth;
+    float textMargin;
+    float menuXRightLimit;
+};
+
 
 // One direction's hold: the tick at which a frame first found it held, and
 // the moves it has repeated since.
@@ -88,6 +110,51 @@ struct LinkLabel {
     char text[LINK_LABEL_BUFFER_SIZE];
 };
 
+// Room for the width of every row of the catalogue's lists and of the
+// pages, and every page's title; the page table is held to it.
+constexpr std::size_t TEXT_WIDTH_SLOTS = 640;
+
+// A text's width at the scale it is drawn with, measured at the fitting's
+// generation, and how it is drawn in the room of the decision `decidedFor`:
+// at `scale` (0: as without Fit Text), cut to `cutLength` bytes and "..."
+// when that is not 0.
+struct MeasuredText {
+    float width;
+    float scale;
+    std::uint32_t decidedFor;  // 0: never decided
+    std::uint16_t generation;  // 0: never measured
+    std::uint8_t cutLength;
+};
+
+// Room for the longest label, "..." and the NUL.
+constexpr std::size_t FITTED_LABEL_SIZE = LINK_LABEL_BUFFER_SIZE + 3;
+
+// The text slots of the page drawn: its title's, and its own rows' and
+// links' from the first.
+struct PageTextSlots {
+    std::uint16_t title;
+    std::uint16_t rows;
+};
+
+struct Fitting {
+    // What the places and rooms were fitted to: the screen's aspect ratio,
+    // as the widths were measured at, the safe zone and menuX.
+    float aspectRatio;
+    float safeZoneSize;
+    float menuX;
+    std::uint16_t generation;  // of the widths measured at aspectRatio
+    // Counts the rooms' changes: a decision's key is it and the room's kind.
+    std::uint32_t rooms;
+    PageTextSlots pageSlots;
+    HorizontalLayout horizontal;  // Fit Screen's, this frame
+    // The room a row's text has, by [with a check box or number][centred],
+    // and a title's, by [centred], this frame.
+    float rowRoom[2][2];
+    float titleRoom[2];
+    MeasuredText measured[TEXT_WIDTH_SLOTS];
+    char fittedLabel[FITTED_LABEL_SIZE];  // a cut label, drawn at once
+};
+
 struct SystemState {
     MenuState menu;
     KeyBindings keyBindings;    // read at load
@@ -99,6 +166,7 @@ struct SystemState {
     KeyRecord reportedRelease[KEY_TABLE_SIZE];
     // The label a page link made at run time is drawn from.
     LinkLabel linkLabel;
+    Fitting fitting;
 };
 
 // The values every load starts from: closed, welcome due, titles centred,
@@ -124,11 +192,22 @@ constexpr SystemState SYSTEM_STATE_AT_LOAD = {
             .openKeyAwaitsRelease = false,
         },
     .keyBindings = {},
-    .menuSettings = {.fastScrolling = false},
+    .menuSettings = {.fastScrolling = false, .fitText = false, .fitScreen = false},
     .heldScroll = {},
     .startCheck = {.scenario = nullptr, .from = 0, .withEntryAnimation = false},
     .reportedRelease = {},
     .linkLabel = {},
+    .fitting = {.aspectRatio = -1.0f,
+                .safeZoneSize = 0.0f,
+                .menuX = 0.0f,
+                .generation = 1,
+                .rooms = 1,
+                .pageSlots = {},
+                .horizontal = {},
+                .rowRoom = {},
+                .titleRoom = {},
+                .measured = {},
+                .fittedLabel = {}},
 };
 
 extern SystemState systemState;
@@ -138,3 +217,4 @@ inline constexpr MenuState& menuState = systemState.menu;
 inline constexpr KeyBindings& keyBindings = systemState.keyBindings;
 inline constexpr MenuSettings& menuSettings = systemState.menuSettings;
 inline constexpr HeldScroll& heldScroll = systemState.heldScroll;
+inline constexpr Fitting& fitting = systemState.fitting;

@@ -136,12 +136,13 @@ std::vector<SampleEntry> sampleSection(const std::string& section) {
     return entries;
 }
 
-bool fastScrollingWith(const std::optional<std::string>& text) {
+// The menu's settings as the system reads them from `text` (none: no file).
+MenuSettings menuSettingsWith(const std::optional<std::string>& text) {
     settingsText = text;
-    menuSettings.fastScrolling = !menuSettings.fastScrolling;
+    for (const MenuSettingRow& row : MENU_SETTING_ROWS) menuSettings.*row.field = true;
     loadMenuSettings();
     settingsText.reset();
-    return menuSettings.fastScrolling;
+    return menuSettings;
 }
 
 TEST(SampleSettingsFile, HoldsEveryKeyWithTheSystemsDefault) {
@@ -187,22 +188,33 @@ TEST(SampleSettingsFile, LaptopLayoutSwitchedOnGivesArrowsEnterBackspaceAndAnFKe
               (std::vector<DWORD>{8, 38, 13, 40, 37, 39}));
 }
 
-TEST(SampleSettingsFile, SwitchesFastScrollingOnAndSaysWhatItDoes) {
+TEST(SampleSettingsFile, SwitchesEveryMenuSettingOnAndSaysWhatItDoes) {
     const std::vector<SampleEntry> menu = sampleSection(MENU_SETTINGS_SECTION);
-    ASSERT_EQ(menu.size(), 1u) << "the menu's section holds one setting";
-    EXPECT_EQ(menu[0].key, FAST_SCROLLING_KEY);
-    EXPECT_EQ(menu[0].value, FAST_SCROLLING_ON);
-    EXPECT_NE(menu[0].commentAbove, "");
-    EXPECT_EQ(readSample(KORVANDEL_SAMPLE_INI).size(), std::size(BINDING_ROWS) + 1)
+    ASSERT_EQ(menu.size(), std::size(MENU_SETTING_ROWS)) << "one line per setting of the menu";
+    EXPECT_EQ(readSample(KORVANDEL_SAMPLE_INI).size(),
+              std::size(BINDING_ROWS) + std::size(MENU_SETTING_ROWS))
         << "no keys outside the two sections";
 
     const std::string sample = fileText(KORVANDEL_SAMPLE_INI);
-    EXPECT_TRUE(fastScrollingWith(sample));
-    std::string switchedOff = sample;
-    const std::string line = std::string(FAST_SCROLLING_KEY) + "=" + FAST_SCROLLING_ON;
-    const auto at = switchedOff.find(line);
-    ASSERT_NE(at, std::string::npos);
-    switchedOff.replace(at, line.size(), std::string(FAST_SCROLLING_KEY) + "=0");
-    EXPECT_FALSE(fastScrollingWith(switchedOff));
-    EXPECT_FALSE(fastScrollingWith(std::nullopt)) << "without the file";
+    const MenuSettings shipped = menuSettingsWith(sample);
+    const MenuSettings none = menuSettingsWith(std::nullopt);
+    for (std::size_t i = 0; i < std::size(MENU_SETTING_ROWS); ++i) {
+        const MenuSettingRow& row = MENU_SETTING_ROWS[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(menu[i].key, row.name);
+        EXPECT_EQ(menu[i].value, MENU_SETTING_ON);
+        EXPECT_NE(menu[i].commentAbove, "");
+        EXPECT_TRUE(shipped.*row.field);
+        EXPECT_FALSE(none.*row.field) << "without the file";
+
+        std::string switchedOff = sample;
+        const std::string line = std::string(row.name) + "=" + MENU_SETTING_ON;
+        const auto at = switchedOff.find(line);
+        ASSERT_NE(at, std::string::npos);
+        switchedOff.replace(at, line.size(), std::string(row.name) + "=0");
+        const MenuSettings off = menuSettingsWith(switchedOff);
+        for (const MenuSettingRow& other : MENU_SETTING_ROWS) {
+            EXPECT_EQ(off.*other.field, &other != &row) << other.name;
+        }
+    }
 }

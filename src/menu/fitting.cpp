@@ -1,0 +1,146 @@
+// Fit Text's widths and cuts, and Fit Screen's places.
+//
+// The arithmetic is done in 32-bit floats in the order written, so that
+// every position the game receives is the same on every build.
+#include "menu/fitting.h"
+
+#include "host/natives.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr const char* ELLIPSIS = "...";
+constexpr std::size_t ELLIPSIS_LENGTH = 3;
+
+float measureText(const char* text, int font, float scale) {
+    native::setTextFont(font);
+    native::setTextScale(scale, scale);
+    native::beginTextWidth("STRING");
+    native::addTextComponentString(text);
+    return native::endTextWidth();
+}
+
+// The most bytes that, with the ellipsis, fit `room` at the smallest scale:
+// from the share of the whole text that fits, then one byte less at a time.
+std::uint8_t cutLength(const char* text, float width, int font, float scale, float room) {
+    const std::size_t length = std::strlen(text);
+    const float widthAtFloor = width * (menuLayout.minTextScale / scale);
+    const auto share = static_cast<std::size_t>(static_cast<float>(length) * room / widthAtFloor);
+    std::size_t kept = share > ELLIPSIS_LENGTH ? share - ELLIPSIS_LENGTH : 0;
+    if (kept >= length) kept = length - 1;
+    while (kept > 0 && measureText(cutLabel(text, kept), font, menuLayout.minTextScale) > room) {
+        --kept;
+    }
+    return static_cast<std::uint8_t>(kept);
+}
+
+bool isWithin(const ScenarioEntry* entry, const ScenarioList& list) {
+    const std::less<const ScenarioEntry*> before;
+    return !before(entry, list.entries) && before(entry, list.entries + list.length);
+}
+
+// Kept to whole steps of fitShiftStep: at 16:9 with the safe zone at the
+// layout's own margin, the shift is exactly 0.
+float steppedShift(float shift) {
+    return std::nearbyint(shift / menuLayout.fitShiftStep) * menuLayout.fitShiftStep;
+}
+
+// The layout fitted to a screen of `aspectRatio`, inside a safe zone of
+// `safeZone`: as wide in pixels as on 16:9, its left edge at the safe zone's
+// at menuX 0, and no further right than the safe zone's right edge.
+HorizontalLayout fittedHorizontal(float aspectRatio, float safeZone) {
+    constexpr MenuLayout l = menuLayout;
+    const float k =
+        aspectRatio > 0.0f && std::isfinite(aspectRatio) ? l.layoutAspectRatio / aspectRatio : 1.0f;
+    const float zone = std::fmin(std::fmax(safeZone, l.minSafeZoneSize), l.maxSafeZoneSize);
+    const float edge = (1.0f - zone) * 0.5f;
+    const float leftEdge = l.menuCentreX - l.menuWidth * 0.5f;
+    const float rightEdge = l.menuCentreX + l.menuWidth * 0.5f;
+    float shift = steppedShift(edge - leftEdge * k);
+    const float rightLimit =
+        l.menuXRightLimit +
+        steppedShift(((1.0f - edge) - rightEdge * k - shift) - l.menuXRightLimit);
+    // A menu moved further right on another screen is drawn at the limit.
+    if (menuState.menuX > rightLimit) shift -= menuState.menuX - rightLimit;
+    return {
+        .menuCentreX = l.menuCentreX * k + shift,
+        .menuWidth = l.menuWidth * k,
+        .titleX = l.titleX * k + shift,
+        .counterX = l.counterX * k + shift,
+        .arrowsX = l.arrowsX * k + shift,
+        .arrowsWidth = l.arrowsWidth * k,
+        .rowTextX = l.rowTextX * k + shift,
+        .valueX = l.valueX * k + shift,
+        .boxWidth = l.boxWidth * k,
+        .textMargin = l.textMargin * k,
+        .menuXRightLimit = rightLimit,
+    };
+}
+
+void fitRooms(const HorizontalLayout& h) {
+    const float right = h.menuCentreX + h.menuWidth * 0.5f - h.textMargin;
+    const float beforeValue = h.valueX - h.boxWidth * 0.5f - h.textMargin;
+    const float centred = (h.menuWidth * 0.5f - h.textMargin) * 2.0f;
+    fitting.rowRoom[0][0] = right - h.rowTextX;
+    fitting.rowRoom[0][1] = centred;
+    fitting.rowRoom[1][0] = beforeValue - h.rowTextX;
+    fitting.rowRoom[1][1] = (beforeValue - h.menuCentreX) * 2.0f;
+    fitting.titleRoom[0] = right - h.titleX;
+    fitting.titleRoom[1] = centred;
+}
+
+}  // namespace
+
+const char* cutLabel(const char* text, std::size_t length) {
+    std::memcpy(fitting.fittedLabel, text, length);
+    std::memcpy(fitting.fittedLabel + length, ELLIPSIS, ELLIPSIS_LENGTH + 1);
+    return fitting.fittedLabel;
+}
+
+std::uint16_t listTextSlots(const ScenarioList& list) {
+    if (isWithin(list.entries, allScenarios)) {
+        return static_cast<std::uint16_t>(list.entries - allScenarios.entries);
+    }
+    return list.entries == humanScenarios.entries ? HUMAN_TEXT_SLOTS : ANIMAL_TEXT_SLOTS;
+}
+
+// Places and rooms change only with what they were fitted to.
+void fitMenuToScreen() {
+    const float aspectRatio = native::aspectRatio();
+    const float safeZone = menuSettings.fitScreen ? native::safeZoneSize() : 0.0f;
+    if (aspectRatio == fitting.aspectRatio && safeZone == fitting.safeZoneSize &&
+        menuState.menuX == fitting.menuX) {
+        return;
+    }
+    if (aspectRatio != fitting.aspectRatio && ++fitting.generation == 0) fitting.generation = 1;
+    fitting.aspectRatio = aspectRatio;
+    fitting.safeZoneSize = safeZone;
+    fitting.menuX = menuState.menuX;
+    if (menuSettings.fitScreen) fitting.horizontal = fittedHorizontal(aspectRatio, safeZone);
+    fitRooms(horizontalLayout());
+    if (++fitting.rooms == 0) fitting.rooms = 1;
+}
+
+FittedText fitNewText(const char* text, std::uint16_t slot, int font, float scale, float room,
+                      std::uint32_t key) {
+    MeasuredText& kept = fitting.measured[slot];
+    if (kept.generation != fitting.generation) {
+        kept.width = measureText(text, font, scale);
+        kept.generation = fitting.generation;
+    }
+    kept.decidedFor = key;
+    kept.scale = 0.0f;
+    kept.cutLength = 0;
+    if (kept.width > room) {
+        kept.scale = scale * (room / kept.width);
+        if (kept.scale < menuLayout.minTextScale) {
+            kept.scale = menuLayout.minTextScale;
+            kept.cutLength = cutLength(text, kept.width, font, scale, room);
+        }
+    }
+    return {kept.cutLength == 0 ? text : cutLabel(text, kept.cutLength), kept.scale};
+}

@@ -1,0 +1,100 @@
+// Text that fits its room and a panel that fits the screen, the menu's two
+// settings of the section "Menu" (`Fit Text`, `Fit Screen`).
+//
+// A text's width is asked of the game once per text and screen shape and
+// kept in the state's slots: one per name of All (by its index in All, so
+// that any row labelled with a catalogue name finds its entry), per label of
+// Human and Animal, per page title and per row of a drawn page. A text that
+// does not fit is drawn at a smaller scale, down to minTextScale, and below
+// that cut to end in "...".
+#pragma once
+
+#include "menu/layout.h"
+#include "scenarios/catalogue.h"
+#include "state/system_state.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// The layout's horizontal values as drawn without Fit Screen.
+inline constexpr HorizontalLayout LAYOUT_HORIZONTAL = {
+    .menuCentreX = menuLayout.menuCentreX,
+    .menuWidth = menuLayout.menuWidth,
+    .titleX = menuLayout.titleX,
+    .counterX = menuLayout.counterX,
+    .arrowsX = menuLayout.arrowsX,
+    .arrowsWidth = menuLayout.arrowsWidth,
+    .rowTextX = menuLayout.rowTextX,
+    .valueX = menuLayout.valueX,
+    .boxWidth = menuLayout.boxWidth,
+    .textMargin = menuLayout.textMargin,
+    .menuXRightLimit = menuLayout.menuXRightLimit,
+};
+
+// Either fitting setting: the two flags read in one load, since every row
+// asks.
+static_assert(offsetof(MenuSettings, fitScreen) == offsetof(MenuSettings, fitText) + 1);
+inline bool isMenuFitted() {
+    std::uint16_t flags;
+    std::memcpy(
+        &flags,
+        reinterpret_cast<const unsigned char*>(&menuSettings) + offsetof(MenuSettings, fitText),
+        sizeof flags);
+    return flags != 0;
+}
+
+inline const HorizontalLayout& horizontalLayout() {
+    return menuSettings.fitScreen ? fitting.horizontal : LAYOUT_HORIZONTAL;
+}
+
+// The text slots: All's names, Human's and Animal's labels, then the pages'
+// (pages/dispatcher.cpp lays those out from the page table).
+constexpr std::uint16_t HUMAN_TEXT_SLOTS = ALL_SCENARIO_COUNT;
+constexpr std::uint16_t ANIMAL_TEXT_SLOTS = HUMAN_TEXT_SLOTS + HUMAN_SCENARIO_COUNT;
+constexpr std::uint16_t PAGE_TEXT_SLOTS = ANIMAL_TEXT_SLOTS + ANIMAL_SCENARIO_COUNT;
+// A drawn page's row: its slot follows from its number on the page.
+constexpr std::uint16_t PAGE_ROW_SLOT = 0xFFFF;
+
+// The slot of a list's first entry: All's index of it for a list of All's
+// entries, or the list's own slots for Human and Animal.
+std::uint16_t listTextSlots(const ScenarioList& list);
+
+// Once a frame while the menu is drawn, before any of it: the screen's
+// aspect ratio (the widths kept are measured again when it changes), the
+// safe zone and the panel's places with Fit Screen, and the texts' rooms.
+void fitMenuToScreen();
+
+// A text as drawn: its text, and the scale it is drawn at, or 0 where it
+// fits at the scale it is drawn with without Fit Text.
+struct FittedText {
+    const char* text;
+    float scale;
+};
+
+// The rooms' kinds: a row's by rowRoom's indices, then a title's by centring.
+constexpr std::uint32_t TITLE_ROOM_KIND = 4;
+constexpr std::uint32_t ROOM_KINDS = 8;
+
+// The key of the decisions for a room of `kind` in this frame's rooms.
+inline std::uint32_t roomKey(std::uint32_t kind) { return fitting.rooms * ROOM_KINDS + kind; }
+
+// Measures the text when its width is not kept yet, and decides how it is
+// drawn in `room`.
+FittedText fitNewText(const char* text, std::uint16_t slot, int font, float scale, float room,
+                      std::uint32_t key);
+
+// The text's first `length` bytes and "...", in the state's one buffer.
+const char* cutLabel(const char* text, std::size_t length);
+
+// The text of `slot`, drawn in `font` at `scale`, with `room` from where it
+// starts to where it must end (or, centred, twice its half), of the room
+// key `key`. A steady frame asks the game nothing.
+inline FittedText fitText(const char* text, std::uint16_t slot, int font, float scale, float room,
+                          std::uint32_t key) {
+    const MeasuredText& kept = fitting.measured[slot];
+    if (kept.decidedFor == key) [[likely]] {
+        return {kept.cutLength == 0 ? text : cutLabel(text, kept.cutLength), kept.scale};
+    }
+    return fitNewText(text, slot, font, scale, room, key);
+}
