@@ -78,7 +78,6 @@ struct HorizontalLayout {
     float menuXRightLimit;
 };
 
-
 // One direction's hold: the tick at which a frame first found it held, and
 // the moves it has repeated since.
 struct HeldDirection {
