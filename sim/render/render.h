@@ -16,7 +16,11 @@
 //   using the second scale argument (the first only repeats it). At scale 0.3
 //   a line is about 0.031 of the screen high, inside the menu's 0.035 row
 //   pitch. The text's y is the top of its first line; x is its left edge or,
-//   centred, its middle. Lines wrap at blanks to stay inside the wrap range.
+//   centred (SET_TEXT_CENTRE 1 or SET_TEXT_JUSTIFICATION 0), its middle;
+//   right-justified (SET_TEXT_JUSTIFICATION 2), each line ends at the wrap's
+//   end, whatever x. Lines wrap at blanks to stay inside the wrap range.
+//   A text's width (BEGIN/END_TEXT_COMMAND_GET_SCREEN_WIDTH_OF_DISPLAY_TEXT)
+//   draws nothing and leaves the style for the next text.
 // - Fonts: 0 is DejaVu Sans (fonts-dejavu-core), 1 is Dancing Script Bold
 //   (fonts-dancingscript); any other number draws with font 0.
 // - Labels: "STRING" shows its string components joined, "NUMBER" its number
@@ -58,11 +62,15 @@ struct Colour {
 inline constexpr std::uint32_t NOTIFICATION_SHOW_MS = 5000;
 inline constexpr std::size_t MAX_NOTIFICATIONS = 5;
 
+// SET_TEXT_JUSTIFICATION's values; centring is the first.
+enum class Justification { Centre = 0, Left = 1, Right = 2 };
+
 struct TextStyle {
     int font = 0;
     float scale = 1.0f;
     Colour colour{};
     bool centred = false;
+    Justification justification = Justification::Left;
     float wrapStart = 0.0f;
     float wrapEnd = 1.0f;
 };

@@ -13,7 +13,7 @@
 namespace sim::render {
 namespace {
 
-enum class Command { None, Text, Subtitle, Notification };
+enum class Command { None, Text, Subtitle, Notification, Width };
 
 struct Component {
     bool isText = false;
@@ -200,6 +200,12 @@ const std::array HANDLERS{
                 c.state.style.wrapEnd = c.f(1);
             }},
     Handler{native::Id::SET_TEXT_CENTRE, [](Context& c) { c.state.style.centred = c.i(0) != 0; }},
+    Handler{native::Id::SET_TEXT_JUSTIFICATION,
+            [](Context& c) { c.state.style.justification = static_cast<Justification>(c.i(0)); }},
+    Handler{native::Id::BEGIN_TEXT_COMMAND_GET_SCREEN_WIDTH_OF_DISPLAY_TEXT,
+            [](Context& c) { begin(c, Command::Width); }},
+    Handler{native::Id::END_TEXT_COMMAND_GET_SCREEN_WIDTH_OF_DISPLAY_TEXT,
+            [](Context& c) { end(c, Command::Width); }},
     Handler{native::Id::BEGIN_TEXT_COMMAND_DISPLAY_TEXT,
             [](Context& c) { begin(c, Command::Text); }},
     Handler{native::Id::ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME, addString},

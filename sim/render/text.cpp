@@ -232,7 +232,9 @@ void drawText(cairo_t* cr, const std::string& text, int font, double pixels, Col
         if (rims && !place.outlined) continue;
         double baseline = place.top + fe.ascent;
         for (const Line& line : lines) {
-            double x = place.centred ? place.x - line.width / 2 : place.x;
+            double x = place.rightAligned ? place.x - line.width
+                       : place.centred    ? place.x - line.width / 2
+                                          : place.x;
             for (const Piece& p : line.pieces) {
                 cairo_move_to(cr, x, baseline);
                 if (rims) {
@@ -260,8 +262,11 @@ void drawTextCall(cairo_t* cr, const DrawCall& call, int w, int h) {
     TextPlacement place;
     place.x = call.x * w;
     place.top = call.y * h;
-    place.centred = s.centred;
-    place.maxWidth = (s.centred ? s.wrapEnd - s.wrapStart : s.wrapEnd - call.x) * w;
+    place.centred = s.centred || s.justification == Justification::Centre;
+    place.rightAligned = !place.centred && s.justification == Justification::Right;
+    if (place.rightAligned) place.x = s.wrapEnd * w;
+    place.maxWidth =
+        (place.centred || place.rightAligned ? s.wrapEnd - s.wrapStart : s.wrapEnd - call.x) * w;
     drawText(cr, call.text, s.font, fontPixels(s.scale, h), s.colour, place);
 }
 

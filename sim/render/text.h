@@ -20,11 +20,12 @@ void setSourceColour(cairo_t* cr, Colour colour);
 double fontPixels(float scale, int screenHeight);
 
 struct TextPlacement {
-    double x = 0.0;         // pixels: left edge, or the middle when centred
+    double x = 0.0;         // pixels: left edge, the middle when centred, or the right end
     double top = 0.0;       // pixels: top of the first line
     double maxWidth = 0.0;  // pixels a line may take before it wraps
     bool centred = false;
-    bool outlined = false;  // a dark rim, for text straight over the world
+    bool rightAligned = false;  // x is each line's right end
+    bool outlined = false;      // a dark rim, for text straight over the world
 };
 
 // Pixel height of all lines that the text takes when wrapped at maxWidth.

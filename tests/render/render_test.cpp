@@ -3,7 +3,9 @@
 // PNG files, read back and tested pixel by pixel.
 #include "sim/render/render.h"
 #include "render/picture.h"
+#include "sim/fonts/glyph_advances.h"
 #include "sim/render/png.h"
+#include "sim/render/text.h"
 #include "support/scratch.h"
 
 #include <cairo.h>
@@ -419,6 +421,65 @@ TEST(Drawing, TextIsPlacedLeftOrCentred) {
             EXPECT_NEAR((left + right) / 2.0, 0.5 * p.width, 2.0);
         }
     }
+}
+
+// Right-justified text ends at its wrap's end, whatever its x.
+TEST(Drawing, RightJustifiedTextEndsAtTheWrapsEnd) {
+    FrameWriter f;
+    f.baseStyle()
+        .call("SET_TEXT_JUSTIFICATION 2")
+        .call("SET_TEXT_WRAP 0.1 0.6")
+        .text("457 / 457", 0.2f, 0.4f);
+    const Picture p = drawFrame(f.lines);
+    int left = p.width, right = -1;
+    p.each({0.0, 0.38, 1.0, 0.46}, [&](int x, int, Rgb px) {
+        if (!bright(px)) return;
+        left = std::min(left, x);
+        right = std::max(right, x);
+    });
+    ASSERT_GE(right, 0);
+    EXPECT_LE(right, 0.6 * p.width);
+    EXPECT_GE(right, 0.6 * p.width - 4) << "the last glyph's ink, short of its advance";
+    EXPECT_GT(left, 0.3 * p.width) << "not drawn from x";
+}
+
+// The renderer lays text out by the same advances the game model measures
+// texts with (fonts/glyph_advances.h), for each glyph and for whole texts,
+// at the sizes of the menu's scales on the screens it is drawn on.
+TEST(Drawing, DrawnWidthsAreTheModelsWidths) {
+    std::string error;
+    ASSERT_TRUE(sim::render::loadFonts(&error)) << error;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* cr = cairo_create(surface);
+    std::vector<std::string> texts = {"PROP_HUMAN_SEAT_MUSCLE_BENCH_PRESS_PRISON",
+                                      "457 / 457",
+                                      "Korvandel",
+                                      "Settings  ~b~",
+                                      "two  words",
+                                      "lead ~b~blue~s~ and back",
+                                      "~r~Error: ~s~none",
+                                      "trailing   "};
+    std::string everyGlyph;
+    for (char c = 0x20; c < 0x7F; ++c) {
+        texts.emplace_back(1, c);
+        everyGlyph += c;
+    }
+    texts.push_back(everyGlyph);
+    for (const int font : {0, 1}) {
+        for (const float scale : {0.2f, 0.3f, 0.8f}) {
+            for (const int height : {720, 1024, 1080, 2160}) {
+                const double pixels = sim::render::fontPixels(scale, height);
+                for (const std::string& text : texts) {
+                    SCOPED_TRACE("font " + std::to_string(font) + " at " + std::to_string(pixels) +
+                                 " px: \"" + text + "\"");
+                    EXPECT_NEAR(sim::render::textWidth(cr, text, font, pixels),
+                                sim::fonts::textWidthInEms(text, font) * pixels, 0.01);
+                }
+            }
+        }
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
 }
 
 TEST(Drawing, WrapRangeBreaksLongText) {
