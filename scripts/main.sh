@@ -16,6 +16,20 @@ out=out/tour
 rm -rf "$out"
 mkdir -p "$out"
 build/bin/korvandel-sim sessions/tour.session --names --trace "$out/trace.txt" --snapshots "$out"
+# The menu with the sample Korvandel.ini's Fit Text and Fit Screen on, on a
+# 21:9 and a 5:4 screen, each picture named with its size.
+root=$(pwd)
+fit=$(mktemp -d)
+cp packaging/Korvandel.ini "$fit/"
+for size in 2560x1080 1280x1024; do
+  (cd "$fit" && "$root/build/bin/korvandel-sim" "$root/sessions/fit_tour.session" \
+    --snapshots "$fit/$size" --size "$size" --trace /dev/null)
+  for picture in "$fit/$size"/*.png; do
+    name=$(basename "$picture")
+    cp "$picture" "$out/${name%%-*}-$size-${name#*-}"
+  done
+done
+rm -rf "$fit"
 build/bin/korvandel-contact-sheet "$out/contact-sheet.png" "$out"/[0-9]*.png
 echo
 echo "The tour's pictures, its trace and contact-sheet.png are in $(pwd)/$out"

@@ -6,6 +6,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -61,11 +63,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "korvandel-contact-sheet: cannot read %s\n", pictures[i].c_str());
             ++failures;
         } else {
+            // Kept to its own shape, centred in the tile, so that a picture of
+            // another screen shape shows as it is.
+            const double width = cairo_image_surface_get_width(picture);
+            const double height = cairo_image_surface_get_height(picture);
+            const double scale = std::min(TILE_WIDTH / width, TILE_HEIGHT / height);
             cairo_save(cr);
-            cairo_translate(cr, x, y + CAPTION_HEIGHT);
-            cairo_scale(cr,
-                        static_cast<double>(TILE_WIDTH) / cairo_image_surface_get_width(picture),
-                        static_cast<double>(TILE_HEIGHT) / cairo_image_surface_get_height(picture));
+            cairo_translate(cr, x + (TILE_WIDTH - width * scale) / 2,
+                            y + CAPTION_HEIGHT + (TILE_HEIGHT - height * scale) / 2);
+            cairo_scale(cr, scale, scale);
             cairo_set_source_surface(cr, picture, 0, 0);
             cairo_paint(cr);
             cairo_restore(cr);
