@@ -81,16 +81,22 @@ HorizontalLayout fittedHorizontal(float aspectRatio, float safeZone) {
     };
 }
 
+// The rooms' kinds: a row's by rowRooms' indices, then a title's by
+// centring; a decision's key is the rooms' count and its kind.
+constexpr std::uint32_t ROOM_KINDS = 8;
+
 void fitRooms(const HorizontalLayout& h) {
     const float right = h.menuCentreX + h.menuWidth * 0.5f - h.textMargin;
     const float beforeValue = h.valueX - h.boxWidth * 0.5f - h.textMargin;
     const float centred = (h.menuWidth * 0.5f - h.textMargin) * 2.0f;
-    fitting.rowRoom[0][0] = right - h.rowTextX;
-    fitting.rowRoom[0][1] = centred;
-    fitting.rowRoom[1][0] = beforeValue - h.rowTextX;
-    fitting.rowRoom[1][1] = (beforeValue - h.menuCentreX) * 2.0f;
-    fitting.titleRoom[0] = right - h.titleX;
-    fitting.titleRoom[1] = centred;
+    const float rooms[6] = {right - h.rowTextX,       centred,
+                            beforeValue - h.rowTextX, (beforeValue - h.menuCentreX) * 2.0f,
+                            right - h.titleX,         centred};
+    TextRoom* all[6] = {&fitting.rowRooms[0][0], &fitting.rowRooms[0][1], &fitting.rowRooms[1][0],
+                        &fitting.rowRooms[1][1], &fitting.titleRooms[0],  &fitting.titleRooms[1]};
+    for (std::uint32_t kind = 0; kind < 6; ++kind) {
+        *all[kind] = {rooms[kind], menuSettings.fitText ? fitting.rooms * ROOM_KINDS + kind : 0};
+    }
 }
 
 }  // namespace
@@ -120,9 +126,10 @@ void fitMenuToScreen() {
     fitting.aspectRatio = aspectRatio;
     fitting.safeZoneSize = safeZone;
     fitting.menuX = menuState.menuX;
-    if (menuSettings.fitScreen) fitting.horizontal = fittedHorizontal(aspectRatio, safeZone);
-    fitRooms(horizontalLayout());
+    fitting.horizontal =
+        menuSettings.fitScreen ? fittedHorizontal(aspectRatio, safeZone) : LAYOUT_HORIZONTAL;
     if (++fitting.rooms == 0) fitting.rooms = 1;
+    fitRooms(fitting.horizontal);
 }
 
 FittedText fitNewText(const char* text, std::uint16_t slot, int font, float scale, float room,

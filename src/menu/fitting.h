@@ -44,8 +44,9 @@ inline bool isMenuFitted() {
     return flags != 0;
 }
 
+// The places the menu is drawn at in this frame.
 inline const HorizontalLayout& horizontalLayout() {
-    return menuSettings.fitScreen ? fitting.horizontal : LAYOUT_HORIZONTAL;
+    return isMenuFitted() ? fitting.horizontal : LAYOUT_HORIZONTAL;
 }
 
 // The text slots: All's names, Human's and Animal's labels, then the pages'
@@ -72,13 +73,6 @@ struct FittedText {
     float scale;
 };
 
-// The rooms' kinds: a row's by rowRoom's indices, then a title's by centring.
-constexpr std::uint32_t TITLE_ROOM_KIND = 4;
-constexpr std::uint32_t ROOM_KINDS = 8;
-
-// The key of the decisions for a room of `kind` in this frame's rooms.
-inline std::uint32_t roomKey(std::uint32_t kind) { return fitting.rooms * ROOM_KINDS + kind; }
-
 // Measures the text when its width is not kept yet, and decides how it is
 // drawn in `room`.
 FittedText fitNewText(const char* text, std::uint16_t slot, int font, float scale, float room,
@@ -87,14 +81,14 @@ FittedText fitNewText(const char* text, std::uint16_t slot, int font, float scal
 // The text's first `length` bytes and "...", in the state's one buffer.
 const char* cutLabel(const char* text, std::size_t length);
 
-// The text of `slot`, drawn in `font` at `scale`, with `room` from where it
-// starts to where it must end (or, centred, twice its half), of the room
-// key `key`. A steady frame asks the game nothing.
-inline FittedText fitText(const char* text, std::uint16_t slot, int font, float scale, float room,
-                          std::uint32_t key) {
+// The text of `slot`, drawn in `font` at `scale`, in `room` (from where it
+// starts to where it must end, or, centred, twice its half). A steady frame
+// asks the game nothing.
+inline FittedText fitText(const char* text, std::uint16_t slot, int font, float scale,
+                          const TextRoom& room) {
     const MeasuredText& kept = fitting.measured[slot];
-    if (kept.decidedFor == key) [[likely]] {
+    if (kept.decidedFor == room.key) [[likely]] {
         return {kept.cutLength == 0 ? text : cutLabel(text, kept.cutLength), kept.scale};
     }
-    return fitNewText(text, slot, font, scale, room, key);
+    return fitNewText(text, slot, font, scale, room.room, room.key);
 }

@@ -65,7 +65,7 @@ const FrameRows& frameRowsFor(std::uint16_t rows) {
 template <bool FITTED>
 void drawMenuBackground(float menuX, std::uint16_t rows, std::uint16_t currentOption) {
     constexpr MenuLayout l = menuLayout;
-    const HorizontalLayout& h = FITTED ? horizontalLayout() : LAYOUT_HORIZONTAL;
+    const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
     const float x = menuX + h.menuCentreX;
     const FrameRows& frame = frameRowsFor(rows);
 
@@ -102,7 +102,7 @@ void drawMenuBackground(float menuX, std::uint16_t rows, std::uint16_t currentOp
 // Beyond row 14 the window scrolls, so the current row sits in slot 14.
 template <bool FITTED>
 void drawHighlightBar(float menuX, std::uint16_t currentOption) {
-    const HorizontalLayout& h = FITTED ? horizontalLayout() : LAYOUT_HORIZONTAL;
+    const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
     drawMenuRect(menuX + h.menuCentreX, frameRowsFor(currentOption).highlightY, h.menuWidth,
                  menuLayout.rowHeight, menuStyle.highlightColour);
 }

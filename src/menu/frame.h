@@ -98,15 +98,14 @@ template <bool FITTED>
 inline void drawTitle(const char* title, bool large) {
     const float scale = large ? menuLayout.largeTitleScale : menuLayout.textScale;
     FittedText fitted{title, 0.0f};
-    if (FITTED && menuSettings.fitText) {
+    if (FITTED && fitting.titleRooms[menuState.centreTitle].key != 0) {
         fitted = fitText(title, fitting.pageSlots.title, FONT_TITLE, scale,
-                         fitting.titleRoom[menuState.centreTitle],
-                         roomKey(TITLE_ROOM_KIND + menuState.centreTitle));
+                         fitting.titleRooms[menuState.centreTitle]);
     }
     applyBaseTextStyle();
     native::setTextFont(FONT_TITLE);
     setTextColour(menuStyle.titleTextColour);
-    const HorizontalLayout& h = FITTED ? horizontalLayout() : LAYOUT_HORIZONTAL;
+    const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
     float x = menuState.menuX + h.titleX;
     if (menuState.centreTitle) {
         native::setTextCentre(1);

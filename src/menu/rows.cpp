@@ -65,7 +65,7 @@ void drawToggleBoxAs(int state) {
     ensureMenuTextures();
     if (state != 0 && state != 1) return;
     constexpr MenuLayout l = menuLayout;
-    const HorizontalLayout& h = FITTED ? horizontalLayout() : LAYOUT_HORIZONTAL;
+    const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
     const float x = menuState.menuX + h.valueX;
     const float y = menuState.rowY + l.boxBelowRow;
     drawMenuSprite(PLAIN_BOXES[state], x, y, h.boxWidth, l.boxHeight, WHITE);
@@ -91,7 +91,7 @@ void addPositionItemAs(float value, bool& increaseRequested, bool& decreaseReque
         setTextScale(menuLayout.textScale, menuLayout.textScale);
         native::setTextCentre(1);
         setTextColour(isCurrentRow() ? menuStyle.selectedTextColour : WHITE);
-        const HorizontalLayout& h = FITTED ? horizontalLayout() : LAYOUT_HORIZONTAL;
+        const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
         drawNumber(value, menuState.menuX + h.valueX);
     }
     if (!isCurrentRow() || menuState.optionPressed) return;

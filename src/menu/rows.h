@@ -53,19 +53,16 @@ void noAction();
 // costs no more than before they existed.
 struct RowPlace {
     float x;
-    float room;
-    std::uint32_t roomKey;  // 0: Fit Text is off
+    TextRoom room;  // its key 0 while Fit Text is off
     bool centred;
 };
 
 template <bool FITTED>
 inline RowPlace rowPlace(bool withValue) {
-    const HorizontalLayout& h = FITTED ? horizontalLayout() : LAYOUT_HORIZONTAL;
+    const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
     const bool centred = menuState.centreOptions;
-    const bool fitted = FITTED && menuSettings.fitText;
     return {menuState.menuX + (centred ? h.menuCentreX : h.rowTextX),
-            fitted ? fitting.rowRoom[withValue][centred] : 0.0f,
-            fitted ? roomKey(withValue * 2u + centred) : 0u, centred};
+            FITTED ? fitting.rowRooms[withValue][centred] : TextRoom{0.0f, 0}, centred};
 }
 
 // Frame by frame for one row:
@@ -91,13 +88,14 @@ template <bool FITTED>
         static_cast<float>(row - first + 1) * menuLayout.rowHeight + menuLayout.rowTextY;
     menuState.rowY = y;
     FittedText fitted{label, 0.0f};
+    RowPlace fittedPlace{};
     if (FITTED) {
-        const RowPlace fit = hoisted != nullptr ? *hoisted : rowPlace<FITTED>(withValue);
-        if (fit.roomKey != 0) {
+        fittedPlace = hoisted != nullptr ? *hoisted : rowPlace<FITTED>(withValue);
+        if (fittedPlace.room.key != 0) {
             if (slot == PAGE_ROW_SLOT) {
                 slot = static_cast<std::uint16_t>(fitting.pageSlots.rows + row - 1);
             }
-            fitted = fitText(label, slot, FONT_BODY, menuLayout.textScale, fit.room, fit.roomKey);
+            fitted = fitText(label, slot, FONT_BODY, menuLayout.textScale, fittedPlace.room);
         }
     }
     applyBaseTextStyle();
@@ -112,7 +110,9 @@ template <bool FITTED>
             if (target != NO_LINK) menuState.pendingMenu = target;
         }
     }
-    const RowPlace place = hoisted != nullptr ? *hoisted : rowPlace<FITTED>(withValue);
+    const RowPlace place = FITTED               ? fittedPlace
+                           : hoisted != nullptr ? *hoisted
+                                                : rowPlace<FITTED>(withValue);
     if (place.centred) native::setTextCentre(1);
     if (FITTED && fitted.scale != 0.0f) setTextScale(fitted.scale, fitted.scale);
     drawText(fitted.text, place.x, y);

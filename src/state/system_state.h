@@ -135,6 +135,12 @@ struct PageTextSlots {
     std::uint16_t rows;
 };
 
+// A text's room and the key of the decisions made for it (0: Fit Text off).
+struct TextRoom {
+    float room;
+    std::uint32_t key;
+};
+
 struct Fitting {
     // What the places and rooms were fitted to: the screen's aspect ratio,
     // as the widths were measured at, the safe zone and menuX.
@@ -145,11 +151,11 @@ struct Fitting {
     // Counts the rooms' changes: a decision's key is it and the room's kind.
     std::uint32_t rooms;
     PageTextSlots pageSlots;
-    HorizontalLayout horizontal;  // Fit Screen's, this frame
+    HorizontalLayout horizontal;  // this frame's, Fit Screen's or the layout's
     // The room a row's text has, by [with a check box or number][centred],
     // and a title's, by [centred], this frame.
-    float rowRoom[2][2];
-    float titleRoom[2];
+    TextRoom rowRooms[2][2];
+    TextRoom titleRooms[2];
     MeasuredText measured[TEXT_WIDTH_SLOTS];
     char fittedLabel[FITTED_LABEL_SIZE];  // a cut label, drawn at once
 };
@@ -203,8 +209,8 @@ constexpr SystemState SYSTEM_STATE_AT_LOAD = {
                 .rooms = 1,
                 .pageSlots = {},
                 .horizontal = {},
-                .rowRoom = {},
-                .titleRoom = {},
+                .rowRooms = {},
+                .titleRooms = {},
                 .measured = {},
                 .fittedLabel = {}},
 };
