@@ -73,14 +73,14 @@ constexpr auto PAGE_TEXT_SLOTS_BY_ID = [] {
     for (const Page& page : PAGES) slots[page.id].title = static_cast<std::uint16_t>(next++);
     for (const Page& page : PAGES) {
         slots[page.id].rows = static_cast<std::uint16_t>(next);
-        if (page.list == nullptr) next += DRAWN_ROWS[page.id];
+        next += DRAWN_ROWS[page.id];  // none for a list page
     }
     return slots;
 }();
 
 constexpr std::size_t pageTextSlotsEnd() {
     std::size_t end = PAGE_TEXT_SLOTS + std::size(PAGES);
-    for (const Page& page : PAGES) end += page.list == nullptr ? DRAWN_ROWS[page.id] : 0;
+    for (const Page& page : PAGES) end += DRAWN_ROWS[page.id];
     return end;
 }
 static_assert(pageTextSlotsEnd() <= TEXT_WIDTH_SLOTS,

@@ -49,6 +49,12 @@ const HeldValue HELD[] = {
     {"menuXStep", l.menuXStep, 0.01f},
     {"menuXLeftLimit", l.menuXLeftLimit, 0.0f},
     {"menuXRightLimit", l.menuXRightLimit, 0.68f},
+    {"textMargin", l.textMargin, 0.005f},
+    {"minTextScale", l.minTextScale, 0.2f},
+    {"layoutAspectRatio", l.layoutAspectRatio, 16.0f / 9.0f},
+    {"minSafeZoneSize", l.minSafeZoneSize, 0.9f},
+    {"maxSafeZoneSize", l.maxSafeZoneSize, 1.0f},
+    {"fitShiftStep", l.fitShiftStep, 1.0f / 65536.0f},
 };
 
 TEST(Layout, EveryValueIsTheOneTheMenuIsDrawnWith) {
