@@ -38,9 +38,11 @@ std::string whyNotPlayed(std::string_view scenario, Character character, bool en
 // scale, is a fraction of its width, as the renderer draws the text.
 void setScreenSize(int width, int height);
 
-// The game's safe-zone setting, 0.9 to 1.0 (the whole screen); the game's
-// default is DEFAULT_SAFE_ZONE_SIZE.
-inline constexpr float DEFAULT_SAFE_ZONE_SIZE = 1.0f;
+// The game's safe-zone setting, from its smallest zone to the whole screen;
+// the game's default is DEFAULT_SAFE_ZONE_SIZE.
+inline constexpr float SMALLEST_SAFE_ZONE_SIZE = 0.9f;
+inline constexpr float WHOLE_SCREEN_SAFE_ZONE_SIZE = 1.0f;
+inline constexpr float DEFAULT_SAFE_ZONE_SIZE = WHOLE_SCREEN_SAFE_ZONE_SIZE;
 void setSafeZoneSize(float size);
 
 // The character back at its place and idle, a human, nothing requested,

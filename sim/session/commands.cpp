@@ -282,10 +282,8 @@ std::string readModel(Tokens tokens, Command& command, ParsedSession&) {
 
 // `safezone SIZE`: the game's safe-zone setting, from its smallest zone to
 // the whole screen. The command's value is the float's bits.
-constexpr float SMALLEST_SAFE_ZONE = 0.9f, WHOLE_SCREEN_SAFE_ZONE = 1.0f;
-
 bool isSafeZoneSize(float size) {
-    return size >= SMALLEST_SAFE_ZONE && size <= WHOLE_SCREEN_SAFE_ZONE;
+    return size >= model::SMALLEST_SAFE_ZONE_SIZE && size <= model::WHOLE_SCREEN_SAFE_ZONE_SIZE;
 }
 
 std::string readSafeZone(Tokens tokens, Command& command, ParsedSession&) {

@@ -297,6 +297,11 @@ TEST(SessionParse, RejectsMalformedLines) {
         {"model", "model takes on, off, human or animal"},
         {"model yes", "model takes on, off, human or animal"},
         {"model \"on\"", "model takes on, off, human or animal"},
+        {"safezone", "safezone takes a size from 0.9 to 1.0"},
+        {"safezone 0.89", "safezone takes a size from 0.9 to 1.0"},
+        {"safezone 1.01", "safezone takes a size from 0.9 to 1.0"},
+        {"safezone 0.95 1", "safezone takes a size from 0.9 to 1.0"},
+        {"safezone \"0.95\"", "safezone takes a size from 0.9 to 1.0"},
         {"model on off", "model takes on, off, human or animal"},
     };
     expectComplaints(cases);
