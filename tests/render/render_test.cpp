@@ -21,6 +21,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -392,6 +393,18 @@ TEST(Drawing, SpriteTurnsByItsHeading) {
     EXPECT_FALSE(near(p.at(0.5 + 50.0 / 1280, 0.5), Rgb{255, 0, 0}, 60)) << "no longer lies flat";
 }
 
+// The first and last columns of bright pixels in the area; right is -1
+// when there are none.
+std::pair<int, int> brightColumns(const Picture& p, Area area) {
+    int left = p.width, right = -1;
+    p.each(area, [&](int x, int, Rgb px) {
+        if (!bright(px)) return;
+        left = std::min(left, x);
+        right = std::max(right, x);
+    });
+    return {left, right};
+}
+
 TEST(Drawing, TextIsPlacedLeftOrCentred) {
     struct Case {
         bool centred;
@@ -407,12 +420,7 @@ TEST(Drawing, TextIsPlacedLeftOrCentred) {
             .call(std::string("SET_TEXT_CENTRE ") + (c.centred ? "1" : "0"))
             .text("HHHHHHHH", 0.5f, 0.4f);
         const Picture p = drawFrame(f.lines);
-        int left = p.width, right = -1;
-        p.each({0.0, 0.38, 1.0, 0.46}, [&](int x, int, Rgb px) {
-            if (!bright(px)) return;
-            left = std::min(left, x);
-            right = std::max(right, x);
-        });
+        const auto [left, right] = brightColumns(p, {0.0, 0.38, 1.0, 0.46});
         ASSERT_GE(right, 0) << "centred " << c.centred;
         EXPECT_GE(left, c.leftAtLeast * p.width - 1) << "centred " << c.centred;
         EXPECT_LE(left, c.leftAtMost * p.width) << "centred " << c.centred;
@@ -431,12 +439,7 @@ TEST(Drawing, RightJustifiedTextEndsAtTheWrapsEnd) {
         .call("SET_TEXT_WRAP 0.1 0.6")
         .text("457 / 457", 0.2f, 0.4f);
     const Picture p = drawFrame(f.lines);
-    int left = p.width, right = -1;
-    p.each({0.0, 0.38, 1.0, 0.46}, [&](int x, int, Rgb px) {
-        if (!bright(px)) return;
-        left = std::min(left, x);
-        right = std::max(right, x);
-    });
+    const auto [left, right] = brightColumns(p, {0.0, 0.38, 1.0, 0.46});
     ASSERT_GE(right, 0);
     EXPECT_LE(right, 0.6 * p.width);
     EXPECT_GE(right, 0.6 * p.width - 4) << "the last glyph's ink, short of its advance";
