@@ -293,6 +293,26 @@ std::string readSafeZone(Tokens tokens, Command& command, ParsedSession&) {
     return {};
 }
 
+// `screen WxH`: the screen the game draws on, each side 1 to 65535 pixels.
+// The command's value is the width in its high half, the height in its low.
+std::optional<std::uint32_t> readSide(std::string_view text) {
+    const auto side = codec::readInteger(text);
+    if (!side || side->negative || side->magnitude == 0 || side->magnitude > 0xFFFF) {
+        return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(side->magnitude);
+}
+
+std::string readScreen(Tokens tokens, Command& command, ParsedSession&) {
+    const std::string_view size = tokens.size() == 2 && !tokens[1].quoted ? tokens[1].raw : "";
+    const std::size_t by = size.find('x');
+    const auto width = by == std::string_view::npos ? std::nullopt : readSide(size.substr(0, by));
+    const auto height = width ? readSide(size.substr(by + 1)) : std::nullopt;
+    if (!height) return "screen takes a size WxH, each side 1 to 65535";
+    command.value = *width << 16 | *height;
+    return {};
+}
+
 bool isSnapshotFile(std::string_view file) {
     return file.size() > 4 && file.ends_with(".png") &&
            file.find_first_of("/\\") == std::string_view::npos;
@@ -363,6 +383,12 @@ std::string runSafeZone(const ParsedSession&, const Command& command) {
     return {};
 }
 
+std::string runScreen(const ParsedSession&, const Command& command) {
+    model::setScreenSize(static_cast<int>(command.value >> 16),
+                         static_cast<int>(command.value & 0xFFFF));
+    return {};
+}
+
 // ---- What the fuzzer checks of a command read -----------------------------
 
 const char* brokenFrame(const ParsedSession&, const Command& command) {
@@ -398,6 +424,12 @@ const char* brokenSafeZone(const ParsedSession&, const Command& command) {
                                                                : "a safe-zone size is 0.9 to 1.0";
 }
 
+const char* brokenScreen(const ParsedSession&, const Command& command) {
+    return (command.value >> 16) != 0 && (command.value & 0xFFFF) != 0
+               ? nullptr
+               : "a screen's sides are 1 to 65535";
+}
+
 // ---- The table ------------------------------------------------------------
 
 using enum CommandTable;
@@ -429,6 +461,10 @@ constexpr CommandRow COMMANDS[] = {
      "the game's safe-zone setting the model answers, 0.9 (the smallest zone) to 1.0 (the whole "
      "screen, the game's default)",
      readSafeZone, runSafeZone, brokenSafeZone},
+    {"screen", "WxH",
+     "the screen the game model answers for from now on, its aspect ratio and the texts' widths "
+     "(the pictures keep `--size`, which it starts as; the window records its size so)",
+     readScreen, runScreen, brokenScreen},
 };
 
 }  // namespace

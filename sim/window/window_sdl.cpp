@@ -165,6 +165,8 @@ struct Live {
     bool pauseMenu = false;
     bool closed = false;
     render::Screen screen;
+    int width = 0;  // the size the game model answers for
+    int height = 0;
 };
 
 std::string keyMessage(const keymap::WindowsKey& key, const SDL_KeyboardEvent& event) {
@@ -267,6 +269,20 @@ bool readControllers(Live& live, Recorder& recorder) {
     return true;
 }
 
+// The game answers for the window's size as the frame will be drawn at it,
+// and the recording says so, from the first frame and after every resize.
+bool answerForSize(Live& live, Recorder& recorder) {
+    const SDL_Surface* target = SDL_GetWindowSurface(live.window);
+    if (target == nullptr) return false;
+    const int width = std::max(target->w, MIN_SIDE);
+    const int height = std::max(target->h, MIN_SIDE);
+    if (width == live.width && height == live.height) return true;
+    live.width = width;
+    live.height = height;
+    return recorder.perform("screen " + std::to_string(width) + "x" + std::to_string(height),
+                            "the window's size");
+}
+
 // The frame goes straight into the window's own pixels when they are laid
 // out as the renderer draws them; otherwise into a canvas copied across.
 bool draw(Live& live) {
@@ -283,8 +299,6 @@ bool draw(Live& live) {
         if (live.canvas == nullptr) return false;
     }
     SDL_Surface* drawn = direct ? target : live.canvas;
-    // The next frame's game answers for the window as it is now.
-    model::setScreenSize(width, height);
     live.screen.game = gameStatus();
     std::string error;
     if (SDL_LockSurface(drawn) != 0) return false;
@@ -369,7 +383,8 @@ int run(const Options& options, const FrameHook& hook) {
         if (now != tickClock()) ok = recorder.perform("wait " + std::to_string(now - tickClock()));
         ok = ok && readEvents(live, recorder);
         if (!ok || live.closed) break;
-        ok = readControllers(live, recorder) && recorder.perform("frame") && draw(live);
+        ok = readControllers(live, recorder) && answerForSize(live, recorder) &&
+             recorder.perform("frame") && draw(live);
         // Both go out every frame, so that the trace can be followed as the
         // run plays; the recording first, so that it never holds fewer frames.
         recorder.writeOut();

@@ -302,6 +302,12 @@ TEST(SessionParse, RejectsMalformedLines) {
         {"safezone 1.01", "safezone takes a size from 0.9 to 1.0"},
         {"safezone 0.95 1", "safezone takes a size from 0.9 to 1.0"},
         {"safezone \"0.95\"", "safezone takes a size from 0.9 to 1.0"},
+        {"screen", "screen takes a size WxH, each side 1 to 65535"},
+        {"screen 1920", "screen takes a size WxH, each side 1 to 65535"},
+        {"screen 0x1080", "screen takes a size WxH, each side 1 to 65535"},
+        {"screen 1920x65536", "screen takes a size WxH, each side 1 to 65535"},
+        {"screen 1920x-1", "screen takes a size WxH, each side 1 to 65535"},
+        {"screen \"1920x1080\"", "screen takes a size WxH, each side 1 to 65535"},
         {"model on off", "model takes on, off, human or animal"},
     };
     expectComplaints(cases);
