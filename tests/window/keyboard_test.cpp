@@ -233,6 +233,43 @@ TEST_F(WindowTest, AResizedWindowDrawsAtItsNewSize) {
     EXPECT_EQ(window.stop(), 0);
 }
 
+// With Fit Text and Fit Screen on, a window resized to 21:9 draws the panel
+// as wide in pixels as on 16:9, at the edge of the whole screen (the safe
+// zone's default), from the frame after the resize; the recording holds the
+// window's sizes, and its replay at that size draws the same picture.
+TEST_F(WindowTest, AResizedWindowFitsThePanelAndReplaysAlike) {
+    const ScratchFolder folder;
+    support::writeFile(folder / "Korvandel.ini", "[Menu]\nFit Text=1\nFit Screen=1\n");
+    Window window(folder, {"--size", "960x540"});
+    ASSERT_TRUE(window.waitUntilShown());
+    ASSERT_TRUE(
+        live::tool({"xdotool", "windowsize", "--sync", window.id(), "1280", "540"}).has_value());
+    const std::uint64_t at = openAllPage(window);
+    ASSERT_NE(at, 0u);
+    const Picture shown = window.screenshot(at, "wide.png");
+    ASSERT_EQ(window.stop(), 0);
+    EXPECT_EQ(shown.width, 1280);
+    // 0.22 of a 16:9 screen's width at 540 high: 211 of the 1280 pixels.
+    EXPECT_TRUE(blue(shown.at(0.02, 0.108))) << shown.at(0.02, 0.108);
+    EXPECT_TRUE(blue(shown.at(0.16, 0.108))) << shown.at(0.16, 0.108);
+    EXPECT_FALSE(blue(shown.at(0.18, 0.108))) << shown.at(0.18, 0.108);
+
+    const std::vector<std::string> recording = support::readLines(folder / "record.session");
+    EXPECT_NE(std::find(recording.begin(), recording.end(), "screen 960x540  # the window's size"),
+              recording.end());
+    EXPECT_NE(std::find(recording.begin(), recording.end(), "screen 1280x540  # the window's size"),
+              recording.end());
+    std::ofstream(folder / "record.session", std::ios::app) << "snapshot wide.png\n";
+    const support::RunResult replay =
+        support::run({{KORVANDEL_SIM_PATH, "record.session", "--plugin", KORVANDEL_PLUGIN_PATH,
+                       "--trace", "replay.txt", "--snapshots", "replay", "--size", "1280x540"},
+                      folder.path()});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_EQ(support::readLines(folder / "replay.txt"), support::readLines(folder / "trace.txt"));
+    const Picture drawn = readPicture((folder / "replay" / "wide.png").string());
+    EXPECT_TRUE(shown.sameAs(drawn, Area{0.0, 0.0, 1.0, 0.6}));
+}
+
 // With fast scrolling switched on in the ./Korvandel.ini of the folder the
 // window runs in, keypad 2 held on the All page walks the highlight down
 // more than ten rows. Held steps come frame by frame, so the key is held
