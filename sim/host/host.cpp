@@ -145,9 +145,15 @@ std::string load(const std::string& path) {
     h.libraryPath = path;
     h.entry = entry;
     if (entry != nullptr) {
+        BOOL attached = 1;
         callPlugin("in DllMain (process attach)", [&] {
-            entry(static_cast<HINSTANCE>(library), DLL_PROCESS_ATTACH_REASON, nullptr);
+            attached = entry(static_cast<HINSTANCE>(library), DLL_PROCESS_ATTACH_REASON, nullptr);
         });
+        // As Windows's loader does: the detach at once, and no library.
+        if (!attached) {
+            unload();
+            return loader::attachRefused(path);
+        }
     }
     if (h.script != nullptr) startScript();
     return {};

@@ -254,14 +254,16 @@ TEST(KorvandelSim, RefusesEachCallAtTheEdgesOfWhatTheGameReads) {
         EXPECT_EQ(run.err, "korvandel-sim: refused in frame 2, running the script: " + c.fault +
                                (c.fault.ends_with('\n') ? "" : "\n"));
         // The refused call stays out of the trace.
-        EXPECT_EQ(splitLines(run.out), joined({loadLines(0, 0), passLines(pass(1, 1)),
-                                               passLines(pass(2, 2)), simtest::valueReadLines(2)}))
+        EXPECT_EQ(splitLines(run.out),
+                  joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2)),
+                          simtest::valueReadLines(2), c.traced}))
             << c.fault;
     }
 }
 
 // A thread's call comes once the script has stopped, and the host's thread,
-// running frames, is stopped wherever it is.
+// running frames, is stopped wherever it is; in a storm, while the script
+// runs.
 TEST(KorvandelSim, RefusesACallFromTheKeyboardHandlerOrFromAThreadOfThePlugInsOwn) {
     for (const simtest::OutsideCall& c : simtest::outsideCalls()) {
         SCOPED_TRACE(c.what);
@@ -270,23 +272,46 @@ TEST(KorvandelSim, RefusesACallFromTheKeyboardHandlerOrFromAThreadOfThePlugInsOw
         EXPECT_EQ(run.exitCode, sim::EXIT_REFUSED) << run.err;
         EXPECT_EQ(run.err.rfind("korvandel-sim: refused in frame ", 0), 0u) << run.err;
         EXPECT_TRUE(run.err.ends_with(c.tail)) << run.err;
-        const std::vector<std::string> stopped =
-            c.threaded ? joined({simtest::valueReadLines(2), {"2 scriptUnregister"}})
-                       : std::vector<std::string>{};
-        EXPECT_EQ(splitLines(run.out),
-                  joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2)), stopped}));
+        const std::vector<std::string> first =
+            joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2)), c.traced});
+        const std::vector<std::string> lines = splitLines(run.out);
+        EXPECT_EQ(lines, c.storm ? simtest::runUpTo(lines, first) : first);
     }
 }
 
-// DllMain runs while the plug-in loads, before any frame.
-TEST(KorvandelSim, RefusesANativeFromDllMain) {
+// DllMain runs while the plug-in loads, before any frame, and at `unload`.
+TEST(KorvandelSim, RefusesWhatDllMainDoesWrongAndGuardsItByTheWatchdog) {
+    for (const simtest::DllMainFault& c : simtest::dllMainFaults()) {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder folder;
+        support::writeFile(folder / "Korvandel.ini", simtest::dllMainSettings(c.base));
+        const support::RunResult run = runSession(folder, c.detach ? "frame\nunload\n" : "frame\n");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.err, "korvandel-sim: " +
+                               simtest::withWords(c.message,
+                                                  c.detach ? "1, in DllMain (process detach)"
+                                                           : "0, in DllMain (process attach)",
+                                                  SIM_TEST_PLUGIN));
+        const std::vector<std::string> attach = {loadLines(0, c.base).front()};
+        EXPECT_EQ(splitLines(run.out),
+                  c.detach ? joined({loadLines(0, c.base), passLines(pass(1, c.base + 1))})
+                           : joined({attach, c.unregisters ? simtest::unloadLines(0)
+                                                           : std::vector<std::string>{}}));
+    }
+}
+
+// The watchdog guards each call, not the run: a run of 6 s whose calls each
+// come back goes on, and a hang after it is caught.
+TEST(KorvandelSim, TheWatchdogGuardsEachCallPastTheFirstFiveSeconds) {
     const ScratchFolder folder;
-    support::writeFile(folder / "Korvandel.ini", simtest::DLLMAIN_CALL_SETTINGS);
-    const support::RunResult run = runSession(folder, "frame\n");
-    EXPECT_EQ(run.exitCode, sim::EXIT_REFUSED) << run.err;
-    EXPECT_EQ(run.err, "korvandel-sim: refused in frame 0, in DllMain (process attach)" +
-                           simtest::DLLMAIN_CALL_FAULT);
-    EXPECT_EQ(splitLines(run.out), std::vector<std::string>{loadLines(0, 4242).front()});
+    const support::RunResult run = runSession(folder, simtest::slowThenHangSession(100, 61));
+    EXPECT_EQ(run.exitCode, sim::EXIT_HUNG) << run.err;
+    EXPECT_EQ(run.err,
+              "korvandel-sim: the plug-in did not come back within 5 s in frame 64, running the "
+              "script\n");
+    EXPECT_EQ(splitLines(run.out),
+              simtest::passesTo(64, joined({loadLines(0, 0), passLines(pass(1, 1)),
+                                            passLines(pass(2, 2)), simtest::valueReadLines(2)})));
 }
 
 // The calls just inside each edge go through.
@@ -310,6 +335,10 @@ TEST(KorvandelSim, TakesTheCallsJustInsideTheEdges) {
         {12, 1, joined({{line(2, Id::GET_ENTITY_COORDS, "0 1")}, third})},
         // scriptWait(0) lets one frame pass: the rest of the pass is frame 3.
         {4, 0, {line(3, Id::ADD_TEXT_COMPONENT_INTEGER, "-4")}},
+        {15, 13, third},
+        {19, 0, joined({{"2 scriptUnregister"}, third})},
+        {20, 0, joined({{line(2, Id::SET_TEXT_CENTRE, "0")}, third})},
+        {20, 1, joined({{line(2, Id::SET_TEXT_CENTRE, "1")}, third})},
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
