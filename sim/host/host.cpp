@@ -206,7 +206,13 @@ void setSnapshots(const std::string& directory, SnapshotHook draw) {
 std::string takeSnapshot(std::string_view fileName) {
     const Host& h = host();
     if (h.snapshotDirectory.empty() || !h.drawSnapshot) return {};
-    return h.drawSnapshot(h.snapshotDirectory + "/" + std::string(fileName), h.clock);
+    const std::string path = h.snapshotDirectory + "/" + std::string(fileName);
+    const std::string error = isTraceOrRecording(path)
+                                  ? "it is the file the trace or the recording goes to"
+                                  : h.drawSnapshot(path, h.clock);
+    if (error.empty()) return {};
+    return "cannot draw the snapshot " + codec::shownWord(fileName, "'") + " in " +
+           codec::shownWord(h.snapshotDirectory, "'") + ": " + error;
 }
 
 }  // namespace sim

@@ -634,7 +634,7 @@ TEST(PngFile, RefusesWhatItCannotWrite) {
     cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4);
     const std::string error =
         sim::render::writePng(rgb, (pictureDir() / "no-such-dir" / "x.png").string());
-    EXPECT_NE(error.find("no-such-dir"), std::string::npos) << error;
+    EXPECT_EQ(error, "No such file or directory") << "the caller names the file";
     EXPECT_NE(sim::render::writePng(rgb, "/dev/full"), "") << "a full disk is reported";
     cairo_surface_destroy(rgb);
 }
@@ -646,7 +646,7 @@ TEST(DrawPng, ReportsWhatWentWrong) {
     std::string error;
     EXPECT_FALSE(sim::render::drawPng(screen, T0, (pictureDir() / "no-such-dir" / "x.png").string(),
                                       1280, 720, &error));
-    EXPECT_NE(error.find("no-such-dir"), std::string::npos) << error;
+    EXPECT_EQ(error, "No such file or directory");
     error.clear();
     EXPECT_FALSE(
         sim::render::drawPng(screen, T0, (pictureDir() / "zero.png").string(), 0, 720, &error));

@@ -182,7 +182,9 @@ TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {
         {"ok.session", "--record", "r.session"},
         {"--window", "--window"},
         {"ok.session", "--model", "--no-model"},
-        {"ok.session", "--model", "--model"}};
+        {"ok.session", "--model", "--model"},
+        {"ok.session", "--snapshots", ""},
+        {"ok.session", "--trace", ""}};
     for (const auto& arguments : wrong) {
         const support::RunResult run = simtest::runSim(folder.path(), arguments);
         EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);
@@ -413,6 +415,68 @@ TEST(KorvandelSim, ASessionRunLoadsNoneOfTheWindowsLibraries) {
     for (const char* library : {"libSDL2", "korvandel-window"}) {
         EXPECT_EQ(run.err.find(std::string("file=") + library), std::string::npos) << library;
     }
+}
+
+// A session names only files in the snapshots folder, and overwrites none
+// but its own pictures: not through a symbolic link, nor the trace's file,
+// nor with a NUL cutting its name short.
+TEST(KorvandelSim, ASnapshotWritesNoFileButItsOwn) {
+    const std::string prefix =
+        "korvandel-sim: test.session:2: cannot draw the snapshot 'menu.png' "
+        "in 'pictures': ";
+    {
+        const ScratchFolder folder;
+        std::filesystem::create_directory(folder / "pictures");
+        support::writeFile(folder / "target.txt", "kept\n");
+        std::filesystem::create_symlink("../target.txt", folder / "pictures" / "menu.png");
+        const support::RunResult run = runSession(folder, "frame\nsnapshot menu.png\n",
+                                                  {"--snapshots", "pictures", "--size", "320x180"});
+        EXPECT_EQ(run.exitCode, sim::EXIT_RUN_FAILED);
+        EXPECT_EQ(run.err, prefix + "it is a symbolic link, which is not followed\n");
+        EXPECT_EQ(readFile(folder / "target.txt"), "kept\n");
+    }
+    {
+        const ScratchFolder folder;
+        std::filesystem::create_directory(folder / "pictures");
+        const support::RunResult run =
+            runSession(folder, "frame\nsnapshot menu.png\n",
+                       {"--snapshots", "pictures", "--trace", "pictures/menu.png"});
+        EXPECT_EQ(run.exitCode, sim::EXIT_RUN_FAILED);
+        EXPECT_EQ(run.err, prefix + "it is the file the trace or the recording goes to\n");
+        EXPECT_EQ(splitLines(readFile(folder / "pictures" / "menu.png")),
+                  joined({loadLines(0, 0), passLines(pass(1, 1))}));
+    }
+    {
+        const ScratchFolder folder;
+        const support::RunResult run =
+            runSession(folder, std::string("frame\nsnapshot trace.txt\0.png\n", 31),
+                       {"--snapshots", ".", "--trace", "trace.txt"});
+        EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);
+        EXPECT_EQ(run.err.rfind("test.session:2: ", 0), 0u) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "trace.txt"));
+    }
+}
+
+// A message of the run shows a long name cut short, as the parser's do.
+TEST(KorvandelSim, ARunTimeMessageShowsANameCutShort) {
+    const ScratchFolder folder;
+    const std::string name(300000, 'a');
+    const support::RunResult run = runSession(folder, "frame\nsnapshot " + name + ".png\n",
+                                              {"--snapshots", "pictures", "--size", "320x180"});
+    EXPECT_EQ(run.exitCode, sim::EXIT_RUN_FAILED);
+    EXPECT_EQ(run.err, "korvandel-sim: test.session:2: cannot draw the snapshot '" +
+                           name.substr(0, 60) +
+                           "...' (300004 bytes) in 'pictures': File name too long\n");
+}
+
+TEST(KorvandelSim, ATraceFileThatCannotBeOpenedFailsTheRunBeforeItStarts) {
+    const ScratchFolder folder;
+    const support::RunResult run = runSession(folder, "frame\n", {"--trace", "absent/out.trace"});
+    EXPECT_EQ(run.exitCode, sim::EXIT_RUN_FAILED);
+    EXPECT_EQ(run.err,
+              "korvandel-sim: cannot write the trace file absent/out.trace: No such file or "
+              "directory\n");
+    EXPECT_EQ(run.out, "");
 }
 
 TEST(KorvandelSim, WithoutASnapshotFolderASnapshotDrawsNothing) {

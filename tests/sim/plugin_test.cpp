@@ -163,7 +163,7 @@ TEST_F(PluginTest, HandsEachFramesLinesAndTheSnapshotToTheHooks) {
     run("frame");
     run("snapshot unseen.png");
 
-    EXPECT_EQ(failed, "cannot draw");
+    EXPECT_EQ(failed, "cannot draw the snapshot 'bad.png' in 'pictures': cannot draw");
     EXPECT_EQ(frames,
               (std::vector<std::vector<std::string>>{
                   passLines(pass(1, 101)), passLines(keyPass(2, 102, "119 1 0 0 0", "0 0"))}));
