@@ -115,8 +115,15 @@ DWORD WINAPI watch(void* started) {
         Sleep(WATCH_INTERVAL_MS);
         const ULONGLONG due = deadline.load();
         if (due == DISARMED || GetTickCount64() < due) continue;
-        // The host's thread stops first, so that the trace it writes holds still.
+        // The host's thread stops first, so that the trace it writes holds
+        // still. On a busy machine this thread may have waited long between
+        // reading the deadline and now, while the call came back and others
+        // were made: only a deadline still in force is a hang.
         SuspendThread(hostThread);
+        if (deadline.load() != due) {
+            ResumeThread(hostThread);
+            continue;
+        }
         writePending();
         writeText("korvandel-host: the plug-in did not come back within ");
         writeNumber(writeText, armedSeconds.load());
