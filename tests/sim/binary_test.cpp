@@ -224,21 +224,24 @@ TEST(KorvandelSim, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTh
     struct Case {
         int mode;
         int exitCode;
-        std::string message;
+        std::string message;  // all of it after "PROGRAM: "
     };
     const Case cases[] = {
-        {1, sim::EXIT_CRASHED, "crashed with SIGSEGV in frame 2, running the script"},
-        {3, sim::EXIT_CRASHED, "crashed with SIGABRT in frame 2, running the script"},
-        {6, sim::EXIT_CRASHED, "crashed with SIGSEGV in frame 2, running the script"},
-        {2, sim::EXIT_HUNG, "did not come back within 5 s in frame 2, running the script"},
-        {8, sim::EXIT_REFUSED, "BADC0DE is no native of the game (1 argument pushed)"},
+        {1, sim::EXIT_CRASHED, "the plug-in crashed with SIGSEGV in frame 2, running the script\n"},
+        {3, sim::EXIT_CRASHED, "the plug-in crashed with SIGABRT in frame 2, running the script\n"},
+        {6, sim::EXIT_CRASHED, "the plug-in crashed with SIGSEGV in frame 2, running the script\n"},
+        {2, sim::EXIT_HUNG,
+         "the plug-in did not come back within 5 s in frame 2, running the script\n"},
+        {8, sim::EXIT_REFUSED,
+         "refused in frame 2, running the script: 0x000000000BADC0DE is no native of the game (1 "
+         "argument pushed)\n  the call: 0x000000000BADC0DE 0x0000000000000001\n"},
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
         const support::RunResult run =
             runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\nframe\nframe\n");
         EXPECT_EQ(run.exitCode, c.exitCode) << c.mode << ": " << run.err;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err, "korvandel-sim: " + c.message);
         // Frame 2 is traced up to the call that chose the fault; frame 3 never ran.
         EXPECT_EQ(splitLines(run.out),
                   joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2))}))

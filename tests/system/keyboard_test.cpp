@@ -86,6 +86,7 @@ TEST_F(KeyboardTest, AMessageWithAltHeldCountsAsAnyAndCode254HasARecord) {
     }
 }
 
+// The sanitizer build sees a read of a record one past the table's end.
 TEST_F(KeyboardTest, CodesFrom255UpHaveNoRecord) {
     const DWORD codes[] = {255, 256, 1000, 0xFFFFFFFFu};
     for (DWORD code : codes) {
@@ -93,6 +94,8 @@ TEST_F(KeyboardTest, CodesFrom255UpHaveNoRecord) {
         EXPECT_FALSE(isKeyDown(code)) << code;
         release(code);
         EXPECT_FALSE(isKeyJustUp(code)) << code;
+        resetKeyState(code);
+        EXPECT_FALSE(consumeKeyRelease(code)) << code;
     }
     // Nothing spilled into the records of real keys either.
     for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) {
