@@ -7,7 +7,8 @@
 // IS_CONTROL_PRESSED(0, 999), or else a digit key pressed before, picks a
 // misbehaviour for that frame, and some misbehaviours take a 64-bit value
 // whose high and low halves are the answers to IS_CONTROL_PRESSED(0, 997)
-// and (0, 998).
+// and (0, 998). A counter base from 4242 on picks what its DllMain does
+// wrong.
 #include "host/native_list.h"
 #include "host/platform.h"
 #include "sim/session/session.h"
