@@ -94,12 +94,18 @@ void describeOptions(CLI::App& app, Options& options) {
     app.allow_windows_style_options(false);
     CLI::Option* session =
         app.add_option("SESSION", options.session, "the session file to run")->option_text("");
+    // An empty name is no file nor folder, and no way to say "here".
+    const auto named = [](const std::string& name) {
+        return name.empty() ? std::string("an empty name names nothing") : std::string();
+    };
     app.add_option("--trace", options.trace, "write the trace to FILE, not to standard output")
-        ->option_text("FILE");
+        ->option_text("FILE")
+        ->check(named);
     app.add_flag("--names", options.names, "trace each native by its name in place of its hash");
     CLI::Option* snapshots = app.add_option("--snapshots", options.snapshots,
                                             "draw the pictures of `snapshot` into DIR (Linux only)")
-                                 ->option_text("DIR");
+                                 ->option_text("DIR")
+                                 ->check(named);
     app.add_option_function<std::string>(
            "--size",
            [&options](const std::string& size) {
@@ -259,7 +265,8 @@ int main(int argc, char** argv) {
     if (options->trace) {
         output = std::fopen(options->trace->c_str(), "wb");
         if (output == nullptr) {
-            std::cerr << PROGRAM << ": cannot write the trace file " << *options->trace << '\n';
+            std::cerr << PROGRAM << ": cannot write the trace file " << *options->trace << ": "
+                      << std::strerror(errno) << '\n';
             return sim::EXIT_RUN_FAILED;
         }
     }
@@ -277,7 +284,7 @@ int main(int argc, char** argv) {
     for (const sim::Command& command : session.commands) {
         if (const std::string error = sim::execute(session, command); !error.empty()) {
             failRun(sim::EXIT_RUN_FAILED,
-                    options->session + ":" + std::to_string(command.line) + ": " + error);
+                    options->session + ":" + std::to_string(command.line()) + ": " + error);
         }
     }
     // A session without unload ends with the system still loaded, as the

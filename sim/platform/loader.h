@@ -15,6 +15,12 @@ void* symbol(void* library, const char* name);
 // where the host must call it, as on POSIX, whose loader knows no DLL entry.
 extern const bool PLATFORM_CALLS_ENTRY;
 
+// Why a library whose DllMain returned FALSE for the process attach is not
+// loaded, as Windows's loader refuses it (and gives it the detach at once).
+inline std::string attachRefused(const std::string& path) {
+    return "cannot load " + path + ": its DllMain returned FALSE for the process attach";
+}
+
 // Frees the library and checks that it is no longer in the process, so that
 // a new load starts from its load-time state. Returns what went wrong, or an
 // empty text.

@@ -111,7 +111,11 @@ bool bindReplacements(HMODULE module) {
 void* open(const std::string& path, std::string& error) {
     HMODULE module = LoadLibraryA(path.c_str());
     if (module == nullptr) {
-        error = "cannot load " + path + ": " + lastError();
+        // The error of an entry that returned FALSE, the library's own or,
+        // less likely, that of a library it imports.
+        error = GetLastError() == ERROR_DLL_INIT_FAILED
+                    ? attachRefused(path)
+                    : "cannot load " + path + ": " + lastError();
         return nullptr;
     }
     if (!bindReplacements(module)) {

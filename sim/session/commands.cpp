@@ -24,30 +24,9 @@ namespace {
 using codec::Token;
 using Tokens = std::span<const Token>;
 
-// A message shows at most this much of a word, however long the line.
-constexpr std::size_t SHOWN_BYTES = 60;
-
-// A word as a message shows it, between `mark`s: each byte outside printable
-// ASCII as \xNN, and a word longer than SHOWN_BYTES cut there, with an
-// ellipsis and its whole length.
-std::string shown(std::string_view word, std::string_view mark = "") {
-    std::string text(mark);
-    for (const char c : word.substr(0, SHOWN_BYTES)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            text += c;
-            continue;
-        }
-        constexpr char HEX[] = "0123456789ABCDEF";
-        text += "\\x";
-        text += HEX[byte >> 4];
-        text += HEX[byte & 0xF];
-    }
-    if (word.size() <= SHOWN_BYTES) return text.append(mark);
-    return text.append("...").append(mark).append(" (" + std::to_string(word.size()) + " bytes)");
+std::string quote(const Token& token) {
+    return token.quoted ? "a text" : codec::shownWord(token.raw, "'");
 }
-
-std::string quote(const Token& token) { return token.quoted ? "a text" : shown(token.raw, "'"); }
 
 bool isWord(const Token& token, std::string_view word) {
     return !token.quoted && token.raw == word;
@@ -175,12 +154,12 @@ std::string readAnswer(Tokens tokens, Command& command, ParsedSession& session) 
     const native::Signature* native =
         named ? findNative(tokens[1].raw) : findNative(hash->magnitude);
     if (native == nullptr) {
-        return name + ": unknown native " + shown(tokens[1].raw);
+        return name + ": unknown native " + codec::shownWord(tokens[1].raw);
     }
     Answer answer;
     answer.hash = native->hash;
-    const std::string label =
-        name + " " + shown(tokens[1].raw) + (named ? "" : " (" + std::string(native->name) + ")");
+    const std::string label = name + " " + codec::shownWord(tokens[1].raw) +
+                              (named ? "" : " (" + std::string(native->name) + ")");
 
     std::size_t equals = 2;
     while (equals < tokens.size() && !isWord(tokens[equals], "=")) {
@@ -280,9 +259,10 @@ std::string readModel(Tokens tokens, Command& command, ParsedSession&) {
     return "model takes on, off, human or animal";
 }
 
+// A NUL would end the name where the file system reads it.
 bool isSnapshotFile(std::string_view file) {
     return file.size() > 4 && file.ends_with(".png") &&
-           file.find_first_of("/\\") == std::string_view::npos;
+           file.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 std::string readSnapshot(Tokens tokens, Command& command, ParsedSession& session) {
@@ -290,7 +270,8 @@ std::string readSnapshot(Tokens tokens, Command& command, ParsedSession& session
     const std::string file =
         tokens[1].quoted ? codec::decodeText(tokens[1].raw) : std::string(tokens[1].raw);
     if (!isSnapshotFile(file)) {
-        return "snapshot: expected a file name ending in .png without a folder, got " +
+        return "snapshot: expected a file name ending in .png without a folder or a NUL byte, "
+               "got " +
                quote(tokens[1]);
     }
     command.value = nextRow(session.fileNames.size());
@@ -367,7 +348,7 @@ const char* brokenAnswer(const ParsedSession& session, const Command& command) {
 const char* brokenSnapshot(const ParsedSession& session, const Command& command) {
     return isSnapshotFile(session.fileName(command))
                ? nullptr
-               : "a snapshot names a .png file without a folder";
+               : "a snapshot names a .png file without a folder or a NUL byte";
 }
 
 const char* brokenModel(const ParsedSession&, const Command& command) {

@@ -50,16 +50,25 @@ struct Answer {
 // One command in 12 bytes, so that a long session stays small: what a
 // command needs beyond one number is a row of one of the session's tables.
 struct Command {
-    int line = 0;
+    // Its line's number, in 48 bits: more lines than a machine holds.
+    std::uint64_t line() const { return lineLow | std::uint64_t{lineHigh} << 32; }
+    void setLine(std::uint64_t number) {
+        lineLow = static_cast<std::uint32_t>(number);
+        lineHigh = static_cast<std::uint16_t>(number >> 32);
+    }
+
+    std::uint32_t lineLow = 0;
     // What its row reads into it: a number, or the row of the session's table
     // that the command row names (CommandRow::table).
     std::uint32_t value = 0;
+    std::uint16_t lineHigh = 0;
     std::uint8_t row = 0;  // its row in the command table (commands.h)
     bool up = false;       // Key: a release
 };
+static_assert(sizeof(Command) == 12);
 
 struct SessionError {
-    int line = 0;
+    std::uint64_t line = 0;
     std::string message;
 };
 

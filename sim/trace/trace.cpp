@@ -15,6 +15,10 @@
 #include <cstring>
 #include <utility>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace sim {
 namespace {
 
@@ -214,6 +218,21 @@ const PendingTrace* recording = nullptr;
 void setPendingRecording(const PendingTrace* pending) { recording = pending; }
 
 PendingTrace pendingRecording() { return recording == nullptr ? PendingTrace{} : *recording; }
+
+bool isTraceOrRecording([[maybe_unused]] const std::string& path) {
+#ifndef _WIN32
+    struct stat target {};
+    if (stat(path.c_str(), &target) != 0) return false;
+    for (std::FILE* stream : {trace().output, pendingRecording().output}) {
+        struct stat open {};
+        if (stream != nullptr && fstat(fileno(stream), &open) == 0 &&
+            open.st_dev == target.st_dev && open.st_ino == target.st_ino) {
+            return true;
+        }
+    }
+#endif
+    return false;
+}
 
 void beginTraceFrame(std::uint64_t frame) {
     Trace& t = trace();

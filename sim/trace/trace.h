@@ -48,6 +48,10 @@ PendingTrace pendingTrace();
 void setPendingRecording(const PendingTrace* recording);
 PendingTrace pendingRecording();
 
+// Whether the file at `path` is the one the trace or the recording goes to,
+// which a picture must not overwrite. Pictures are drawn on Linux alone.
+bool isTraceOrRecording(const std::string& path);
+
 // ---- Writing lines, for the host ------------------------------------------
 
 // Lines from now on begin with `frame`, and frameLines starts afresh.

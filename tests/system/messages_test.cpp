@@ -14,7 +14,7 @@ struct FormatCase {
     std::size_t capacity;
     const char* format;
     const char* text;
-    const char* expected;
+    const char* expected;  // none: nothing written
 };
 
 const FormatCase FORMAT_CASES[] = {
@@ -33,6 +33,7 @@ const FormatCase FORMAT_CASES[] = {
     {"a format longer than the buffer", 8, "Game Version: %s", "1", "Game Ve"},
     {"a text is not read as a format", 32, "Game Version: %s", "%s%n%x", "Game Version: %s%n%x"},
     {"capacity 1", 1, "Game Version: %s", "1", ""},
+    {"capacity 0 writes nothing, not even the end", 0, "Game Version: %s", "1", nullptr},
 };
 
 TEST_F(MessagesTest, FormatMessageIsBoundedAndAlwaysTerminated) {
@@ -41,7 +42,9 @@ TEST_F(MessagesTest, FormatMessageIsBoundedAndAlwaysTerminated) {
         char buffer[300];
         std::memset(buffer, 'X', sizeof buffer);
         formatMessage(buffer, c.capacity, c.format, c.text);
-        EXPECT_STREQ(buffer, c.expected);
+        if (c.expected != nullptr) {
+            EXPECT_STREQ(buffer, c.expected);
+        }
         for (std::size_t i = c.capacity; i < sizeof buffer; ++i) {
             ASSERT_EQ(buffer[i], 'X') << "byte " << i << " written beyond the capacity";
         }

@@ -12,7 +12,8 @@ namespace {
 class PagesTest : public SystemTest {};
 
 // Every page id, known or not, on rows that lie inside and outside the
-// window and past the page's end.
+// window and past the page's end (the sanitizer build sees a read of the
+// page table one past its end).
 TEST_F(PagesTest, EveryPageAddsTheRowsOfItsCount) {
     const std::uint16_t currents[] = {1, 6, 20, 457};
     int pages = 0;
