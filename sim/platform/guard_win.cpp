@@ -107,6 +107,26 @@ void onAbort(int) {
     endRun(sim::EXIT_CRASHED);
 }
 
+// How often the host's thread is let go on to finish writing a block of the
+// trace, a millisecond each time, before it is stopped wherever it is.
+constexpr int STOP_TRIES = 2000;
+
+// SuspendThread only asks for the stop; asking for the thread's context
+// waits until it has stopped, so that no line is written after it. Stopped
+// inside the writing of a block, the host would leave part of it written
+// and all of it still pending: it is let go on until the block is out.
+void stopHostThread() {
+    for (int tries = 0;; ++tries) {
+        SuspendThread(hostThread);
+        CONTEXT context = {};
+        context.ContextFlags = CONTEXT_CONTROL;
+        GetThreadContext(hostThread, &context);
+        if (!sim::traceBlockGoingOut() || tries == STOP_TRIES) return;
+        ResumeThread(hostThread);
+        Sleep(1);
+    }
+}
+
 // The host's thread may be the one that hangs, so the deadline is watched
 // from a thread of its own.
 DWORD WINAPI watch(void* started) {
@@ -119,7 +139,7 @@ DWORD WINAPI watch(void* started) {
         // still. On a busy machine this thread may have waited long between
         // reading the deadline and now, while the call came back and others
         // were made: only a deadline still in force is a hang.
-        SuspendThread(hostThread);
+        stopHostThread();
         if (deadline.load() != due) {
             ResumeThread(hostThread);
             continue;
@@ -171,7 +191,7 @@ void refuseFromThread(const std::string& fault) {
     static std::atomic_flag refusing = ATOMIC_FLAG_INIT;
     if (!refusing.test_and_set()) {
         // The host's thread stops first, so that the trace it writes holds still.
-        if (installed) SuspendThread(hostThread);
+        if (installed) stopHostThread();
         writePending();
         writeText("korvandel-host: refused");
         writeWhere(writeText);

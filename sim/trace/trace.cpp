@@ -9,6 +9,7 @@
 #include "src/host/native_list.h"
 
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -42,6 +43,7 @@ struct Trace {
     bool keepFrame = false;
     codec::FloatTexts floatTexts;
     std::string writeError;  // the first failed write; nothing is written after it
+    std::atomic<bool> blockGoingOut{false};
     std::vector<std::string> recorded;
     std::vector<std::string> frame;
 
@@ -65,6 +67,7 @@ void noteWriteError(Trace& t) {
 void writePendingLines(Trace& t) {
     if (t.output == nullptr || t.lineStart == 0) return;
     if (t.writeError.empty()) {
+        t.blockGoingOut.store(true);
         errno = 0;
         if (std::fwrite(t.pending.view().data(), 1, t.lineStart, t.output) != t.lineStart ||
             std::fflush(t.output) != 0) {
@@ -73,6 +76,7 @@ void writePendingLines(Trace& t) {
     }
     t.pending.dropFront(t.lineStart);
     t.lineStart = 0;
+    t.blockGoingOut.store(false);
 }
 
 // The frame number and a blank that begin a line. This and endLine run for
@@ -204,6 +208,8 @@ std::string closeTrace() {
 }
 
 const std::string& traceError() { return trace().writeError; }
+
+bool traceBlockGoingOut() { return trace().blockGoingOut.load(); }
 
 PendingTrace pendingTrace() {
     const Trace& t = trace();

@@ -40,6 +40,9 @@ struct PendingTrace {
     std::FILE* output = nullptr;
 };
 PendingTrace pendingTrace();
+// Whether the host is writing a block of those lines out just now: a handler
+// that stopped it there would write part of the block twice.
+bool traceBlockGoingOut();
 
 // Beside the trace, the live window's recording: its complete lines not yet
 // written out and their stream, which the same handlers write out after the
