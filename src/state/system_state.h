@@ -22,7 +22,9 @@ struct MenuState {
     MenuId currentMenu;           // page shown; MENU_CLOSED while closed
     std::uint16_t currentOption;  // highlighted row, from 1, in drawing order
     std::uint16_t optionCount;    // rows the page drew in its latest pass
-    std::uint16_t optionCounter;  // rows drawn so far in the running pass
+    // Rows drawn so far in the running pass; after a page change, the
+    // entered page's rows.
+    std::uint16_t optionCounter;
     bool optionPressed;           // the highlighted option row was activated
     std::int32_t pendingMenu;     // page to enter after this pass; 0 = none
     std::int16_t stackTop;        // pages saved, and the index of the top entry
