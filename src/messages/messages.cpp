@@ -43,9 +43,10 @@ std::size_t formatMessage(char* buffer, std::size_t capacity, std::string_view f
     if (mark == std::string_view::npos) {
         append(buffer, capacity, length, format);
     } else {
-        append(buffer, capacity, length, format.substr(0, mark));
+        // Pieces made by hand: substr would bring in its exception's code.
+        append(buffer, capacity, length, {format.data(), mark});
         if (text != nullptr) append(buffer, capacity, length, text);
-        append(buffer, capacity, length, format.substr(mark + 2));
+        append(buffer, capacity, length, {format.data() + mark + 2, format.size() - mark - 2});
     }
     buffer[length] = '\0';
     return length;
