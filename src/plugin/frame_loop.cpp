@@ -18,7 +18,7 @@ void runFramePass() {
         return;
     }
     drawCurrentPage();
-    if (menuState.pendingMenu != 0) applyPendingMenu();
+    if (menuState.pendingMenu != 0) applyPendingMenu(pageRowCount);
     handleNavigation(isListPage);
 }
 

@@ -4,6 +4,7 @@
 #include "scenarios/catalogue.h"
 
 #include "scenarios/start_reasons.h"
+#include "state/system_state.h"
 
 #include <cstring>
 #include <iterator>

@@ -10,7 +10,8 @@ void stopScenario();
 
 // In the first frame at least a second after a start, whether the
 // character is using a scenario; when it is not, the player is told the
-// scenario did not start. Called every frame, open menu or closed.
+// scenario did not start, in the message made at the start. Called every
+// frame, open menu or closed.
 void checkScenarioStarted();
 
 // "~r~Did not start: ~s~NAME", and the reason where the data knows one;

@@ -22,10 +22,12 @@ struct MenuState {
     MenuId currentMenu;           // page shown; MENU_CLOSED while closed
     std::uint16_t currentOption;  // highlighted row, from 1, in drawing order
     std::uint16_t optionCount;    // rows the page drew in its latest pass
-    std::uint16_t optionCounter;  // rows drawn so far in the running pass
-    bool optionPressed;           // the highlighted option row was activated
-    std::int32_t pendingMenu;     // page to enter after this pass; 0 = none
-    std::int16_t stackTop;        // pages saved, and the index of the top entry
+    // Rows drawn so far in the running pass; after a page change, the
+    // entered page's rows.
+    std::uint16_t optionCounter;
+    bool optionPressed;        // the highlighted option row was activated
+    std::int32_t pendingMenu;  // page to enter after this pass; 0 = none
+    std::int16_t stackTop;     // pages saved, and the index of the top entry
     std::int32_t stackMenus[MENU_STACK_CAPACITY];
     std::int32_t stackOptions[MENU_STACK_CAPACITY];
     float rowY;   // y of the row laid out last; 0 when hidden
@@ -70,11 +72,16 @@ struct HeldScroll {
     HeldDirection down;
 };
 
+// The longest "Did not start" message of the catalogue and its NUL; the
+// catalogue checks it against its names at compile time.
+constexpr std::size_t DID_NOT_START_CAPACITY = 123;
+
 // The scenario started last, still to be checked for having started.
 struct StartCheck {
-    const char* scenario;     // null when no check is pending
-    std::uint32_t from;       // the tick of its start
-    bool withEntryAnimation;  // some types have none, which the reason names
+    // What the check tells the player when the start did not take, made
+    // when the scenario was started; empty when no check is pending.
+    char message[DID_NOT_START_CAPACITY];
+    std::uint32_t from;  // the tick of its start
 };
 
 // A key's last message, as the key table holds it (input/keyboard.h).
@@ -126,7 +133,7 @@ constexpr SystemState SYSTEM_STATE_AT_LOAD = {
     .keyBindings = {},
     .menuSettings = {.fastScrolling = false},
     .heldScroll = {},
-    .startCheck = {.scenario = nullptr, .from = 0, .withEntryAnimation = false},
+    .startCheck = {.message = {}, .from = 0},
     .reportedRelease = {},
     .linkLabel = {},
 };
