@@ -275,8 +275,9 @@ int main(int argc, char** argv) {
     }
     if (options->model) sim::runLine("model on");
     for (const sim::Command& command : session.commands) {
-        if (const std::string error = sim::execute(session, command); !error.empty()) {
-            failRun(sim::EXIT_RUN_FAILED,
+        int exitCode = sim::EXIT_RUN_FAILED;
+        if (const std::string error = sim::execute(session, command, &exitCode); !error.empty()) {
+            failRun(exitCode,
                     options->session + ":" + std::to_string(command.line) + ": " + error);
         }
     }

@@ -135,10 +135,12 @@ inline void startScenarioAtPosition(int character, const char* scenario, float x
 inline void displayOnscreenKeyboard(int keyboardType, const char* titleLabel,
                                     const char* description, const char* startingText,
                                     int maxLength) {
-    invokeNative<Id::DISPLAY_ONSCREEN_KEYBOARD>(keyboardType, titleLabel, description,
-                                                startingText, "", "", "", maxLength);
+    invokeNative<Id::DISPLAY_ONSCREEN_KEYBOARD>(keyboardType, titleLabel, description, startingText,
+                                                "", "", "", maxLength);
 }
-inline int updateOnscreenKeyboard() { return resultInt(invokeNative<Id::UPDATE_ONSCREEN_KEYBOARD>()); }
+inline int updateOnscreenKeyboard() {
+    return resultInt(invokeNative<Id::UPDATE_ONSCREEN_KEYBOARD>());
+}
 // Null unless the update of the same frame answered done.
 inline const char* onscreenKeyboardResult() {
     return resultText(invokeNative<Id::GET_ONSCREEN_KEYBOARD_RESULT>());
