@@ -204,6 +204,8 @@ std::optional<Keyboard> keyboard() {
     return w.keyboard;
 }
 
+bool keyboardEditing() { return editing(); }
+
 bool finishKeyboard(std::string_view text) {
     if (!editing()) return false;
     World& w = world();

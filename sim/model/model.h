@@ -49,6 +49,8 @@ std::optional<Keyboard> keyboard();
 // answers done (1) or cancelled (2), once. False when no keyboard is open or
 // it is already done or cancelled.
 bool finishKeyboard(std::string_view text);
+// Whether the keyboard is open and neither done nor cancelled yet.
+bool keyboardEditing();
 bool cancelKeyboard();
 // One character more, while there is room; the last one less.
 bool typeIntoKeyboard(char character);
