@@ -123,7 +123,10 @@ void describeOptions(CLI::App& app, Options& options) {
                                        "in place of a session; the system reads ./Korvandel.ini "
                                        "of the working directory, where `[Menu]` with "
                                        "`Fast Scrolling=1` makes held Up and Down repeat and "
-                                       "Left and Right jump 14 rows on the lists");
+                                       "Left and Right jump 14 rows on the lists, and "
+                                       "`Search=1` adds the search; while the game's on-screen "
+                                       "keyboard is open, typed characters, Backspace, Enter "
+                                       "(done) and Escape (cancel) go to it");
     CLI::Option* noModel =
         app.add_flag("--no-model", options.noModel, "the window without the game model")
             ->excludes(model);
