@@ -51,7 +51,7 @@ static_assert(linksLeadToPages(), "every link leads to a page of the table");
 
 constexpr bool actionsStandBeforeALink() {
     for (const Page& page : PAGES) {
-        if (page.action.shown == nullptr) continue;
+        if (page.action.label == nullptr) continue;
         bool found = false;
         for (std::size_t i = 0; i < linkCount(page); ++i)
             found |= page.links[i] == page.action.before;

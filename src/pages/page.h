@@ -18,7 +18,7 @@ constexpr std::size_t MAX_PAGE_LINKS = 8;
 struct PageAction {
     const char* label;
     RowAction action;
-    const bool* shown;  // null: a page with no such row
+    const bool* shown;  // null, with a null label: a page with no such row
     MenuId before;
 };
 
