@@ -8,12 +8,15 @@
 #include "menu/scrolling.h"
 #include "null_host.h"
 #include "pages/page_table.h"
+#include "pages/search.h"
 #include "plugin/frame_loop.h"
 #include "plugin/reset.h"
 #include "scenarios/catalogue.h"
 #include "scenarios/playback.h"
 
 #include <cstdint>
+
+#include <string_view>
 
 struct PageCase {
     const char* name;
@@ -26,6 +29,8 @@ struct PageCase {
     // 0: the frame is held to the ratio over its floor; else to this many
     // instructions.
     unsigned maxInstructions;
+    // With the search on and this text's results, or null: the search off.
+    const char* search = nullptr;
 };
 
 // Down held by its key with fast scrolling on, its next repeat due, from
@@ -59,6 +64,9 @@ inline constexpr PageCase PAGE_CASES[] = {
     // of the state around it cost more than half of that whatever the code,
     // so the closed frame is held to a count of its own.
     {"closed", MENU_CLOSED, 0, nullptr, 0, 100},
+    {"main/search", MENU_MAIN, 1, nullptr, 0, 0, "seat"},
+    {"results/row1", MENU_RESULTS, 1, nullptr, 0, 0, "seat"},
+    {"results/row116", MENU_RESULTS, 116, nullptr, 0, 0, "seat"},
 };
 
 inline void arrangeFrame(const PageCase& page) {
@@ -71,6 +79,10 @@ inline MenuState openPage(const PageCase& page) {
     nullhost::reset();
     resetSystem();
     menuState.showWelcome = false;
+    if (page.search != nullptr) {
+        menuSettings.search = true;
+        findScenarios(page.search, std::string_view(page.search).size(), searchState.results);
+    }
     menuState.currentMenu = page.menu;
     if (page.menu != MENU_MAIN && page.menu != MENU_CLOSED) {
         pushMenu(MENU_MAIN, 3);

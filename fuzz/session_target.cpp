@@ -19,6 +19,7 @@ std::size_t tableSize(const sim::ParsedSession& session, sim::CommandTable table
         case sim::CommandTable::KeyMessages: return session.keyMessages.size();
         case sim::CommandTable::Answers: return session.answers.size();
         case sim::CommandTable::FileNames: return session.fileNames.size();
+        case sim::CommandTable::TypedTexts: return session.typedTexts.size();
     }
     return 0;
 }

@@ -12,10 +12,14 @@ cmake --build --preset dev --target korvandel-sim Korvandel korvandel-contact-sh
 
 build/bin/korvandel-sim sessions/demo.session --names
 
+# The tour runs beside the players' sample settings, which switch the
+# search on.
 out=out/tour
 rm -rf "$out"
 mkdir -p "$out"
-build/bin/korvandel-sim sessions/tour.session --names --trace "$out/trace.txt" --snapshots "$out"
+cp packaging/Korvandel.ini "$out/"
+(cd "$out" && ../../build/bin/korvandel-sim ../../sessions/tour.session --names \
+  --trace trace.txt --snapshots .)
 build/bin/korvandel-contact-sheet "$out/contact-sheet.png" "$out"/[0-9]*.png
 echo
 echo "The tour's pictures, its trace and contact-sheet.png are in $(pwd)/$out"

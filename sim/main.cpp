@@ -129,7 +129,10 @@ void describeOptions(CLI::App& app, Options& options) {
                                        "in place of a session; the system reads ./Korvandel.ini "
                                        "of the working directory, where `[Menu]` with "
                                        "`Fast Scrolling=1` makes held Up and Down repeat and "
-                                       "Left and Right jump 14 rows on the lists");
+                                       "Left and Right jump 14 rows on the lists, and "
+                                       "`Search=1` adds the search; while the game's on-screen "
+                                       "keyboard is open, typed characters, Backspace, Enter "
+                                       "(done) and Escape (cancel) go to it");
     CLI::Option* noModel =
         app.add_flag("--no-model", options.noModel, "the window without the game model")
             ->excludes(model);
@@ -282,9 +285,9 @@ int main(int argc, char** argv) {
     }
     if (options->model) sim::runLine("model on");
     for (const sim::Command& command : session.commands) {
-        if (const std::string error = sim::execute(session, command); !error.empty()) {
-            failRun(sim::EXIT_RUN_FAILED,
-                    options->session + ":" + std::to_string(command.line()) + ": " + error);
+        int exitCode = sim::EXIT_RUN_FAILED;
+        if (const std::string error = sim::execute(session, command, &exitCode); !error.empty()) {
+            failRun(exitCode, options->session + ":" + std::to_string(command.line()) + ": " + error);
         }
     }
     // A session without unload ends with the system still loaded, as the

@@ -17,13 +17,14 @@ inline constexpr int EXIT_CRASHED = 3;
 inline constexpr int EXIT_HUNG = 4;
 inline constexpr int EXIT_REFUSED = 5;
 inline constexpr int EXIT_LEAKED = 6;
+inline constexpr int EXIT_NO_KEYBOARD = 7;
 
 struct ExitCode {
     int code;
     std::string meaning;  // one line
 };
 
-inline std::array<ExitCode, 7> exitCodes() {
+inline std::array<ExitCode, 8> exitCodes() {
     return {{
         {EXIT_SESSION_RAN, "the session ran to its end"},
         {EXIT_RUN_FAILED,
@@ -48,6 +49,10 @@ inline std::array<ExitCode, 7> exitCodes() {
          "functions from a thread of the plug-in's own, at any time; the message names the "
          "frame, what the host was doing, the call (a native by name and hash) and the counts"},
         {EXIT_LEAKED, "sanitizer builds only: LeakSanitizer found a leak at the end of the run"},
+        {EXIT_NO_KEYBOARD,
+         "a session line typed into or cancelled the game's on-screen keyboard while none was "
+         "open (the game model opens one when the plug-in displays it): the message names the "
+         "line, and the run ends there"},
     }};
 }
 

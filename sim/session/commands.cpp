@@ -279,6 +279,14 @@ std::string readSnapshot(Tokens tokens, Command& command, ParsedSession& session
     return {};
 }
 
+std::string readType(Tokens tokens, Command& command, ParsedSession& session) {
+    if (tokens.size() != 2 || !tokens[1].quoted) return "type takes one quoted text";
+    const std::string text = codec::decodeText(tokens[1].raw);
+    command.value = nextRow(session.typedTexts.size());
+    session.typedTexts.emplace_back(session.texts.add(text), text.size());
+    return {};
+}
+
 // ---- What a command does --------------------------------------------------
 
 std::string runFrame(const ParsedSession&, const Command& command) {
@@ -317,6 +325,18 @@ std::string runUnload(const ParsedSession&, const Command&) { return unload(); }
 
 std::string runSnapshot(const ParsedSession& session, const Command& command) {
     return takeSnapshot(session.fileName(command));
+}
+
+constexpr const char* NO_KEYBOARD =
+    "no on-screen keyboard is open (the game model opens one when the plug-in displays it)";
+
+std::string runType(const ParsedSession& session, const Command& command) {
+    return model::finishKeyboard(session.typedText(command)) ? std::string()
+                                                             : std::string("type: ") + NO_KEYBOARD;
+}
+
+std::string runCancel(const ParsedSession&, const Command&) {
+    return model::cancelKeyboard() ? std::string() : std::string("cancel: ") + NO_KEYBOARD;
 }
 
 std::string runModel(const ParsedSession&, const Command& command) {
@@ -383,6 +403,13 @@ constexpr CommandRow COMMANDS[] = {
      "with it on); `off`: no longer; `animal` / `human`: the model's character is an animal / a "
      "human (a human to start with), and the model answers",
      readModel, runModel, brokenModel},
+    {"type", "TEXT",
+     "the open on-screen keyboard's text becomes TEXT (a quoted text, cut to the length the "
+     "keyboard takes), and the keyboard is done: its next update answers 1 and its result is "
+     "TEXT",
+     readType, runType, nullptr, TypedTexts, false, EXIT_NO_KEYBOARD},
+    {"cancel", "", "the open on-screen keyboard is cancelled: its next update answers 2", takesNone,
+     runCancel, nullptr, None, false, EXIT_NO_KEYBOARD},
 };
 
 }  // namespace

@@ -84,6 +84,10 @@ std::string_view ParsedSession::fileName(const Command& command) const {
     return fileNames[command.value];
 }
 
+std::string_view ParsedSession::typedText(const Command& command) const {
+    return typedTexts[command.value];
+}
+
 ParsedSession parseSession(std::string_view text) {
     ParsedSession session;
     Tokens tokens;
@@ -115,9 +119,13 @@ ParsedSession parseSession(std::string_view text) {
     return session;
 }
 
-std::string execute(const ParsedSession& session, const Command& command) {
+std::string execute(const ParsedSession& session, const Command& command, int* exitCode) {
     std::string error = commandRow(command).run(session, command);
-    if (error.empty()) error = traceError();
+    if (exitCode != nullptr) *exitCode = commandRow(command).failureExit;
+    if (error.empty()) {
+        error = traceError();
+        if (exitCode != nullptr) *exitCode = EXIT_RUN_FAILED;
+    }
     return error;
 }
 

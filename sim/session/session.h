@@ -93,11 +93,13 @@ struct ParsedSession {
     const Answer& answer(const Command& command) const;
     std::span<const ArgPattern> arguments(const Answer& answer) const;  // one per argument
     std::string_view fileName(const Command& command) const;
+    std::string_view typedText(const Command& command) const;
 
     std::deque<KeyMessage> keyMessages;
     std::deque<Answer> answers;  // never moved, so the host keeps their addresses
     std::vector<ArgPattern> patterns;
-    std::deque<std::string_view> fileNames;  // whole, though a word may hold a NUL byte
+    std::deque<std::string_view> fileNames;   // whole, though a word may hold a NUL byte
+    std::deque<std::string_view> typedTexts;  // the same
     TextStore texts;
 };
 
@@ -106,8 +108,9 @@ ParsedSession parseSession(std::string_view text);
 
 // Carries out one command of `session`. The answers it sets are the
 // session's own: it outlives them (until the host's reset). Returns what went
-// wrong, or an empty text.
-std::string execute(const ParsedSession& session, const Command& command);
+// wrong, or an empty text; `exitCode`, when given, gets the exit code that
+// ends the run for it.
+std::string execute(const ParsedSession& session, const Command& command, int* exitCode = nullptr);
 
 // Reads one session line and carries it out, in a session of such lines
 // that lives as long as the process. Returns what is wrong with the line or

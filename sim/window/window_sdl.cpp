@@ -158,6 +158,9 @@ private:
 };
 
 struct Live {
+    // Keys pressed while the game's on-screen keyboard was open: their
+    // releases go to it too, not to the system.
+    std::array<bool, SDL_NUM_SCANCODES> keyboardKeys{};
     SDL_Window* window = nullptr;
     SDL_Surface* canvas = nullptr;  // the frame as the renderer draws it
     std::vector<SDL_GameController*> controllers;
@@ -177,7 +180,42 @@ std::string keyMessage(const keymap::WindowsKey& key, const SDL_KeyboardEvent& e
            (up ? "1" : "0");
 }
 
+// A key for the game's on-screen keyboard while it is open: Backspace takes
+// the last character back, Enter finishes the text and Escape cancels it,
+// both recorded as the session's commands; the characters come as text.
+bool readKeyboardKey(Live& live, Recorder& recorder, const SDL_KeyboardEvent& event) {
+    const SDL_Scancode code = event.keysym.scancode;
+    if (event.type == SDL_KEYUP) {
+        live.keyboardKeys[code] = false;
+        return true;
+    }
+    live.keyboardKeys[code] = true;
+    switch (code) {
+        case SDL_SCANCODE_BACKSPACE: model::eraseFromKeyboard(); return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: {
+            codec::LineBuffer line;
+            line.append("type ");
+            codec::writeText(line, model::keyboard()->text.c_str());
+            return recorder.perform(std::string(line.view()),
+                                    "Enter: the on-screen keyboard is done");
+        }
+        case SDL_SCANCODE_ESCAPE:
+            return recorder.perform("cancel", "Escape: the on-screen keyboard is cancelled");
+        default: return true;
+    }
+}
+
 bool readKey(Live& live, Recorder& recorder, const SDL_KeyboardEvent& event) {
+    const SDL_Scancode code = event.keysym.scancode;
+    if (model::enabled() && model::keyboardEditing() &&
+        (event.type == SDL_KEYDOWN || live.keyboardKeys[code])) {
+        return readKeyboardKey(live, recorder, event);
+    }
+    if (event.type == SDL_KEYUP && live.keyboardKeys[code]) {
+        live.keyboardKeys[code] = false;
+        return true;
+    }
     const keymap::WindowsKey* key = keymap::find(event.keysym.scancode);
     if (key == nullptr) return true;
     const std::string name = SDL_GetScancodeName(event.keysym.scancode);
@@ -225,6 +263,13 @@ bool readEvents(Live& live, Recorder& recorder) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (!readKey(live, recorder, event.key)) return false;
+                break;
+            // Typed characters, printable ASCII as the game's keyboard
+            // takes, while it is open.
+            case SDL_TEXTINPUT:
+                for (const char* c = event.text.text; *c != '\0'; ++c) {
+                    if (*c >= 0x20 && *c < 0x7F && model::enabled()) model::typeIntoKeyboard(*c);
+                }
                 break;
             case SDL_CONTROLLERDEVICEADDED: addController(live, event.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: removeController(live, event.cdevice.which); break;

@@ -131,6 +131,21 @@ inline void startScenarioAtPosition(int character, const char* scenario, float x
         character, scenario, x, y, z, heading, duration, sittingScenario, skipEntryAnimation);
 }
 
+// The game's on-screen keyboard. The three concatenated texts go empty.
+inline void displayOnscreenKeyboard(int keyboardType, const char* titleLabel,
+                                    const char* description, const char* startingText,
+                                    int maxLength) {
+    invokeNative<Id::DISPLAY_ONSCREEN_KEYBOARD>(keyboardType, titleLabel, description, startingText,
+                                                "", "", "", maxLength);
+}
+inline int updateOnscreenKeyboard() {
+    return resultInt(invokeNative<Id::UPDATE_ONSCREEN_KEYBOARD>());
+}
+// Null unless the update of the same frame answered done.
+inline const char* onscreenKeyboardResult() {
+    return resultText(invokeNative<Id::GET_ONSCREEN_KEYBOARD_RESULT>());
+}
+
 // The game.
 inline const char* gameVersionText() { return resultText(invokeNative<Id::GET_ONLINE_VERSION>()); }
 

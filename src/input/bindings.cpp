@@ -14,8 +14,10 @@ void loadKeyBindings() {
 // Room for the value "1" and one character more, so that a longer value,
 // cut to fit, is not taken for it.
 void loadMenuSettings() {
-    char value[3] = {};
-    GetPrivateProfileStringA(MENU_SETTINGS_SECTION, FAST_SCROLLING_KEY, "", value, sizeof value,
-                             SETTINGS_FILE);
-    menuSettings.fastScrolling = std::strcmp(value, FAST_SCROLLING_ON) == 0;
+    for (const MenuSettingRow& row : MENU_SETTING_ROWS) {
+        char value[3] = {};
+        GetPrivateProfileStringA(MENU_SETTINGS_SECTION, row.name, "", value, sizeof value,
+                                 SETTINGS_FILE);
+        menuSettings.*row.field = std::strcmp(value, MENU_SETTING_ON) == 0;
+    }
 }

@@ -32,9 +32,22 @@ constexpr const char* SETTINGS_SECTION = "Controls";
 void loadKeyBindings();
 
 constexpr const char* MENU_SETTINGS_SECTION = "Menu";
-constexpr const char* FAST_SCROLLING_KEY = "Fast Scrolling";
-// The one value that switches it on; anything else, or none, leaves it off.
-constexpr const char* FAST_SCROLLING_ON = "1";
+
+// One switch of the menu's section: its key and where it goes.
+struct MenuSettingRow {
+    const char* name;
+    bool MenuSettings::*field;
+};
+
+// The switches in the order they are read.
+constexpr MenuSettingRow MENU_SETTING_ROWS[] = {
+    {"Fast Scrolling", &MenuSettings::fastScrolling},
+    {"Search", &MenuSettings::search},
+};
+
+// The one value that switches a setting on; anything else, or none, leaves
+// it off.
+constexpr const char* MENU_SETTING_ON = "1";
 
 // Read as text, not as a number: the key-binding reads are the settings
 // file's only reads that a trace of the stand-in host shows, and so a run

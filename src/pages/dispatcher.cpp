@@ -49,6 +49,18 @@ constexpr bool linksLeadToPages() {
 }
 static_assert(linksLeadToPages(), "every link leads to a page of the table");
 
+constexpr bool actionsStandBeforeALink() {
+    for (const Page& page : PAGES) {
+        if (page.action.label == nullptr) continue;
+        bool found = false;
+        for (std::size_t i = 0; i < linkCount(page); ++i)
+            found |= page.links[i] == page.action.before;
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(actionsStandBeforeALink(), "a page's action row stands before one of its links");
+
 // A drawn page's rows, its own and its links, by id.
 constexpr auto DRAWN_ROWS = [] {
     std::array<std::uint16_t, PAGE_ID_COUNT> rows{};
@@ -73,16 +85,28 @@ void drawCurrentPage() {
     if (page == nullptr) return;
     if (page->draw != nullptr) {
         page->draw(*page);
+    } else if (page->picks != nullptr) {
+        drawPickedListPage(page->title, *page->list, *page->picks, page->play);
     } else {
         drawListPage(page->title, *page->list, page->play);
     }
 }
 
-// A list page's count is its list's length.
+namespace {
+
+bool isActionShown(const PageAction& action) { return action.shown != nullptr && *action.shown; }
+
+}  // namespace
+
+// A list page's count is its list's length, or how many it picks.
 std::uint16_t pageRowCount(MenuId id) {
     const Page* page = findPage(id);
     if (page == nullptr) return 0;
-    return page->list != nullptr ? static_cast<std::uint16_t>(page->list->length) : DRAWN_ROWS[id];
+    if (page->list != nullptr) {
+        return page->picks != nullptr ? page->picks->count
+                                      : static_cast<std::uint16_t>(page->list->length);
+    }
+    return DRAWN_ROWS[id] + (isActionShown(page->action) ? 1 : 0);
 }
 
 bool isListPage(MenuId id) {
@@ -91,8 +115,10 @@ bool isListPage(MenuId id) {
 }
 
 void addPageLinks(const Page& page) {
+    const MenuId actionBefore = isActionShown(page.action) ? page.action.before : MENU_CLOSED;
     for (const MenuId target : page.links) {
         if (target == MENU_CLOSED) return;
+        if (target == actionBefore) addActionRow(page.action.label, page.action.action);
         addOption(LINK_LABELS[PAGE_BY_ID[target] - PAGES].text, noAction, target);
     }
 }

@@ -16,3 +16,14 @@ void drawListPage(const char* title, const ScenarioList& list, RowAction play) {
     }
     skipRows(list.length - visible.last);
 }
+
+void drawPickedListPage(const char* title, const ScenarioList& list, const ListPicks& picks,
+                        RowAction play) {
+    addTitle(title);
+    const RowRange visible = visibleRows(picks.count);
+    skipRows(visible.first);
+    for (std::size_t i = visible.first; i < visible.last; ++i) {
+        addOption(list.entries[picks.rows[i]].label, play, NO_LINK);
+    }
+    skipRows(picks.count - visible.last);
+}

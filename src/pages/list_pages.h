@@ -9,6 +9,10 @@
 // bound to that same list (a row action takes no arguments).
 void drawListPage(const char* title, const ScenarioList& list, RowAction play);
 
+// Row n shows entry picks.rows[n - 1] of `list` and plays it through `play`.
+void drawPickedListPage(const char* title, const ScenarioList& list, const ListPicks& picks,
+                        RowAction play);
+
 // The play operation bound to LIST.
 template <const ScenarioList& LIST>
 void playFrom() {

@@ -13,6 +13,15 @@
 // one more entry of its links.
 constexpr std::size_t MAX_PAGE_LINKS = 8;
 
+// A row of a drawn page that runs an action, placed among its links: before
+// the link to page `before`, while the setting `*shown` is on.
+struct PageAction {
+    const char* label;
+    RowAction action;
+    const bool* shown;  // null, with a null label: a page with no such row
+    MenuId before;
+};
+
 struct Page {
     MenuId id;
     const char* title;
@@ -22,6 +31,10 @@ struct Page {
     // The pages linked to, in row order, each labelled with its title; a
     // MENU_CLOSED ends the list.
     std::array<MenuId, MAX_PAGE_LINKS> links;
+    PageAction action;
     const ScenarioList* list;  // a list page's list
     RowAction play;            // and the play action bound to it
+    // A list page of some entries of its list, which change at run time;
+    // null for one of every entry.
+    const ListPicks* picks;
 };

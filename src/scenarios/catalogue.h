@@ -4,6 +4,7 @@
 #pragma once
 
 #include "scenarios/start_reasons.h"
+#include "state/system_state.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,11 +24,9 @@ extern const ScenarioList allScenarios;
 extern const ScenarioList humanScenarios;
 extern const ScenarioList animalScenarios;
 
-constexpr std::size_t ALL_SCENARIO_COUNT = 457, HUMAN_SCENARIO_COUNT = 111,
-                      ANIMAL_SCENARIO_COUNT = 36;
-
-// The play message is formatted into a fixed buffer sized for this bound.
-constexpr std::size_t MAX_SCENARIO_NAME_LENGTH = 53;
+// The All list's length and the longest name are the state's
+// (ALL_SCENARIO_COUNT, MAX_SCENARIO_NAME_LENGTH), which sizes storage by them.
+constexpr std::size_t HUMAN_SCENARIO_COUNT = 111, ANIMAL_SCENARIO_COUNT = 36;
 
 // The facts of a name of the catalogue's lists; null for any other name.
 const ScenarioFacts* findScenarioFacts(const char* name);

@@ -27,8 +27,10 @@ std::uint32_t tickNow() { return static_cast<std::uint32_t>(GetTickCount()); }
 void playSelectedScenario(const ScenarioList& list) {
     const std::size_t row = menuState.currentOption;
     if (row < 1 || row > list.length) return;
-    const char* name = list.entries[row - 1].scenarioName;
+    playScenario(list.entries[row - 1].scenarioName);
+}
 
+void playScenario(const char* name) {
     const Coordinate position = native::entityPosition(native::playerCharacter(), 1);
     const float heading = native::entityHeading(native::playerCharacter());
     if (!native::entityExists(native::playerCharacter())) return;

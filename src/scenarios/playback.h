@@ -6,6 +6,8 @@
 
 // Plays the entry of `list` for the activated row (menuState.currentOption).
 void playSelectedScenario(const ScenarioList& list);
+// Plays `name` where the character stands, confirms it and checks it later.
+void playScenario(const char* name);
 void stopScenario();
 
 // In the first frame at least a second after a start, whether the

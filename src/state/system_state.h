@@ -57,6 +57,33 @@ struct MenuSettings {
     // Up and Down repeat while held, and Left and Right jump a page on the
     // scenario lists.
     bool fastScrolling;
+    // The main page's "Search" row finds scenarios by a text typed into the
+    // game's on-screen keyboard.
+    bool search;
+};
+
+// The catalogue's sizes that fixed storage here is sized by; the catalogue
+// (scenarios/catalogue.h) is held to them at compile time.
+constexpr std::size_t ALL_SCENARIO_COUNT = 457;
+// The play message is formatted into a fixed buffer sized for this bound.
+constexpr std::size_t MAX_SCENARIO_NAME_LENGTH = 53;
+
+// Some entries of a list, in its order: row n of their page shows entry
+// rows[n - 1] of the list.
+struct ListPicks {
+    std::uint16_t count;
+    std::uint16_t rows[ALL_SCENARIO_COUNT];
+};
+
+// A search's text: as long as the longest name, and its NUL.
+constexpr std::size_t SEARCH_TEXT_CAPACITY = MAX_SCENARIO_NAME_LENGTH + 1;
+
+struct SearchState {
+    // The game's on-screen keyboard is up: the menu is not drawn and takes
+    // no key until the keyboard is answered.
+    bool keyboardOpen;
+    char text[SEARCH_TEXT_CAPACITY];  // the last search's text, as typed
+    ListPicks results;                // its matches, indexes into All
 };
 
 // One direction's hold: the tick at which a frame first found it held, and
@@ -101,6 +128,7 @@ struct SystemState {
     MenuSettings menuSettings;  // read at load
     HeldScroll heldScroll;
     StartCheck startCheck;
+    SearchState search;
     // The record in which isKeyJustUp last found a release, per key, or 0;
     // the script's own, the handler never sees it.
     KeyRecord reportedRelease[KEY_TABLE_SIZE];
@@ -131,9 +159,10 @@ constexpr SystemState SYSTEM_STATE_AT_LOAD = {
             .openKeyAwaitsRelease = false,
         },
     .keyBindings = {},
-    .menuSettings = {.fastScrolling = false},
+    .menuSettings = {.fastScrolling = false, .search = false},
     .heldScroll = {},
     .startCheck = {.message = {}, .from = 0},
+    .search = {.keyboardOpen = false, .text = {}, .results = {}},
     .reportedRelease = {},
     .linkLabel = {},
 };
@@ -145,3 +174,4 @@ inline constexpr MenuState& menuState = systemState.menu;
 inline constexpr KeyBindings& keyBindings = systemState.keyBindings;
 inline constexpr MenuSettings& menuSettings = systemState.menuSettings;
 inline constexpr HeldScroll& heldScroll = systemState.heldScroll;
+inline constexpr SearchState& searchState = systemState.search;

@@ -710,4 +710,27 @@ TEST(DrawPng, ReportsWhatWentWrong) {
     EXPECT_FALSE(std::filesystem::exists(pictureDir() / "zero.png"));
 }
 
+// The game's on-screen keyboard, while it is open: a box over the middle
+// of the screen, its title in white above a light field that holds the
+// text, dark, and a caret after it.
+TEST(KeyboardPicture, TheBoxShowsTheTitleTheTextAndACaret) {
+    const Area title = {0.28, 0.37, 0.45, 0.415};
+    const Area field = {0.30, 0.44, 0.70, 0.47};
+    const Area text = {0.28, 0.44, 0.33, 0.475};
+    Screen screen;
+    const Picture without = draw(screen, T0);
+    EXPECT_EQ(without.count(field, bright), 0);
+
+    screen.game.keyboard = sim::render::KeyboardBox{"Enter Message", ""};
+    const Picture empty = draw(screen, T0);
+    EXPECT_GT(empty.count(title, bright), 0);
+    EXPECT_GT(empty.count(field, bright), empty.enough(field) / 2);
+    screen.game.keyboard->text = "bench";
+    const Picture typed = draw(screen, T0);
+    EXPECT_GT(typed.count(text, dark), empty.count(text, dark)) << "the text in the field";
+    // The caret stands after the text: right of where it stood with none.
+    const Area afterText = {0.33, 0.44, 0.36, 0.475};
+    EXPECT_GT(typed.count(afterText, dark), empty.count(afterText, dark));
+}
+
 }  // namespace

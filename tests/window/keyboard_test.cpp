@@ -282,4 +282,64 @@ TEST_F(WindowTest, FastScrollingWalksALongListWhileAKeyIsHeld) {
     EXPECT_EQ(window.stop(), 0);
 }
 
+// The search, with the keyboard alone: "Search" opens the game's on-screen
+// keyboard, drawn over the scene; typed characters, Backspace and Enter go
+// to it, not to the menu; the results page lists the names holding the
+// text, and its first row plays. The recording holds what was typed, as the
+// session's command, and replays to the live trace.
+TEST_F(WindowTest, ASearchTypedOnTheKeyboardPlaysAResult) {
+    const ScratchFolder folder;
+    support::writeFile(folder / "Korvandel.ini", "[Menu]\nSearch=1\n");
+    Window window(folder);
+    ASSERT_TRUE(window.waitUntilShown());
+    std::uint64_t at = openMenu(window);
+    ASSERT_NE(at, 0u);
+    // Up goes round to "Settings", then "Search".
+    ASSERT_NE(at = stroke(window, "KP_Up", sound("NAV_UP_DOWN"), at), 0u);
+    ASSERT_NE(at = stroke(window, "KP_Up", sound("NAV_UP_DOWN"), at), 0u);
+    ASSERT_NE(at = stroke(window, "KP_Begin", hashText(native::Id::DISPLAY_ONSCREEN_KEYBOARD), at),
+              0u);
+
+    // The text and a stray character, taken back, then Enter.
+    const auto typed = [&](const std::vector<std::string>& words) {
+        std::vector<std::string> arguments = {"xdotool", "windowfocus", "--sync", window.id()};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        return live::tool(arguments).has_value();
+    };
+    ASSERT_TRUE(typed({"type", "benchq"}));
+    ASSERT_TRUE(typed({"key", "BackSpace"}));
+    const std::string done = "type \"bench\"  # Enter: the on-screen keyboard is done";
+    const auto recorded = [&](const std::string& line) {
+        const std::vector<std::string> recording = support::readLines(folder / "record.session");
+        return std::find(recording.begin(), recording.end(), line) != recording.end();
+    };
+    // The box stands over the scene while the player types.
+    const Picture typing = window.screenshot(window.lastFrame(), "typing.png");
+    const Area field = {0.30, 0.43, 0.70, 0.46};
+    EXPECT_GT(typing.count(field, bright), typing.enough(field) / 2) << "the text field";
+    EXPECT_FALSE(blue(typing.at(0.06, 0.108))) << "no menu while the keyboard is up";
+    ASSERT_TRUE(typed({"key", "Return"}));
+    ASSERT_TRUE(live::waitFor([&] { return recorded(done); })) << "Enter was not recorded";
+    ASSERT_NE(at = window.waitForLine(drawnText("PROP_HUMAN_SEAT_BENCH"), at), 0u);
+    ASSERT_NE(at = stroke(window, "KP_Begin",
+                          hashText(native::Id::TASK_START_SCENARIO_AT_POSITION) +
+                              " 1 \"PROP_HUMAN_SEAT_BENCH\"",
+                          at),
+              0u);
+    ASSERT_TRUE(window.waitForFrame(window.lastFrame() + 3));
+    ASSERT_EQ(window.stop(), 0);
+
+    const std::vector<std::string> recording = support::readLines(folder / "record.session");
+    EXPECT_EQ(std::count_if(recording.begin(), recording.end(),
+                            [](const std::string& line) { return line.starts_with("keymsg 66 "); }),
+              0)
+        << "the letters typed went to the keyboard, not to the system";
+    const support::RunResult replay =
+        support::run({{KORVANDEL_SIM_PATH, "record.session", "--plugin", KORVANDEL_PLUGIN_PATH,
+                       "--trace", "replay.txt"},
+                      folder.path()});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_TRUE(window.trace() == support::readLines(folder / "replay.txt"));
+}
+
 }  // namespace

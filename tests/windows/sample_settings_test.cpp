@@ -136,12 +136,12 @@ std::vector<SampleEntry> sampleSection(const std::string& section) {
     return entries;
 }
 
-bool fastScrollingWith(const std::optional<std::string>& text) {
+bool switchedOnWith(const std::optional<std::string>& text, bool MenuSettings::*field) {
     settingsText = text;
-    menuSettings.fastScrolling = !menuSettings.fastScrolling;
+    menuSettings.*field = !(menuSettings.*field);
     loadMenuSettings();
     settingsText.reset();
-    return menuSettings.fastScrolling;
+    return menuSettings.*field;
 }
 
 TEST(SampleSettingsFile, HoldsEveryKeyWithTheSystemsDefault) {
@@ -187,22 +187,27 @@ TEST(SampleSettingsFile, LaptopLayoutSwitchedOnGivesArrowsEnterBackspaceAndAnFKe
               (std::vector<DWORD>{8, 38, 13, 40, 37, 39}));
 }
 
-TEST(SampleSettingsFile, SwitchesFastScrollingOnAndSaysWhatItDoes) {
+TEST(SampleSettingsFile, SwitchesEveryMenuSettingOnAndSaysWhatItDoes) {
     const std::vector<SampleEntry> menu = sampleSection(MENU_SETTINGS_SECTION);
-    ASSERT_EQ(menu.size(), 1u) << "the menu's section holds one setting";
-    EXPECT_EQ(menu[0].key, FAST_SCROLLING_KEY);
-    EXPECT_EQ(menu[0].value, FAST_SCROLLING_ON);
-    EXPECT_NE(menu[0].commentAbove, "");
-    EXPECT_EQ(readSample(KORVANDEL_SAMPLE_INI).size(), std::size(BINDING_ROWS) + 1)
+    ASSERT_EQ(menu.size(), std::size(MENU_SETTING_ROWS)) << "one line a setting, in their order";
+    EXPECT_EQ(readSample(KORVANDEL_SAMPLE_INI).size(),
+              std::size(BINDING_ROWS) + std::size(MENU_SETTING_ROWS))
         << "no keys outside the two sections";
 
     const std::string sample = fileText(KORVANDEL_SAMPLE_INI);
-    EXPECT_TRUE(fastScrollingWith(sample));
-    std::string switchedOff = sample;
-    const std::string line = std::string(FAST_SCROLLING_KEY) + "=" + FAST_SCROLLING_ON;
-    const auto at = switchedOff.find(line);
-    ASSERT_NE(at, std::string::npos);
-    switchedOff.replace(at, line.size(), std::string(FAST_SCROLLING_KEY) + "=0");
-    EXPECT_FALSE(fastScrollingWith(switchedOff));
-    EXPECT_FALSE(fastScrollingWith(std::nullopt)) << "without the file";
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        const MenuSettingRow& row = MENU_SETTING_ROWS[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(menu[i].key, row.name);
+        EXPECT_EQ(menu[i].value, MENU_SETTING_ON);
+        EXPECT_NE(menu[i].commentAbove, "");
+        EXPECT_TRUE(switchedOnWith(sample, row.field));
+        std::string switchedOff = sample;
+        const std::string line = std::string(row.name) + "=" + MENU_SETTING_ON;
+        const auto at = switchedOff.find(line);
+        ASSERT_NE(at, std::string::npos);
+        switchedOff.replace(at, line.size(), std::string(row.name) + "=0");
+        EXPECT_FALSE(switchedOnWith(switchedOff, row.field));
+        EXPECT_FALSE(switchedOnWith(std::nullopt, row.field)) << "without the file";
+    }
 }
