@@ -287,7 +287,8 @@ int main(int argc, char** argv) {
     for (const sim::Command& command : session.commands) {
         int exitCode = sim::EXIT_RUN_FAILED;
         if (const std::string error = sim::execute(session, command, &exitCode); !error.empty()) {
-            failRun(exitCode, options->session + ":" + std::to_string(command.line()) + ": " + error);
+            failRun(exitCode,
+                    options->session + ":" + std::to_string(command.line()) + ": " + error);
         }
     }
     // A session without unload ends with the system still loaded, as the
