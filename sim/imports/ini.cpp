@@ -486,6 +486,19 @@ struct KeptFile {
 
 std::vector<KeptFile> keptFiles;
 
+// The files held open by another program, by their absolute paths.
+std::vector<std::filesystem::path> heldFiles;
+
+std::filesystem::path absolutePath(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::absolute(path, error).lexically_normal();
+}
+
+bool isHeld(const std::string& path) {
+    return !heldFiles.empty() &&
+           std::find(heldFiles.begin(), heldFiles.end(), absolutePath(path)) != heldFiles.end();
+}
+
 KeptFile* keptFile(const std::string& path) {
     for (KeptFile& file : keptFiles) {
         if (file.path == path) return &file;
@@ -539,6 +552,7 @@ Profile* openProfile(const char* fileName, bool forWriting) {
     static Profile empty;
     if (fileName == nullptr) return nullptr;
     const std::string path = fileName;
+    if (forWriting && isHeld(path)) return nullptr;
     // Never blocks on a FIFO, nor waits for a device.
     const int flags = (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     const Descriptor file(::open(fileName, flags));
@@ -707,6 +721,13 @@ bool writeProfileString(const char* section, const char* key, const char* value,
     if (!writeFile(fileName, bytes)) return false;
     // Kept as a read of the file now finds it.
     keep(fileName, parseProfile(bytes));
+    return true;
+}
+
+bool holdProfileFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    heldFiles.push_back(absolutePath(path));
     return true;
 }
 

@@ -76,6 +76,11 @@ unsigned readProfileString(const char* section, const char* key, const char* def
 bool writeProfileString(const char* section, const char* key, const char* value,
                         const char* fileName);
 
+// From now on a write of the file at `path` fails, as Windows' does while
+// another program holds the file open sharing it for reading alone; reads
+// go on. False when there is no such file.
+bool holdProfileFile(const std::string& path);
+
 // Drops every file kept, so that the next read reads its file again.
 void forgetProfileFiles();
 

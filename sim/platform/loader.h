@@ -28,6 +28,12 @@ std::string executableFolder();
 // POSIX only: the Windows build has no modules.
 void* moduleEntry(const char* fileName, const char* entry, std::string& error);
 
+// Keeps the file at `path` open for reading, sharing it for reading alone,
+// until the program ends, as another program that has it open would: the
+// plug-in's reads of it go on, its writes of it fail. Returns what went
+// wrong, or an empty text.
+std::string holdForReading(const std::string& path);
+
 // The file name of the system's library on this platform.
 const char* pluginFileName();
 

@@ -149,4 +149,12 @@ std::string executableFolder() {
 
 const char* pluginFileName() { return "Korvandel.asi"; }
 
+// The handles are never closed: the hold lasts as long as the program.
+std::string holdForReading(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "cannot hold " + path + ": no such file";
+    return {};
+}
+
 }  // namespace sim::loader

@@ -6,6 +6,7 @@
 
 #include "sim/host/host.h"
 #include "sim/model/model.h"
+#include "sim/platform/loader.h"
 #include "sim/trace/codec.h"
 #include "sim/trace/native_lookup.h"
 
@@ -298,6 +299,15 @@ std::string readSnapshot(Tokens tokens, Command& command, ParsedSession& session
     return {};
 }
 
+std::string readHold(Tokens tokens, Command& command, ParsedSession& session) {
+    if (tokens.size() != 2 || !tokens[1].quoted) return "hold takes one quoted file name";
+    const std::string file = codec::decodeText(tokens[1].raw);
+    if (file.empty()) return "hold: the file name is empty";
+    command.value = nextRow(session.fileNames.size());
+    session.fileNames.emplace_back(session.texts.add(file), file.size());
+    return {};
+}
+
 // ---- What a command does --------------------------------------------------
 
 std::string runFrame(const ParsedSession&, const Command& command) {
@@ -345,6 +355,10 @@ std::string runModel(const ParsedSession&, const Command& command) {
     return {};
 }
 
+std::string runHold(const ParsedSession& session, const Command& command) {
+    return loader::holdForReading(std::string(session.fileName(command)));
+}
+
 // ---- What the fuzzer checks of a command read -----------------------------
 
 const char* brokenFrame(const ParsedSession&, const Command& command) {
@@ -368,6 +382,10 @@ const char* brokenSnapshot(const ParsedSession& session, const Command& command)
     return isSnapshotFile(session.fileName(command))
                ? nullptr
                : "a snapshot names a .png file without a folder";
+}
+
+const char* brokenHold(const ParsedSession& session, const Command& command) {
+    return session.fileName(command).empty() ? "a held file has a name" : nullptr;
 }
 
 const char* brokenModel(const ParsedSession&, const Command& command) {
@@ -402,6 +420,10 @@ constexpr CommandRow COMMANDS[] = {
      "with it on); `off`: no longer; `animal` / `human`: the model's character is an animal / a "
      "human (a human to start with), and the model answers",
      readModel, runModel, brokenModel},
+    {"hold", "\"FILE\"",
+     "from now on the host keeps FILE open, sharing it for reading alone, as another program "
+     "that has it open would: the system's reads of it go on, its writes of it fail",
+     readHold, runHold, brokenHold, FileNames},
 };
 
 }  // namespace

@@ -14,8 +14,15 @@ void loadKeyBindings() {
 // Room for the value "1" and one character more, so that a longer value,
 // cut to fit, is not taken for it.
 void loadMenuSettings() {
-    char value[3] = {};
-    GetPrivateProfileStringA(MENU_SETTINGS_SECTION, FAST_SCROLLING_KEY, "", value, sizeof value,
-                             SETTINGS_FILE);
-    menuSettings.fastScrolling = std::strcmp(value, FAST_SCROLLING_ON) == 0;
+    for (const MenuSwitchRow& row : MENU_SWITCH_ROWS) {
+        char value[3] = {};
+        readSettingText(MENU_SETTINGS_SECTION, row.name, value, sizeof value);
+        menuSettings.*row.field = std::strcmp(value, MENU_SWITCH_ON) == 0;
+    }
+}
+
+// A value that fills the buffer may have been cut.
+bool readSettingText(const char* section, const char* key, char* buffer, DWORD size) {
+    const DWORD length = GetPrivateProfileStringA(section, key, "", buffer, size, SETTINGS_FILE);
+    return length + 1 < size;
 }

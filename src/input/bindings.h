@@ -32,12 +32,28 @@ constexpr const char* SETTINGS_SECTION = "Controls";
 void loadKeyBindings();
 
 constexpr const char* MENU_SETTINGS_SECTION = "Menu";
-constexpr const char* FAST_SCROLLING_KEY = "Fast Scrolling";
-// The one value that switches it on; anything else, or none, leaves it off.
-constexpr const char* FAST_SCROLLING_ON = "1";
+
+// One switch of the menu's section: its key and the setting it turns on.
+struct MenuSwitchRow {
+    const char* name;
+    bool MenuSettings::*field;
+};
+
+constexpr MenuSwitchRow MENU_SWITCH_ROWS[] = {
+    {"Fast Scrolling", &MenuSettings::fastScrolling},
+    {"Remember Settings", &MenuSettings::rememberSettings},
+};
+
+// The one value that switches a setting on; anything else, or none, leaves
+// it off.
+constexpr const char* MENU_SWITCH_ON = "1";
 
 // Read as text, not as a number: the key-binding reads are the settings
 // file's only reads that a trace of the stand-in host shows, and so a run
 // without this section traces as one from before it existed. Runs at load,
 // with loadKeyBindings.
 void loadMenuSettings();
+
+// A value of the settings file as text, into `buffer`; the default "" when
+// it is missing. Returns whether the whole value fitted.
+bool readSettingText(const char* section, const char* key, char* buffer, DWORD size);

@@ -90,6 +90,13 @@ bool isListPage(MenuId id) {
     return page != nullptr && page->list != nullptr;
 }
 
+bool isSaveDue(MenuId left, MenuId now) {
+    if (now == left) return false;
+    if (now == MENU_CLOSED) return true;
+    const Page* page = findPage(left);
+    return page != nullptr && page->savedOnLeave;
+}
+
 void addPageLinks(const Page& page) {
     for (const MenuId target : page.links) {
         if (target == MENU_CLOSED) return;

@@ -24,4 +24,12 @@ struct Page {
     std::array<MenuId, MAX_PAGE_LINKS> links;
     const ScenarioList* list;  // a list page's list
     RowAction play;            // and the play action bound to it
+    // Leaving the page writes what the player changed to the settings file,
+    // as closing the menu does.
+    bool savedOnLeave = false;
 };
+
+constexpr Page savedOnLeave(Page page) {
+    page.savedOnLeave = true;
+    return page;
+}

@@ -34,7 +34,7 @@ constexpr Page listPage(MenuId id, const char* title) {
 inline constexpr Page PAGES[] = {
     drawnPage(MENU_MAIN, "Korvandel", drawMainPage, MAIN_PAGE_OWN_ROWS,
               {MENU_ALL, MENU_HUMAN, MENU_ANIMAL, MENU_SETTINGS}),
-    drawnPage(MENU_SETTINGS, "Settings", drawSettingsPage, SETTINGS_PAGE_ROWS),
+    savedOnLeave(drawnPage(MENU_SETTINGS, "Settings", drawSettingsPage, SETTINGS_PAGE_ROWS)),
     listPage<allScenarios>(MENU_ALL, "All"),
     listPage<humanScenarios>(MENU_HUMAN, "Human"),
     listPage<animalScenarios>(MENU_ANIMAL, "Animal"),

@@ -3,6 +3,7 @@
 
 #include "input/bindings.h"
 #include "input/keyboard.h"
+#include "pages/kept_settings.h"
 #include "state/system_state.h"
 
 void resetSystem() {
@@ -10,4 +11,5 @@ void resetSystem() {
     clearKeyTable();
     loadKeyBindings();
     loadMenuSettings();
+    loadKeptSettings();
 }

@@ -55,6 +55,18 @@ struct MenuSettings {
     // Up and Down repeat while held, and Left and Right jump a page on the
     // scenario lists.
     bool fastScrolling;
+    // The settings the player made are kept in the file between games.
+    bool rememberSettings;
+};
+
+// The settings kept in the file (pages/kept_settings.h has their rows).
+constexpr int KEPT_SETTING_COUNT = 4;
+
+// What the settings file holds of what the system writes to it, as read at
+// load or as last written, so that only a change is written.
+struct SettingsFile {
+    int keptValues[KEPT_SETTING_COUNT];
+    bool failureTold;  // a failed write is told once a game
 };
 
 // One direction's hold: the tick at which a frame first found it held, and
@@ -92,6 +104,7 @@ struct SystemState {
     MenuState menu;
     KeyBindings keyBindings;    // read at load
     MenuSettings menuSettings;  // read at load
+    SettingsFile settingsFile;
     HeldScroll heldScroll;
     StartCheck startCheck;
     // The record in which isKeyJustUp last found a release, per key, or 0;
@@ -124,7 +137,8 @@ constexpr SystemState SYSTEM_STATE_AT_LOAD = {
             .openKeyAwaitsRelease = false,
         },
     .keyBindings = {},
-    .menuSettings = {.fastScrolling = false},
+    .menuSettings = {.fastScrolling = false, .rememberSettings = false},
+    .settingsFile = {.keptValues = {}, .failureTold = false},
     .heldScroll = {},
     .startCheck = {.scenario = nullptr, .from = 0, .withEntryAnimation = false},
     .reportedRelease = {},

@@ -190,8 +190,8 @@ TEST(SampleSettingsFile, LaptopLayoutSwitchedOnGivesArrowsEnterBackspaceAndAnFKe
 TEST(SampleSettingsFile, SwitchesFastScrollingOnAndSaysWhatItDoes) {
     const std::vector<SampleEntry> menu = sampleSection(MENU_SETTINGS_SECTION);
     ASSERT_EQ(menu.size(), 1u) << "the menu's section holds one setting";
-    EXPECT_EQ(menu[0].key, FAST_SCROLLING_KEY);
-    EXPECT_EQ(menu[0].value, FAST_SCROLLING_ON);
+    EXPECT_EQ(menu[0].key, MENU_SWITCH_ROWS[0].name);
+    EXPECT_EQ(menu[0].value, MENU_SWITCH_ON);
     EXPECT_NE(menu[0].commentAbove, "");
     EXPECT_EQ(readSample(KORVANDEL_SAMPLE_INI).size(), std::size(BINDING_ROWS) + 1)
         << "no keys outside the two sections";
@@ -199,10 +199,10 @@ TEST(SampleSettingsFile, SwitchesFastScrollingOnAndSaysWhatItDoes) {
     const std::string sample = fileText(KORVANDEL_SAMPLE_INI);
     EXPECT_TRUE(fastScrollingWith(sample));
     std::string switchedOff = sample;
-    const std::string line = std::string(FAST_SCROLLING_KEY) + "=" + FAST_SCROLLING_ON;
+    const std::string line = std::string(MENU_SWITCH_ROWS[0].name) + "=" + MENU_SWITCH_ON;
     const auto at = switchedOff.find(line);
     ASSERT_NE(at, std::string::npos);
-    switchedOff.replace(at, line.size(), std::string(FAST_SCROLLING_KEY) + "=0");
+    switchedOff.replace(at, line.size(), std::string(MENU_SWITCH_ROWS[0].name) + "=0");
     EXPECT_FALSE(fastScrollingWith(switchedOff));
     EXPECT_FALSE(fastScrollingWith(std::nullopt)) << "without the file";
 }
