@@ -15,7 +15,11 @@ build/bin/korvandel-sim sessions/demo.session --names
 out=out/tour
 rm -rf "$out"
 mkdir -p "$out"
-build/bin/korvandel-sim sessions/tour.session --names --trace "$out/trace.txt" --snapshots "$out"
+# Beside a copy of the sample settings file, so that the tour shows the
+# features it switches on, and what the menu writes goes there.
+cp packaging/Korvandel.ini "$out/"
+(cd "$out" && ../../build/bin/korvandel-sim ../../sessions/tour.session --names \
+  --trace trace.txt --snapshots .)
 build/bin/korvandel-contact-sheet "$out/contact-sheet.png" "$out"/[0-9]*.png
 echo
 echo "The tour's pictures, its trace and contact-sheet.png are in $(pwd)/$out"

@@ -4,11 +4,17 @@
 
 #include <cstring>
 
+namespace {
+
+void loadBinding(const BindingRow& row) {
+    keyBindings.*row.field = static_cast<DWORD>(
+        GetPrivateProfileIntA(SETTINGS_SECTION, row.name, row.defaultKey, SETTINGS_FILE));
+}
+
+}  // namespace
+
 void loadKeyBindings() {
-    for (const BindingRow& row : BINDING_ROWS) {
-        keyBindings.*row.field = static_cast<DWORD>(
-            GetPrivateProfileIntA(SETTINGS_SECTION, row.name, row.defaultKey, SETTINGS_FILE));
-    }
+    for (const BindingRow& row : BINDING_ROWS) loadBinding(row);
 }
 
 // Room for the value "1" and one character more, so that a longer value,
@@ -19,6 +25,7 @@ void loadMenuSettings() {
         readSettingText(MENU_SETTINGS_SECTION, row.name, value, sizeof value);
         menuSettings.*row.field = std::strcmp(value, MENU_SWITCH_ON) == 0;
     }
+    if (menuSettings.favourites) loadBinding(FAVOURITE_BINDING);
 }
 
 // A value that fills the buffer may have been cut.

@@ -42,7 +42,13 @@ struct MenuSwitchRow {
 constexpr MenuSwitchRow MENU_SWITCH_ROWS[] = {
     {"Fast Scrolling", &MenuSettings::fastScrolling},
     {"Remember Settings", &MenuSettings::rememberSettings},
+    {"Favourites", &MenuSettings::favourites},
 };
+
+// Read after the menu's section, and only with favourites on, so that the
+// reads a trace shows are otherwise the seven of BINDING_ROWS.
+constexpr BindingRow FAVOURITE_BINDING = {"Favourite", 106,
+                                          &KeyBindings::favouriteKey};  // numeric keypad *
 
 // The one value that switches a setting on; anything else, or none, leaves
 // it off.

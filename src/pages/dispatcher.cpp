@@ -49,12 +49,35 @@ constexpr bool linksLeadToPages() {
 }
 static_assert(linksLeadToPages(), "every link leads to a page of the table");
 
-// A drawn page's rows, its own and its links, by id.
+// A drawn page's rows, its own and its links to pages always shown, by id.
 constexpr auto DRAWN_ROWS = [] {
     std::array<std::uint16_t, PAGE_ID_COUNT> rows{};
-    for (const Page& page : PAGES) rows[page.id] = page.ownRows + linkCount(page);
+    for (const Page& page : PAGES) {
+        rows[page.id] = page.ownRows;
+        for (std::size_t i = 0; i < linkCount(page); ++i) {
+            if (PAGE_BY_ID[page.links[i]]->switchedOnBy == nullptr) ++rows[page.id];
+        }
+    }
     return rows;
 }();
+
+// The settings that switch on the pages a drawn page links to, by id; a
+// null ends each list.
+constexpr auto LINK_SWITCHES = [] {
+    std::array<std::array<bool MenuSettings::*, MAX_PAGE_LINKS + 1>, PAGE_ID_COUNT> switches{};
+    for (const Page& page : PAGES) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < linkCount(page); ++i) {
+            bool MenuSettings::*shownBy = PAGE_BY_ID[page.links[i]]->switchedOnBy;
+            if (shownBy != nullptr) switches[page.id][count++] = shownBy;
+        }
+    }
+    return switches;
+}();
+
+bool isShown(const Page& page) {
+    return page.switchedOnBy == nullptr || menuSettings.*page.switchedOnBy;
+}
 
 // The label of a link to each page, in table order, made at compile time
 // from its title.
@@ -74,15 +97,23 @@ void drawCurrentPage() {
     if (page->draw != nullptr) {
         page->draw(*page);
     } else {
-        drawListPage(page->title, *page->list, page->play);
+        drawListPage(*page);
     }
 }
 
-// A list page's count is its list's length.
+// A list page's count is its list's length, or its one row while empty.
 std::uint16_t pageRowCount(MenuId id) {
     const Page* page = findPage(id);
     if (page == nullptr) return 0;
-    return page->list != nullptr ? static_cast<std::uint16_t>(page->list->length) : DRAWN_ROWS[id];
+    if (page->list != nullptr) {
+        const std::size_t length = page->list->length;
+        return static_cast<std::uint16_t>(length == 0 && page->emptyRow != nullptr ? 1 : length);
+    }
+    std::uint16_t rows = DRAWN_ROWS[id];
+    for (const auto* shownBy = LINK_SWITCHES[id].data(); *shownBy != nullptr; ++shownBy) {
+        rows = static_cast<std::uint16_t>(rows + (menuSettings.**shownBy ? 1 : 0));
+    }
+    return rows;
 }
 
 bool isListPage(MenuId id) {
@@ -100,6 +131,7 @@ bool isSaveDue(MenuId left, MenuId now) {
 void addPageLinks(const Page& page) {
     for (const MenuId target : page.links) {
         if (target == MENU_CLOSED) return;
-        addOption(LINK_LABELS[PAGE_BY_ID[target] - PAGES].text, noAction, target);
+        const Page* linked = PAGE_BY_ID[target];
+        if (isShown(*linked)) addOption(LINK_LABELS[linked - PAGES].text, noAction, target);
     }
 }

@@ -27,9 +27,23 @@ struct Page {
     // Leaving the page writes what the player changed to the settings file,
     // as closing the menu does.
     bool savedOnLeave = false;
+    // A list page of the catalogue's names: with favourites on, the
+    // favourite key acts on its rows and its favourites are marked.
+    bool favouriteKey = false;
+    // The page and the links to it exist only while this setting is on;
+    // null for always.
+    bool MenuSettings::*switchedOnBy = nullptr;
+    // The one row, doing nothing, that a list page shows while its list is
+    // empty; null for a list never empty.
+    const char* emptyRow = nullptr;
 };
 
 constexpr Page savedOnLeave(Page page) {
     page.savedOnLeave = true;
+    return page;
+}
+
+constexpr Page withFavouriteKey(Page page) {
+    page.favouriteKey = true;
     return page;
 }

@@ -20,6 +20,7 @@ constexpr MenuId MENU_SETTINGS = 2;
 constexpr MenuId MENU_ALL = 7;
 constexpr MenuId MENU_HUMAN = 8;
 constexpr MenuId MENU_ANIMAL = 9;
+constexpr MenuId MENU_FAVOURITES = 10;
 
 constexpr Page drawnPage(MenuId id, const char* title, void (*draw)(const Page&),
                          std::uint16_t ownRows, std::array<MenuId, MAX_PAGE_LINKS> links = {}) {
@@ -31,13 +32,24 @@ constexpr Page listPage(MenuId id, const char* title) {
     return {id, title, isLargeTitle(title), nullptr, 0, {}, &LIST, playFrom<LIST>};
 }
 
+// The favourites, in the order they were added, while they are switched on.
+constexpr Page favouritesPage(MenuId id, const char* title) {
+    Page page = {id, title, isLargeTitle(title),          nullptr,
+                 0,  {},    &systemState.favourites.list, playFavourite};
+    page.favouriteKey = true;
+    page.switchedOnBy = &MenuSettings::favourites;
+    page.emptyRow = "No favourites yet";
+    return page;
+}
+
 inline constexpr Page PAGES[] = {
     drawnPage(MENU_MAIN, "Korvandel", drawMainPage, MAIN_PAGE_OWN_ROWS,
-              {MENU_ALL, MENU_HUMAN, MENU_ANIMAL, MENU_SETTINGS}),
+              {MENU_ALL, MENU_HUMAN, MENU_ANIMAL, MENU_FAVOURITES, MENU_SETTINGS}),
     savedOnLeave(drawnPage(MENU_SETTINGS, "Settings", drawSettingsPage, SETTINGS_PAGE_ROWS)),
-    listPage<allScenarios>(MENU_ALL, "All"),
-    listPage<humanScenarios>(MENU_HUMAN, "Human"),
-    listPage<animalScenarios>(MENU_ANIMAL, "Animal"),
+    withFavouriteKey(listPage<allScenarios>(MENU_ALL, "All")),
+    withFavouriteKey(listPage<humanScenarios>(MENU_HUMAN, "Human")),
+    withFavouriteKey(listPage<animalScenarios>(MENU_ANIMAL, "Animal")),
+    favouritesPage(MENU_FAVOURITES, "Favourites"),
 };
 
 constexpr std::size_t linkCount(const Page& page) {

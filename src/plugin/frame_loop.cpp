@@ -10,6 +10,7 @@
 #include "messages/messages.h"
 #include "pages/kept_settings.h"
 #include "pages/pages.h"
+#include "scenarios/favourites.h"
 #include "scenarios/playback.h"
 #include "state/system_state.h"
 
@@ -17,7 +18,8 @@ namespace {
 
 // A failed write is told once a game; the menu goes on as before.
 void saveSettingsFile() {
-    const bool saved = saveKeptSettings();
+    const bool settingsSaved = saveKeptSettings();
+    const bool saved = saveFavourites() && settingsSaved;
     if (saved || systemState.settingsFile.failureTold) return;
     systemState.settingsFile.failureTold = true;
     showSubtitle(SETTINGS_NOT_SAVED_TEXT);

@@ -4,6 +4,7 @@
 #include "input/bindings.h"
 #include "input/keyboard.h"
 #include "pages/kept_settings.h"
+#include "scenarios/favourites.h"
 #include "state/system_state.h"
 
 void resetSystem() {
@@ -12,4 +13,5 @@ void resetSystem() {
     loadKeyBindings();
     loadMenuSettings();
     loadKeptSettings();
+    loadFavourites();
 }

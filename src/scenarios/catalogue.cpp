@@ -5,6 +5,8 @@
 
 #include "scenarios/start_reasons.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -253,16 +255,40 @@ static_assert(std::size(ANIMAL_ENTRIES) == ANIMAL_SCENARIO_COUNT);
 static_assert(namesWithinBound(ALL_ENTRIES) && namesWithinBound(HUMAN_ENTRIES) &&
               namesWithinBound(ANIMAL_ENTRIES));
 
+// The All list's row of each entry's name, found at compile time; a name
+// the All list lacks stops the build.
+template <std::size_t N>
+constexpr std::array<std::uint16_t, N> allRowsOf(const ScenarioEntry (&entries)[N]) {
+    std::array<std::uint16_t, N> rows{};
+    for (std::size_t i = 0; i < N; ++i) {
+        std::size_t row = 0;
+        while (std::string_view(ALL_ENTRIES[row].scenarioName) != entries[i].scenarioName) ++row;
+        rows[i] = static_cast<std::uint16_t>(row);
+    }
+    return rows;
+}
+
+constexpr auto ALL_ROWS = allRowsOf(ALL_ENTRIES);
+constexpr auto HUMAN_ALL_ROWS = allRowsOf(HUMAN_ENTRIES);
+constexpr auto ANIMAL_ALL_ROWS = allRowsOf(ANIMAL_ENTRIES);
+
 }  // namespace
 
-constinit const ScenarioList allScenarios = {ALL_ENTRIES, std::size(ALL_ENTRIES)};
-constinit const ScenarioList humanScenarios = {HUMAN_ENTRIES, std::size(HUMAN_ENTRIES)};
-constinit const ScenarioList animalScenarios = {ANIMAL_ENTRIES, std::size(ANIMAL_ENTRIES)};
+constinit const ScenarioList allScenarios = {ALL_ENTRIES, std::size(ALL_ENTRIES), ALL_ROWS.data()};
+constinit const ScenarioList humanScenarios = {HUMAN_ENTRIES, std::size(HUMAN_ENTRIES),
+                                               HUMAN_ALL_ROWS.data()};
+constinit const ScenarioList animalScenarios = {ANIMAL_ENTRIES, std::size(ANIMAL_ENTRIES),
+                                                ANIMAL_ALL_ROWS.data()};
 
 // Every list's names stand in the All list, so one search covers them all.
-const ScenarioFacts* findScenarioFacts(const char* name) {
+int findAllRow(const char* name) {
     for (std::size_t i = 0; i < std::size(ALL_ENTRIES); ++i) {
-        if (std::strcmp(ALL_ENTRIES[i].scenarioName, name) == 0) return &ALL_FACTS[i];
+        if (std::strcmp(ALL_ENTRIES[i].scenarioName, name) == 0) return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
+}
+
+const ScenarioFacts* findScenarioFacts(const char* name) {
+    const int row = findAllRow(name);
+    return row < 0 ? nullptr : &ALL_FACTS[row];
 }

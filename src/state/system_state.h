@@ -48,6 +48,7 @@ struct KeyBindings {
     DWORD downKey;
     DWORD leftKey;
     DWORD rightKey;
+    DWORD favouriteKey;  // read only with favourites on
 };
 
 // The settings file's section "Menu".
@@ -57,6 +58,9 @@ struct MenuSettings {
     bool fastScrolling;
     // The settings the player made are kept in the file between games.
     bool rememberSettings;
+    // The player's favourite scenarios, marked on the lists, on a page of
+    // their own and kept in the file.
+    bool favourites;
 };
 
 // The settings kept in the file (pages/kept_settings.h has their rows).
@@ -89,6 +93,41 @@ struct StartCheck {
     bool withEntryAnimation;  // some types have none, which the reason names
 };
 
+// An entry of the scenario catalogue's lists (scenarios/catalogue.h).
+struct ScenarioEntry {
+    const char* label;         // text of the entry's row
+    const char* scenarioName;  // handed to the game unchanged
+};
+
+// Row n of a list page, counted from 1, shows entries[n - 1], whose name
+// stands in row allRows[n - 1] of the All list.
+struct ScenarioList {
+    const ScenarioEntry* entries;
+    std::size_t length;
+    const std::uint16_t* allRows;
+};
+
+// At most this many favourites, in fixed storage.
+constexpr std::size_t FAVOURITES_CAPACITY = 64;
+// The scenarios of the catalogue's All list, whose rows name every scenario
+// of the lists (scenarios/catalogue.h); the state marks each of them.
+constexpr std::size_t ALL_SCENARIO_COUNT = 457;
+
+// The favourites, each the row of its name in the All list, in the order
+// they were added, and listed as the Favourites page shows them, each by its
+// name; and what of them the settings file holds: `inFile` for each
+// favourite, `dropped` the names taken out since the last save that the
+// file still holds.
+struct Favourites {
+    std::uint16_t rows[FAVOURITES_CAPACITY];
+    ScenarioEntry entries[FAVOURITES_CAPACITY];  // All's entries of the rows
+    ScenarioList list;                           // the two, and their count
+    bool inFile[FAVOURITES_CAPACITY];
+    std::uint16_t dropped[FAVOURITES_CAPACITY];
+    std::uint16_t droppedCount;
+    bool marked[ALL_SCENARIO_COUNT];  // by All-list row: is a favourite
+};
+
 // A key's last message, as the key table holds it (input/keyboard.h).
 using KeyRecord = std::uint64_t;
 constexpr DWORD KEY_TABLE_SIZE = 255;
@@ -105,6 +144,7 @@ struct SystemState {
     KeyBindings keyBindings;    // read at load
     MenuSettings menuSettings;  // read at load
     SettingsFile settingsFile;
+    Favourites favourites;
     HeldScroll heldScroll;
     StartCheck startCheck;
     // The record in which isKeyJustUp last found a release, per key, or 0;
@@ -113,6 +153,8 @@ struct SystemState {
     // The label a page link made at run time is drawn from.
     LinkLabel linkLabel;
 };
+
+extern SystemState systemState;
 
 // The values every load starts from: closed, welcome due, titles centred,
 // nothing held, checked or reported; the settings file not yet read.
@@ -137,15 +179,20 @@ constexpr SystemState SYSTEM_STATE_AT_LOAD = {
             .openKeyAwaitsRelease = false,
         },
     .keyBindings = {},
-    .menuSettings = {.fastScrolling = false, .rememberSettings = false},
+    .menuSettings = {.fastScrolling = false, .rememberSettings = false, .favourites = false},
     .settingsFile = {.keptValues = {}, .failureTold = false},
+    .favourites = {.rows = {},
+                   .entries = {},
+                   .list = {systemState.favourites.entries, 0, systemState.favourites.rows},
+                   .inFile = {},
+                   .dropped = {},
+                   .droppedCount = 0,
+                   .marked = {}},
     .heldScroll = {},
     .startCheck = {.scenario = nullptr, .from = 0, .withEntryAnimation = false},
     .reportedRelease = {},
     .linkLabel = {},
 };
-
-extern SystemState systemState;
 
 // The parts by the names the code reads them under.
 inline constexpr MenuState& menuState = systemState.menu;

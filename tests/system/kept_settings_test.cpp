@@ -1,9 +1,9 @@
 // The settings kept in the settings file: which values a load takes, that
 // a kept place is the hand-moved one to the bit and draws the same frames,
 // and that only a change is written.
+#include "pages/kept_settings.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
-#include "pages/kept_settings.h"
 #include "plugin/frame_loop.h"
 #include "plugin/reset.h"
 #include "support/scratch.h"
@@ -65,8 +65,8 @@ TEST(KeptSettingValues, AreDigitsAloneUpToTheHighest) {
         int value;
     };
     const Case cases[] = {
-        {"0", 1, 0},    {"1", 1, 1},    {"2", 1, -1},   {"69", 69, 69},   {"70", 69, -1},
-        {"07", 69, 7},  {"", 69, -1},   {"-1", 69, -1}, {"+1", 69, -1},   {"1a", 69, -1},
+        {"0", 1, 0},     {"1", 1, 1},     {"2", 1, -1},   {"69", 69, 69},          {"70", 69, -1},
+        {"07", 69, 7},   {"", 69, -1},    {"-1", 69, -1}, {"+1", 69, -1},          {"1a", 69, -1},
         {"2.5", 69, -1}, {"0x1", 69, -1}, {"1 ", 69, -1}, {"99999999999", 69, -1},
     };
     for (const Case& c : cases) {
@@ -86,8 +86,8 @@ TEST_F(KeptSettingsTest, ALoadTakesEachValidValueAndTheDefaultForAnyOther) {
         {"none", "", true, false, false, 0},
         {"all four", "Centre Title=0\nCentre Options=1\nMenu Position=25\nPlay Enter Anim=1\n",
          false, true, true, 25},
-        {"blanks and quotes as Windows takes them", " centre options = \"1\" \nmenu position= 69 \n",
-         true, true, false, 69},
+        {"blanks and quotes as Windows takes them",
+         " centre options = \"1\" \nmenu position= 69 \n", true, true, false, 69},
         {"out of range", "Centre Title=2\nMenu Position=70\nPlay Enter Anim=-1\n", true, false,
          false, 0},
         {"malformed", "Centre Options=yes\nMenu Position=2.5\nPlay Enter Anim=\n", true, false,
