@@ -5,6 +5,7 @@
 #include "sim/host/leave.h"
 #include "sim/host/sanitizer.h"
 #include "sim/platform/guard.h"
+#include "sim/session/commands.h"
 #include "sim/session/session.h"
 #include "sim/trace/trace.h"
 
@@ -270,15 +271,22 @@ int main(int argc, char** argv) {
     }
     sim::installGuards();
 
+    const auto runCommand = [&](const sim::Command& command) {
+        if (const std::string error = sim::execute(session, command); !error.empty()) {
+            failRun(sim::EXIT_RUN_FAILED,
+                    options->session + ":" + std::to_string(command.line) + ": " + error);
+        }
+    };
+    // Only the first command can be one to carry out before the load.
+    const bool firstBeforeLoad =
+        !session.commands.empty() && sim::commandRow(session.commands.front()).beforeLoad;
+    if (firstBeforeLoad) runCommand(session.commands.front());
     if (const std::string error = sim::load(plugin); !error.empty()) {
         failRun(sim::EXIT_RUN_FAILED, error);
     }
     if (options->model) sim::runLine("model on");
     for (const sim::Command& command : session.commands) {
-        if (const std::string error = sim::execute(session, command); !error.empty()) {
-            failRun(sim::EXIT_RUN_FAILED,
-                    options->session + ":" + std::to_string(command.line) + ": " + error);
-        }
+        if (&command != &session.commands.front() || !firstBeforeLoad) runCommand(command);
     }
     // A session without unload ends with the system still loaded, as the
     // game's process ends: no detach, no library destructors.

@@ -494,6 +494,18 @@ std::filesystem::path absolutePath(const std::string& path) {
     return std::filesystem::absolute(path, error).lexically_normal();
 }
 
+// The one file answered from memory, if any.
+struct AnsweredFile {
+    std::filesystem::path path;
+    Profile profile;
+};
+std::optional<AnsweredFile> answeredFile;
+
+Profile* answeredProfile(const std::string& path) {
+    if (!answeredFile || answeredFile->path != absolutePath(path)) return nullptr;
+    return &answeredFile->profile;
+}
+
 bool isHeld(const std::string& path) {
     return !heldFiles.empty() &&
            std::find(heldFiles.begin(), heldFiles.end(), absolutePath(path)) != heldFiles.end();
@@ -552,6 +564,7 @@ Profile* openProfile(const char* fileName, bool forWriting) {
     static Profile empty;
     if (fileName == nullptr) return nullptr;
     const std::string path = fileName;
+    if (Profile* answered = answeredProfile(path)) return answered;
     if (forWriting && isHeld(path)) return nullptr;
     // Never blocks on a FIFO, nor waits for a device.
     const int flags = (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
@@ -718,10 +731,18 @@ bool writeProfileString(const char* section, const char* key, const char* value,
     if (!changed) return false;
     if (!*changed) return true;
     const std::string bytes = profileBytes(profile);
+    if (Profile* answered = answeredProfile(fileName)) {
+        *answered = parseProfile(bytes);
+        return true;
+    }
     if (!writeFile(fileName, bytes)) return false;
     // Kept as a read of the file now finds it.
     keep(fileName, parseProfile(bytes));
     return true;
+}
+
+void answerProfileFile(const std::string& path, std::string_view bytes) {
+    answeredFile = AnsweredFile{absolutePath(path), parseProfile(bytes)};
 }
 
 bool holdProfileFile(const std::string& path) {

@@ -31,6 +31,11 @@ std::string holdForReading(const std::string& path) {
     return holdProfileFile(path) ? "" : "cannot hold " + path + ": no such file";
 }
 
+std::string answerSettingsFile(const std::string& text) {
+    answerProfileFile(SETTINGS_FILE_NAME, text);
+    return {};
+}
+
 std::string close(void* library, const std::string& path) {
     if (dlclose(library) != 0) {
         const char* reason = dlerror();

@@ -299,6 +299,15 @@ std::string readSnapshot(Tokens tokens, Command& command, ParsedSession& session
     return {};
 }
 
+std::string readSettings(Tokens tokens, Command& command, ParsedSession& session) {
+    if (!session.commands.empty()) return "settings must come before every other command";
+    if (tokens.size() != 2 || !tokens[1].quoted) return "settings takes one quoted text";
+    const std::string text = codec::decodeText(tokens[1].raw);
+    command.value = nextRow(session.fileNames.size());
+    session.fileNames.emplace_back(session.texts.add(text), text.size());
+    return {};
+}
+
 std::string readHold(Tokens tokens, Command& command, ParsedSession& session) {
     if (tokens.size() != 2 || !tokens[1].quoted) return "hold takes one quoted file name";
     const std::string file = codec::decodeText(tokens[1].raw);
@@ -353,6 +362,10 @@ std::string runModel(const ParsedSession&, const Command& command) {
     if (command.value == MODEL_HUMAN) model::setCharacter(model::Character::Human);
     if (command.value == MODEL_ANIMAL) model::setCharacter(model::Character::Animal);
     return {};
+}
+
+std::string runSettings(const ParsedSession& session, const Command& command) {
+    return loader::answerSettingsFile(std::string(session.fileName(command)));
 }
 
 std::string runHold(const ParsedSession& session, const Command& command) {
@@ -424,6 +437,11 @@ constexpr CommandRow COMMANDS[] = {
      "from now on the host keeps FILE open, sharing it for reading alone, as another program "
      "that has it open would: the system's reads of it go on, its writes of it fail",
      readHold, runHold, brokenHold, FileNames},
+    {"settings", "\"TEXT\"",
+     "first of all, before the system is loaded: the stand-in answers the system's reads and "
+     "writes of ./Korvandel.ini from TEXT, in memory, and leaves the file alone (korvandel-sim "
+     "only); a window's recording begins with the file the run read",
+     readSettings, runSettings, nullptr, FileNames, false, true},
 };
 
 }  // namespace

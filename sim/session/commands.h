@@ -33,6 +33,9 @@ struct CommandRow {
     const char* (*broken)(const ParsedSession& session, const Command& command);
     CommandTable table = CommandTable::None;
     bool last = false;  // only comments may follow it
+    // Carried out before the system's first load; it must be the first
+    // command.
+    bool beforeLoad = false;
 };
 
 std::span<const CommandRow> commandTable();

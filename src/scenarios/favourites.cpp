@@ -26,7 +26,8 @@ void append(std::uint16_t allRow, bool inFile) {
 void removeAt(std::size_t at) {
     Favourites& f = favourites();
     f.marked[f.rows[at]] = false;
-    if (f.inFile[at] && f.droppedCount < FAVOURITES_CAPACITY) f.dropped[f.droppedCount++] = f.rows[at];
+    if (f.inFile[at] && f.droppedCount < FAVOURITES_CAPACITY)
+        f.dropped[f.droppedCount++] = f.rows[at];
     for (std::size_t i = at + 1; i < f.list.length; ++i) {
         f.rows[i - 1] = f.rows[i];
         f.entries[i - 1] = f.entries[i];
@@ -63,8 +64,8 @@ FavouriteChange toggleFavourite(std::uint16_t allRow) {
 void loadFavourites() {
     if (!menuSettings.favourites) return;
     char keys[SECTION_KEYS_BUFFER_SIZE];
-    const DWORD length = GetPrivateProfileStringA(FAVOURITES_SECTION, nullptr, "", keys,
-                                                  sizeof keys, SETTINGS_FILE);
+    const DWORD length =
+        GetPrivateProfileStringA(FAVOURITES_SECTION, nullptr, "", keys, sizeof keys, SETTINGS_FILE);
     const bool cut = length + 2 == sizeof keys;
     for (DWORD at = 0; at < length && keys[at] != '\0';) {
         const char* key = keys + at;

@@ -1,9 +1,9 @@
 // The favourites: their capacity, what a load takes of the file's section
 // and what it skips, and the keys a save writes and deletes.
+#include "scenarios/favourites.h"
 #include "input/bindings.h"
 #include "plugin/reset.h"
 #include "scenarios/catalogue.h"
-#include "scenarios/favourites.h"
 #include "support/scratch.h"
 #include "system/harness.h"
 
@@ -45,8 +45,9 @@ std::vector<std::string> writes(const std::vector<std::string>& traced) {
 }
 
 TEST_F(FavouritesTest, ALoadSkipsUnknownNamesRepeatsAndKeysBeyondTheCapacity) {
-    std::string section = "NOT_A_SCENARIO=1\nWORLD_HUMAN_SMOKING=1\nworld_human_smoking=1\n"
-                          "WORLD_HUMAN_SMOKING=1\n";
+    std::string section =
+        "NOT_A_SCENARIO=1\nWORLD_HUMAN_SMOKING=1\nworld_human_smoking=1\n"
+        "WORLD_HUMAN_SMOKING=1\n";
     std::vector<std::string> expected = {"WORLD_HUMAN_SMOKING"};
     for (std::size_t row = 0; expected.size() < FAVOURITES_CAPACITY + 3; ++row) {
         if (allName(row) == "WORLD_HUMAN_SMOKING") continue;
@@ -89,24 +90,25 @@ TEST_F(FavouritesTest, ASaveWritesOnlyWhatChangedAndKeepsTheOrder) {
     toggleFavourite(static_cast<std::uint16_t>(coffee));   // added
     toggleFavourite(static_cast<std::uint16_t>(smoking));  // taken out
     toggleFavourite(static_cast<std::uint16_t>(smoking));  // and added again: to the end
-    EXPECT_EQ(favouriteNames(), (std::vector<std::string>{"WORLD_HUMAN_DRINKING",
-                                                          "WORLD_HUMAN_AA_COFFEE",
-                                                          "WORLD_HUMAN_SMOKING"}));
+    EXPECT_EQ(favouriteNames(),
+              (std::vector<std::string>{"WORLD_HUMAN_DRINKING", "WORLD_HUMAN_AA_COFFEE",
+                                        "WORLD_HUMAN_SMOKING"}));
     EXPECT_TRUE(saveFavourites());
     const std::string tail = " \"./Korvandel.ini\" = 1";
-    EXPECT_EQ(writes(calls()),
-              (std::vector<std::string>{
-                  "WritePrivateProfileStringA \"Favourites\" \"WORLD_HUMAN_SMOKING\" null" + tail,
-                  "WritePrivateProfileStringA \"Favourites\" \"WORLD_HUMAN_AA_COFFEE\" \"1\"" + tail,
-                  "WritePrivateProfileStringA \"Favourites\" \"WORLD_HUMAN_SMOKING\" \"1\"" + tail,
-              }));
+    EXPECT_EQ(
+        writes(calls()),
+        (std::vector<std::string>{
+            "WritePrivateProfileStringA \"Favourites\" \"WORLD_HUMAN_SMOKING\" null" + tail,
+            "WritePrivateProfileStringA \"Favourites\" \"WORLD_HUMAN_AA_COFFEE\" \"1\"" + tail,
+            "WritePrivateProfileStringA \"Favourites\" \"WORLD_HUMAN_SMOKING\" \"1\"" + tail,
+        }));
     EXPECT_TRUE(saveFavourites());
     EXPECT_TRUE(writes(calls()).empty()) << "written once";
 
     resetSystem();
-    EXPECT_EQ(favouriteNames(), (std::vector<std::string>{"WORLD_HUMAN_DRINKING",
-                                                          "WORLD_HUMAN_AA_COFFEE",
-                                                          "WORLD_HUMAN_SMOKING"}));
+    EXPECT_EQ(favouriteNames(),
+              (std::vector<std::string>{"WORLD_HUMAN_DRINKING", "WORLD_HUMAN_AA_COFFEE",
+                                        "WORLD_HUMAN_SMOKING"}));
 }
 
 }  // namespace
