@@ -124,7 +124,9 @@ void describeOptions(CLI::App& app, Options& options) {
                                        "in place of a session; the system reads ./Korvandel.ini "
                                        "of the working directory, where `[Menu]` with "
                                        "`Fast Scrolling=1` makes held Up and Down repeat and "
-                                       "Left and Right jump 14 rows on the lists");
+                                       "Left and Right jump 14 rows on the lists, and "
+                                       "`Remember Settings=1` and `Favourites=1` keep settings "
+                                       "and favourites there between runs");
     CLI::Option* noModel =
         app.add_flag("--no-model", options.noModel, "the window without the game model")
             ->excludes(model);
