@@ -26,6 +26,7 @@ enum Counter : std::size_t {
     TICK_COUNT,
     PROFILE_INT,
     PROFILE_STRING,
+    PROFILE_WRITE,
     SHELL_EXECUTE,
     COUNTER_TOTAL,
 };
@@ -62,7 +63,8 @@ Counts counts() {
     return {at(NATIVE_INIT),        at(NATIVE_PUSH),       at(NATIVE_CALL),
             at(SCRIPT_REGISTER),    at(SCRIPT_UNREGISTER), at(HANDLER_REGISTER),
             at(HANDLER_UNREGISTER), at(SCRIPT_WAIT),       at(TICK_COUNT),
-            at(PROFILE_INT),        at(PROFILE_STRING),    at(SHELL_EXECUTE)};
+            at(PROFILE_INT),        at(PROFILE_STRING),    at(PROFILE_WRITE),
+            at(SHELL_EXECUTE)};
 }
 
 void resetCounts() {
@@ -146,6 +148,12 @@ DWORD GetPrivateProfileStringA(LPCSTR, LPCSTR, LPCSTR defaultValue, LPSTR buffer
     }
     buffer[length] = '\0';
     return length;
+}
+
+// Every write succeeds and changes nothing.
+BOOL WritePrivateProfileStringA(LPCSTR, LPCSTR, LPCSTR, LPCSTR) {
+    bump(PROFILE_WRITE);
+    return 1;
 }
 
 HINSTANCE ShellExecuteA(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, int) {

@@ -1,5 +1,5 @@
 // A host that answers every native with zeros and does nothing else: the
-// script hook's eight functions and the four Windows functions, for the
+// script hook's eight functions and the five Windows functions, for the
 // benchmarks, the allocation and thread tests and the frame fuzzer, which
 // must see the system's own costs and behaviour without the stand-in's
 // tracing. It counts the calls made into it and lets its user see each
@@ -31,6 +31,7 @@ struct Counts {
     std::uint64_t getTickCount;
     std::uint64_t getPrivateProfileInt;
     std::uint64_t getPrivateProfileString;
+    std::uint64_t writePrivateProfileString;
     std::uint64_t shellExecute;
 
     bool operator==(const Counts&) const = default;

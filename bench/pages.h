@@ -3,6 +3,7 @@
 // null host.
 #pragma once
 
+#include "input/bindings.h"
 #include "input/keyboard.h"
 #include "menu/page_stack.h"
 #include "menu/scrolling.h"
@@ -12,6 +13,7 @@
 #include "plugin/frame_loop.h"
 #include "plugin/reset.h"
 #include "scenarios/catalogue.h"
+#include "scenarios/favourites.h"
 #include "scenarios/playback.h"
 
 #include <cstdint>
@@ -31,6 +33,8 @@ struct PageCase {
     unsigned maxInstructions;
     // With the search on and this text's results, or null: the search off.
     const char* search = nullptr;
+    // Every switch of the menu's section on, and the favourites full.
+    bool features = false;
 };
 
 // Down held by its key with fast scrolling on, its next repeat due, from
@@ -67,7 +71,27 @@ inline constexpr PageCase PAGE_CASES[] = {
     {"main/search", MENU_MAIN, 1, nullptr, 0, 0, "seat"},
     {"results/row1", MENU_RESULTS, 1, nullptr, 0, 0, "seat"},
     {"results/row116", MENU_RESULTS, 116, nullptr, 0, 0, "seat"},
+    {"main/features", MENU_MAIN, 1, nullptr, 0, 0, nullptr, true},
+    {"all/row1/features", MENU_ALL, 1, nullptr, 0, 0, nullptr, true},
+    {"all/row457/features", MENU_ALL, 457, nullptr, 0, 0, nullptr, true},
+    {"human/features", MENU_HUMAN, 1, nullptr, 0, 0, nullptr, true},
+    {"animal/features", MENU_ANIMAL, 1, nullptr, 0, 0, nullptr, true},
+    {"favourites/features", MENU_FAVOURITES, 1, nullptr, 0, 0, nullptr, true},
+    {"results/row1/features", MENU_RESULTS, 1, nullptr, 0, 0, "seat", true},
+    {"settings/features", MENU_SETTINGS, 1, nullptr, 0, 0, nullptr, true},
 };
+
+// Every switch on, and the favourites full: every other name of the All
+// list from its first, so that half the rows of its first window are
+// marked.
+inline void switchFeaturesOn() {
+    menuSettings.search = true;
+    menuSettings.rememberSettings = true;
+    menuSettings.favourites = true;
+    for (std::uint16_t allRow = 0; allRow < 2 * FAVOURITES_CAPACITY; allRow += 2) {
+        toggleFavourite(allRow);
+    }
+}
 
 inline void arrangeFrame(const PageCase& page) {
     if (page.arrange != nullptr) page.arrange();
@@ -78,6 +102,7 @@ inline void arrangeFrame(const PageCase& page) {
 inline MenuState openPage(const PageCase& page) {
     nullhost::reset();
     resetSystem();
+    if (page.features) switchFeaturesOn();
     menuState.showWelcome = false;
     if (page.search != nullptr) {
         menuSettings.search = true;

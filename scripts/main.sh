@@ -12,11 +12,12 @@ cmake --build --preset dev --target korvandel-sim Korvandel korvandel-contact-sh
 
 build/bin/korvandel-sim sessions/demo.session --names
 
-# The tour runs beside the players' sample settings, which switch the
-# search on.
 out=out/tour
 rm -rf "$out"
 mkdir -p "$out"
+# The tour runs beside a copy of the players' sample settings, so that it
+# shows the features the sample switches on, and what the menu writes goes
+# there.
 cp packaging/Korvandel.ini "$out/"
 (cd "$out" && ../../build/bin/korvandel-sim ../../sessions/tour.session --names \
   --trace trace.txt --snapshots .)

@@ -21,11 +21,14 @@ Korvandel, live. Keys are the default bindings:
                      plays the Animal list's scenarios that have animations,
                      30 of 36, and none of the Human list's)
 A game controller: hold RB and press D-pad down to open the menu;
-D-pad up/down move, A selects, B goes back, D-pad left/right move the menu.
-Fast scrolling (held up/down repeat, left/right jump 14 rows on the lists) is
-on with a ./Korvandel.ini holding "[Menu]" and "Fast Scrolling=1" in the
-folder the window runs in, here the repository's root, and the search with
-"Search=1" there: for instance
+D-pad up/down move, A selects, B goes back, D-pad left/right move the menu,
+X marks a favourite (with favourites on).
+Fast scrolling (held up/down repeat, left/right jump 14 rows on the lists),
+settings that last, favourites (numeric keypad * or X marks a list row) and
+the search are on with a ./Korvandel.ini holding "[Menu]" and
+"Fast Scrolling=1", "Remember Settings=1", "Favourites=1", "Search=1" in
+the folder the window runs in, here the repository's root, which keeps what
+the menu writes between runs: for instance
   cp packaging/Korvandel.ini .
 The search: "Search" on the main page opens the game's on-screen keyboard,
 a box over the scene; type part of a name, Backspace takes a character

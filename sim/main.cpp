@@ -5,6 +5,7 @@
 #include "sim/host/leave.h"
 #include "sim/host/sanitizer.h"
 #include "sim/platform/guard.h"
+#include "sim/session/commands.h"
 #include "sim/session/session.h"
 #include "sim/trace/trace.h"
 
@@ -129,10 +130,12 @@ void describeOptions(CLI::App& app, Options& options) {
                                        "in place of a session; the system reads ./Korvandel.ini "
                                        "of the working directory, where `[Menu]` with "
                                        "`Fast Scrolling=1` makes held Up and Down repeat and "
-                                       "Left and Right jump 14 rows on the lists, and "
-                                       "`Search=1` adds the search; while the game's on-screen "
-                                       "keyboard is open, typed characters, Backspace, Enter "
-                                       "(done) and Escape (cancel) go to it");
+                                       "Left and Right jump 14 rows on the lists, "
+                                       "`Remember Settings=1` and `Favourites=1` keep settings "
+                                       "and favourites there between runs, and `Search=1` adds "
+                                       "the search; while the game's on-screen keyboard is "
+                                       "open, typed characters, Backspace, Enter (done) and "
+                                       "Escape (cancel) go to it");
     CLI::Option* noModel =
         app.add_flag("--no-model", options.noModel, "the window without the game model")
             ->excludes(model);
@@ -280,16 +283,23 @@ int main(int argc, char** argv) {
     }
     sim::installGuards();
 
-    if (const std::string error = sim::load(plugin); !error.empty()) {
-        failRun(sim::EXIT_RUN_FAILED, error);
-    }
-    if (options->model) sim::runLine("model on");
-    for (const sim::Command& command : session.commands) {
+    const auto runCommand = [&](const sim::Command& command) {
         int exitCode = sim::EXIT_RUN_FAILED;
         if (const std::string error = sim::execute(session, command, &exitCode); !error.empty()) {
             failRun(exitCode,
                     options->session + ":" + std::to_string(command.line()) + ": " + error);
         }
+    };
+    // Only the first command can be one to carry out before the load.
+    const bool firstBeforeLoad =
+        !session.commands.empty() && sim::commandRow(session.commands.front()).beforeLoad;
+    if (firstBeforeLoad) runCommand(session.commands.front());
+    if (const std::string error = sim::load(plugin); !error.empty()) {
+        failRun(sim::EXIT_RUN_FAILED, error);
+    }
+    if (options->model) sim::runLine("model on");
+    for (const sim::Command& command : session.commands) {
+        if (&command != &session.commands.front() || !firstBeforeLoad) runCommand(command);
     }
     // A session without unload ends with the system still loaded, as the
     // game's process ends: no detach, no library destructors.

@@ -34,6 +34,22 @@ std::string executableFolder();
 // POSIX only: the Windows build has no modules.
 void* moduleEntry(const char* fileName, const char* entry, std::string& error);
 
+// Keeps the file at `path` open for reading, sharing it for reading alone,
+// until the program ends, as another program that has it open would: the
+// plug-in's reads of it go on, its writes of it fail. Returns what went
+// wrong, or an empty text.
+std::string holdForReading(const std::string& path);
+
+// The settings file the system reads and writes, in the working folder as
+// the game's plug-in's is in the game's.
+inline constexpr const char* SETTINGS_FILE_NAME = "./Korvandel.ini";
+
+// From now on the stand-in answers the system's reads and writes of the
+// settings file from `text`, in memory, leaving the file on disk alone.
+// POSIX only: under Windows the platform's own functions read the file.
+// Returns what went wrong, or an empty text.
+std::string answerSettingsFile(const std::string& text);
+
 // The file name of the system's library on this platform.
 const char* pluginFileName();
 

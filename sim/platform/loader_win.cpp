@@ -153,4 +153,17 @@ std::string executableFolder() {
 
 const char* pluginFileName() { return "Korvandel.asi"; }
 
+std::string answerSettingsFile(const std::string&) {
+    return "the platform's own functions read the settings file here: replay a window's "
+           "recording with korvandel-sim";
+}
+
+// The handles are never closed: the hold lasts as long as the program.
+std::string holdForReading(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "cannot hold " + path + ": no such file";
+    return {};
+}
+
 }  // namespace sim::loader

@@ -6,6 +6,7 @@
 
 #include "sim/host/host.h"
 #include "sim/model/model.h"
+#include "sim/platform/loader.h"
 #include "sim/trace/codec.h"
 #include "sim/trace/native_lookup.h"
 
@@ -287,6 +288,24 @@ std::string readType(Tokens tokens, Command& command, ParsedSession& session) {
     return {};
 }
 
+std::string readSettings(Tokens tokens, Command& command, ParsedSession& session) {
+    if (!session.commands.empty()) return "settings must come before every other command";
+    if (tokens.size() != 2 || !tokens[1].quoted) return "settings takes one quoted text";
+    const std::string text = codec::decodeText(tokens[1].raw);
+    command.value = nextRow(session.fileNames.size());
+    session.fileNames.emplace_back(session.texts.add(text), text.size());
+    return {};
+}
+
+std::string readHold(Tokens tokens, Command& command, ParsedSession& session) {
+    if (tokens.size() != 2 || !tokens[1].quoted) return "hold takes one quoted file name";
+    const std::string file = codec::decodeText(tokens[1].raw);
+    if (file.empty()) return "hold: the file name is empty";
+    command.value = nextRow(session.fileNames.size());
+    session.fileNames.emplace_back(session.texts.add(file), file.size());
+    return {};
+}
+
 // ---- What a command does --------------------------------------------------
 
 std::string runFrame(const ParsedSession&, const Command& command) {
@@ -346,6 +365,14 @@ std::string runModel(const ParsedSession&, const Command& command) {
     return {};
 }
 
+std::string runSettings(const ParsedSession& session, const Command& command) {
+    return loader::answerSettingsFile(std::string(session.fileName(command)));
+}
+
+std::string runHold(const ParsedSession& session, const Command& command) {
+    return loader::holdForReading(std::string(session.fileName(command)));
+}
+
 // ---- What the fuzzer checks of a command read -----------------------------
 
 const char* brokenFrame(const ParsedSession&, const Command& command) {
@@ -369,6 +396,10 @@ const char* brokenSnapshot(const ParsedSession& session, const Command& command)
     return isSnapshotFile(session.fileName(command))
                ? nullptr
                : "a snapshot names a .png file without a folder or a NUL byte";
+}
+
+const char* brokenHold(const ParsedSession& session, const Command& command) {
+    return session.fileName(command).empty() ? "a held file has a name" : nullptr;
 }
 
 const char* brokenModel(const ParsedSession&, const Command& command) {
@@ -410,6 +441,15 @@ constexpr CommandRow COMMANDS[] = {
      readType, runType, nullptr, TypedTexts, false, EXIT_NO_KEYBOARD},
     {"cancel", "", "the open on-screen keyboard is cancelled: its next update answers 2", takesNone,
      runCancel, nullptr, None, false, EXIT_NO_KEYBOARD},
+    {"hold", "\"FILE\"",
+     "from now on the host keeps FILE open, sharing it for reading alone, as another program "
+     "that has it open would: the system's reads of it go on, its writes of it fail",
+     readHold, runHold, brokenHold, FileNames},
+    {"settings", "\"TEXT\"",
+     "first of all, before the system is loaded: the stand-in answers the system's reads and "
+     "writes of ./Korvandel.ini from TEXT, in memory, and leaves the file alone (korvandel-sim "
+     "only); a window's recording begins with the file the run read",
+     readSettings, runSettings, nullptr, FileNames, false, EXIT_RUN_FAILED, true},
 };
 
 }  // namespace

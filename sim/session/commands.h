@@ -35,6 +35,9 @@ struct CommandRow {
     CommandTable table = CommandTable::None;
     bool last = false;                  // only comments may follow it
     int failureExit = EXIT_RUN_FAILED;  // the exit code of a run that `run` failed
+    // Carried out before the system's first load; it must be the first
+    // command.
+    bool beforeLoad = false;
 };
 
 std::span<const CommandRow> commandTable();

@@ -6,6 +6,7 @@
 #include "sim/model/model.h"
 #include "sim/pictures/game_status.h"
 #include "sim/platform/guard.h"
+#include "sim/platform/loader.h"
 #include "sim/render/render.h"
 #include "sim/session/session.h"
 #include "sim/trace/codec.h"
@@ -22,7 +23,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <pthread.h>
 #include <string>
 #include <string_view>
@@ -69,6 +72,18 @@ void writePendingAtExit() { guard::writePending(); }
 // they wait in a buffer that never moves, so that the crash, hang and
 // refusal paths and the stop signal's handler can write them out
 // (setPendingRecording) whenever they come.
+// The settings file as the system is about to read it, as a `settings`
+// line; a missing file reads as an empty one.
+std::string settingsLine() {
+    std::ifstream file(loader::SETTINGS_FILE_NAME, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    codec::LineBuffer line;
+    line.append("settings ");
+    codec::writeText(line, text.c_str());
+    return std::string(line.view());
+}
+
 class Recorder {
 public:
     Recorder() { buffer_.reserve(BUFFER_BYTES); }
@@ -86,6 +101,11 @@ public:
     }
 
     void note(const std::string& comment) { add("# " + comment + "\n"); }
+
+    // A line for the replay that the live run has already had its way.
+    void keep(const std::string& line, const std::string& comment) {
+        add(line + "  # " + comment + "\n");
+    }
 
     // False, with the message written, when the line could not be run.
     bool perform(const std::string& line, const std::string& comment = {}) {
@@ -398,10 +418,11 @@ int run(const Options& options, const FrameHook& hook) {
     setFrameHook([&live](const std::vector<std::string>& lines, std::uint32_t tickNow) {
         render::feedFrame(live.screen, lines, tickNow);
     });
+    recorder.note("Recorded by korvandel-sim --window. Replay it with korvandel-sim FILE, to the");
+    recorder.note("same trace: it answers the settings file the run read, whatever is there now.");
+    recorder.keep(settingsLine(), "the settings file as the run read it");
     if (const std::string error = load(options.plugin); !error.empty()) return fail(error);
 
-    recorder.note("Recorded by korvandel-sim --window. Replay it with korvandel-sim FILE, beside");
-    recorder.note("the same ./Korvandel.ini as the live run (or none), to the same trace.");
     bool ok = !options.model || recorder.perform("model on", "the game model answers");
     const Uint64 start = SDL_GetTicks64();
     const double period = 1000.0 / refreshRate(live.window);

@@ -164,6 +164,11 @@ void closeMenu() {
     if (isKeyDown(keyBindings.openMenuKey)) menuState.openKeyAwaitsRelease = true;
 }
 
+bool isFavouritePressed() {
+    return native::isControlJustReleased(MENU_CONTROL_GROUP, CONTROL_FAVOURITE) ||
+           consumeKeyRelease(keyBindings.favouriteKey);
+}
+
 bool isSelectPressed() {
     if (!native::isControlJustReleased(MENU_CONTROL_GROUP, CONTROL_SELECT) &&
         !consumeKeyRelease(keyBindings.selectKey)) {

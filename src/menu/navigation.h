@@ -21,3 +21,5 @@ void wrapToFirst();
 void goBack();
 void closeMenu();
 bool isSelectPressed();
+// The favourite control or key, tested as Select is, without a sound.
+bool isFavouritePressed();

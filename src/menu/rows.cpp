@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* PLAIN_BOXES[] = {"shop_box_blank", "shop_box_tick"};
 constexpr const char* CURRENT_BOXES[] = {"shop_box_blankb", "shop_box_tickb"};
+// The game's own menus mark a row with it.
+constexpr const char* FAVOURITE_MARK = "shop_new_star";
 
 // rowY is 0 for a row outside the window, and a slot's y in it.
 bool isRowInWindow() { return menuState.rowY != 0.0f; }
@@ -58,6 +60,13 @@ void drawToggleBox(int state) {
     const float y = menuState.rowY + l.boxBelowRow;
     drawMenuSprite(PLAIN_BOXES[state], x, y, l.boxWidth, l.boxHeight, WHITE);
     if (isCurrentRow()) drawMenuSprite(CURRENT_BOXES[state], x, y, l.boxWidth, l.boxHeight, WHITE);
+}
+
+// The frame has already asked for the textures.
+void drawFavouriteMark() {
+    constexpr MenuLayout l = menuLayout;
+    drawMenuSprite(FAVOURITE_MARK, menuState.menuX + l.valueX, menuState.rowY + l.boxBelowRow,
+                   l.markWidth, l.markHeight, WHITE);
 }
 
 bool addToggle(const char* label, bool& flag) {

@@ -108,6 +108,9 @@ const char* pageLinkLabel(const char* text);
 // its plain box under the highlighted form.
 void drawToggleBox(int state);
 
+// A favourite's mark on the row just added, inside the window.
+void drawFavouriteMark();
+
 // Inverts `flag` in the frame the row is activated, and then gives true.
 bool addToggle(const char* label, bool& flag);
 

@@ -12,6 +12,9 @@ constexpr std::size_t VERSION_MESSAGE_CAPACITY = 32;
 constexpr const char* WELCOME_TEXT =
     "Welcome to ~b~Korvandel~s~.~n~~c~Version " KORVANDEL_MENU_VERSION;
 
+constexpr const char* SETTINGS_NOT_SAVED_TEXT =
+    "~r~Settings not saved: ~s~Korvandel.ini cannot be written";
+
 void showSubtitle(const char* text);
 void showWelcomeMessage();
 void showVersionMessage(const char* text);

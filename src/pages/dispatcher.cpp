@@ -61,12 +61,35 @@ constexpr bool actionsStandBeforeALink() {
 }
 static_assert(actionsStandBeforeALink(), "a page's action row stands before one of its links");
 
-// A drawn page's rows, its own and its links, by id.
+// A drawn page's rows, its own and its links to pages always shown, by id.
 constexpr auto DRAWN_ROWS = [] {
     std::array<std::uint16_t, PAGE_ID_COUNT> rows{};
-    for (const Page& page : PAGES) rows[page.id] = page.ownRows + linkCount(page);
+    for (const Page& page : PAGES) {
+        rows[page.id] = page.ownRows;
+        for (std::size_t i = 0; i < linkCount(page); ++i) {
+            if (PAGE_BY_ID[page.links[i]]->switchedOnBy == nullptr) ++rows[page.id];
+        }
+    }
     return rows;
 }();
+
+// The settings that switch on the pages a drawn page links to, by id; a
+// null ends each list.
+constexpr auto LINK_SWITCHES = [] {
+    std::array<std::array<bool MenuSettings::*, MAX_PAGE_LINKS + 1>, PAGE_ID_COUNT> switches{};
+    for (const Page& page : PAGES) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < linkCount(page); ++i) {
+            bool MenuSettings::*shownBy = PAGE_BY_ID[page.links[i]]->switchedOnBy;
+            if (shownBy != nullptr) switches[page.id][count++] = shownBy;
+        }
+    }
+    return switches;
+}();
+
+bool isShown(const Page& page) {
+    return page.switchedOnBy == nullptr || menuSettings.*page.switchedOnBy;
+}
 
 // The label of a link to each page, in table order, made at compile time
 // from its title.
@@ -86,27 +109,35 @@ void drawCurrentPage() {
     if (page->draw != nullptr) {
         page->draw(*page);
     } else if (page->picks != nullptr) {
-        drawPickedListPage(page->title, *page->list, *page->picks, page->play);
+        drawPickedListPage(*page);
     } else {
-        drawListPage(page->title, *page->list, page->play);
+        drawListPage(*page);
     }
 }
 
 namespace {
 
-bool isActionShown(const PageAction& action) { return action.shown != nullptr && *action.shown; }
+bool isActionShown(const PageAction& action) {
+    return action.shown != nullptr && menuSettings.*action.shown;
+}
 
 }  // namespace
 
-// A list page's count is its list's length, or how many it picks.
+// A list page's count is its list's length or how many it picks, or its one
+// row while empty.
 std::uint16_t pageRowCount(MenuId id) {
     const Page* page = findPage(id);
     if (page == nullptr) return 0;
     if (page->list != nullptr) {
-        return page->picks != nullptr ? page->picks->count
-                                      : static_cast<std::uint16_t>(page->list->length);
+        const std::size_t length =
+            page->picks != nullptr ? page->picks->count : page->list->length;
+        return static_cast<std::uint16_t>(length == 0 && page->emptyRow != nullptr ? 1 : length);
     }
-    return DRAWN_ROWS[id] + (isActionShown(page->action) ? 1 : 0);
+    std::uint16_t rows = DRAWN_ROWS[id] + (isActionShown(page->action) ? 1 : 0);
+    for (const auto* shownBy = LINK_SWITCHES[id].data(); *shownBy != nullptr; ++shownBy) {
+        rows = static_cast<std::uint16_t>(rows + (menuSettings.**shownBy ? 1 : 0));
+    }
+    return rows;
 }
 
 bool isListPage(MenuId id) {
@@ -114,11 +145,19 @@ bool isListPage(MenuId id) {
     return page != nullptr && page->list != nullptr;
 }
 
+bool isSaveDue(MenuId left, MenuId now) {
+    if (now == left) return false;
+    if (now == MENU_CLOSED) return true;
+    const Page* page = findPage(left);
+    return page != nullptr && page->savedOnLeave;
+}
+
 void addPageLinks(const Page& page) {
     const MenuId actionBefore = isActionShown(page.action) ? page.action.before : MENU_CLOSED;
     for (const MenuId target : page.links) {
         if (target == MENU_CLOSED) return;
         if (target == actionBefore) addActionRow(page.action.label, page.action.action);
-        addOption(LINK_LABELS[PAGE_BY_ID[target] - PAGES].text, noAction, target);
+        const Page* linked = PAGE_BY_ID[target];
+        if (isShown(*linked)) addOption(LINK_LABELS[linked - PAGES].text, noAction, target);
     }
 }

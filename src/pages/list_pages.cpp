@@ -2,28 +2,105 @@
 #include "pages/list_pages.h"
 
 #include "menu/frame.h"
+#include "menu/navigation.h"
 #include "menu/rows.h"
+#include "menu/sounds.h"
+#include "messages/messages.h"
+#include "pages/page.h"
+#include "scenarios/catalogue.h"
+#include "scenarios/favourites.h"
 #include "state/system_state.h"
+
+namespace {
+
+constexpr const char* ADDED_FORMAT = "Added to favourites: ~b~%s";
+constexpr const char* TAKEN_OUT_FORMAT = "Taken out of favourites: ~b~%s";
+constexpr const char* FULL_TEXT = "~r~Favourites full: ~s~take one out first";
+
+// The highlighted row's scenario, All-list row `allRow`, in or out.
+void toggleHighlightedFavourite(std::uint16_t allRow) {
+    const char* name = allScenarios.entries[allRow].scenarioName;
+    const FavouriteChange change = toggleFavourite(allRow);
+    if (change == FavouriteChange::Full) {
+        playMenuSound("ERROR");
+        showSubtitle(FULL_TEXT);
+        return;
+    }
+    playMenuSound("SELECT");
+    char message[MESSAGE_CAPACITY];
+    formatMessage(message, sizeof message,
+                  change == FavouriteChange::Added ? ADDED_FORMAT : TAKEN_OUT_FORMAT, name);
+    showSubtitle(message);
+}
+
+// A row taken out of the list shown leaves the highlight on the row that
+// takes its place, or on the last of the `rows` left.
+void keepHighlightWithin(std::size_t rows) {
+    if (rows > 0 && menuState.currentOption > rows) {
+        menuState.currentOption = static_cast<std::uint16_t>(rows);
+    }
+}
+
+bool marksFavourites(const Page& page) { return page.favouriteKey && menuSettings.favourites; }
+
+}  // namespace
 
 // Every entry counts as a row; row n plays entry n - 1. Only the rows in
 // the visible window are added; the others are only counted.
-void drawListPage(const char* title, const ScenarioList& list, RowAction play) {
-    addTitle(title);
+void drawListPage(const Page& page) {
+    const ScenarioList& list = *page.list;
+    addTitle(page.title, page.largeTitle);
+    if (list.length == 0) {
+        addActionRow(page.emptyRow, noAction);
+        return;
+    }
+    const bool marks = marksFavourites(page);
     const RowRange visible = visibleRows(list.length);
     skipRows(visible.first);
-    for (std::size_t i = visible.first; i < visible.last; ++i) {
-        addOption(list.entries[i].label, play, NO_LINK);
+    // Two loops, so that a frame without favourites tests nothing a row.
+    if (marks) {
+        for (std::size_t i = visible.first; i < visible.last; ++i) {
+            addOption(list.entries[i].label, page.play, NO_LINK);
+            if (isFavourite(list.allRows[i])) drawFavouriteMark();
+        }
+    } else {
+        for (std::size_t i = visible.first; i < visible.last; ++i) {
+            addOption(list.entries[i].label, page.play, NO_LINK);
+        }
     }
     skipRows(list.length - visible.last);
+    if (marks && isFavouritePressed()) {
+        const std::size_t index = menuState.currentOption - 1U;
+        if (index < list.length) {
+            toggleHighlightedFavourite(list.allRows[index]);
+            keepHighlightWithin(list.length);
+        }
+    }
 }
 
-void drawPickedListPage(const char* title, const ScenarioList& list, const ListPicks& picks,
-                        RowAction play) {
-    addTitle(title);
+// The same for a page of some entries of All, which are their own rows of it.
+void drawPickedListPage(const Page& page) {
+    const ScenarioList& list = *page.list;
+    const ListPicks& picks = *page.picks;
+    addTitle(page.title, page.largeTitle);
+    const bool marks = marksFavourites(page);
     const RowRange visible = visibleRows(picks.count);
     skipRows(visible.first);
-    for (std::size_t i = visible.first; i < visible.last; ++i) {
-        addOption(list.entries[picks.rows[i]].label, play, NO_LINK);
+    if (marks) {
+        for (std::size_t i = visible.first; i < visible.last; ++i) {
+            addOption(list.entries[picks.rows[i]].label, page.play, NO_LINK);
+            if (isFavourite(list.allRows[picks.rows[i]])) drawFavouriteMark();
+        }
+    } else {
+        for (std::size_t i = visible.first; i < visible.last; ++i) {
+            addOption(list.entries[picks.rows[i]].label, page.play, NO_LINK);
+        }
     }
     skipRows(picks.count - visible.last);
+    if (marks && isFavouritePressed()) {
+        const std::size_t index = menuState.currentOption - 1U;
+        if (index < picks.count) toggleHighlightedFavourite(list.allRows[picks.rows[index]]);
+    }
 }
+
+void playFavourite() { playSelectedScenario(systemState.favourites.list); }

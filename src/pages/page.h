@@ -14,11 +14,11 @@
 constexpr std::size_t MAX_PAGE_LINKS = 8;
 
 // A row of a drawn page that runs an action, placed among its links: before
-// the link to page `before`, while the setting `*shown` is on.
+// the link to page `before`, while the setting `shown` is on.
 struct PageAction {
     const char* label;
     RowAction action;
-    const bool* shown;  // null, with a null label: a page with no such row
+    bool MenuSettings::*shown;  // null, with a null label: a page with no such row
     MenuId before;
 };
 
@@ -37,4 +37,26 @@ struct Page {
     // A list page of some entries of its list, which change at run time;
     // null for one of every entry.
     const ListPicks* picks;
+    // Leaving the page writes what the player changed to the settings file,
+    // as closing the menu does.
+    bool savedOnLeave = false;
+    // A list page of the catalogue's names: with favourites on, the
+    // favourite key acts on its rows and its favourites are marked.
+    bool favouriteKey = false;
+    // The page and the links to it exist only while this setting is on;
+    // null for always.
+    bool MenuSettings::*switchedOnBy = nullptr;
+    // The one row, doing nothing, that a list page shows while its list is
+    // empty; null for a list never empty.
+    const char* emptyRow = nullptr;
 };
+
+constexpr Page savedOnLeave(Page page) {
+    page.savedOnLeave = true;
+    return page;
+}
+
+constexpr Page withFavouriteKey(Page page) {
+    page.favouriteKey = true;
+    return page;
+}

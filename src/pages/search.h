@@ -7,7 +7,7 @@
 #include <cstddef>
 
 // The results page's id, the page table's row of which lists the results.
-constexpr MenuId MENU_RESULTS = 10;
+constexpr MenuId MENU_RESULTS = 11;
 
 // The text label of the game's own that titles the keyboard ("Enter
 // Message").

@@ -50,6 +50,7 @@ struct KeyBindings {
     DWORD downKey;
     DWORD leftKey;
     DWORD rightKey;
+    DWORD favouriteKey;  // read only with favourites on
 };
 
 // The settings file's section "Menu".
@@ -60,6 +61,11 @@ struct MenuSettings {
     // The main page's "Search" row finds scenarios by a text typed into the
     // game's on-screen keyboard.
     bool search;
+    // The settings the player made are kept in the file between games.
+    bool rememberSettings;
+    // The player's favourite scenarios, marked on the lists, on a page of
+    // their own and kept in the file.
+    bool favourites;
 };
 
 // The catalogue's sizes that fixed storage here is sized by; the catalogue
@@ -84,6 +90,16 @@ struct SearchState {
     bool keyboardOpen;
     char text[SEARCH_TEXT_CAPACITY];  // the last search's text, as typed
     ListPicks results;                // its matches, indexes into All
+};
+
+// The settings kept in the file (pages/kept_settings.h has their rows).
+constexpr int KEPT_SETTING_COUNT = 4;
+
+// What the settings file holds of what the system writes to it, as read at
+// load or as last written, so that only a change is written.
+struct SettingsFile {
+    int keptValues[KEPT_SETTING_COUNT];
+    bool failureTold;  // a failed write is told once a game
 };
 
 // One direction's hold: the tick at which a frame first found it held, and
@@ -111,6 +127,38 @@ struct StartCheck {
     std::uint32_t from;  // the tick of its start
 };
 
+// An entry of the scenario catalogue's lists (scenarios/catalogue.h).
+struct ScenarioEntry {
+    const char* label;         // text of the entry's row
+    const char* scenarioName;  // handed to the game unchanged
+};
+
+// Row n of a list page, counted from 1, shows entries[n - 1], whose name
+// stands in row allRows[n - 1] of the All list.
+struct ScenarioList {
+    const ScenarioEntry* entries;
+    std::size_t length;
+    const std::uint16_t* allRows;
+};
+
+// At most this many favourites, in fixed storage.
+constexpr std::size_t FAVOURITES_CAPACITY = 64;
+
+// The favourites, each the row of its name in the All list, in the order
+// they were added, and listed as the Favourites page shows them, each by its
+// name; and what of them the settings file holds: `inFile` for each
+// favourite, `dropped` the names taken out since the last save that the
+// file still holds.
+struct Favourites {
+    std::uint16_t rows[FAVOURITES_CAPACITY];
+    ScenarioEntry entries[FAVOURITES_CAPACITY];  // All's entries of the rows
+    ScenarioList list;                           // the two, and their count
+    bool inFile[FAVOURITES_CAPACITY];
+    std::uint16_t dropped[FAVOURITES_CAPACITY];
+    std::uint16_t droppedCount;
+    bool marked[ALL_SCENARIO_COUNT];  // by All-list row: is a favourite
+};
+
 // A key's last message, as the key table holds it (input/keyboard.h).
 using KeyRecord = std::uint64_t;
 constexpr DWORD KEY_TABLE_SIZE = 255;
@@ -126,6 +174,8 @@ struct SystemState {
     MenuState menu;
     KeyBindings keyBindings;    // read at load
     MenuSettings menuSettings;  // read at load
+    SettingsFile settingsFile;
+    Favourites favourites;
     HeldScroll heldScroll;
     StartCheck startCheck;
     SearchState search;
@@ -135,6 +185,8 @@ struct SystemState {
     // The label a page link made at run time is drawn from.
     LinkLabel linkLabel;
 };
+
+extern SystemState systemState;
 
 // The values every load starts from: closed, welcome due, titles centred,
 // nothing held, checked or reported; the settings file not yet read.
@@ -159,15 +211,24 @@ constexpr SystemState SYSTEM_STATE_AT_LOAD = {
             .openKeyAwaitsRelease = false,
         },
     .keyBindings = {},
-    .menuSettings = {.fastScrolling = false, .search = false},
+    .menuSettings = {.fastScrolling = false,
+                     .search = false,
+                     .rememberSettings = false,
+                     .favourites = false},
+    .settingsFile = {.keptValues = {}, .failureTold = false},
+    .favourites = {.rows = {},
+                   .entries = {},
+                   .list = {systemState.favourites.entries, 0, systemState.favourites.rows},
+                   .inFile = {},
+                   .dropped = {},
+                   .droppedCount = 0,
+                   .marked = {}},
     .heldScroll = {},
     .startCheck = {.message = {}, .from = 0},
     .search = {.keyboardOpen = false, .text = {}, .results = {}},
     .reportedRelease = {},
     .linkLabel = {},
 };
-
-extern SystemState systemState;
 
 // The parts by the names the code reads them under.
 inline constexpr MenuState& menuState = systemState.menu;

@@ -5,6 +5,7 @@
 #include "menu/frame.h"
 #include "menu/rows.h"
 #include "pages/list_pages.h"
+#include "pages/pages.h"
 #include "scenarios/catalogue.h"
 #include "system/harness.h"
 
@@ -89,8 +90,7 @@ TEST_F(SearchTest, TheResultsPageDrawsWhatOneRowPerResultDraws) {
             draw();
             return std::make_pair(calls(), menuState.optionCounter);
         };
-        const auto picked =
-            run([] { drawPickedListPage("Results", allScenarios, searchState.results, noAction); });
+        const auto picked = run([] { drawPickedListPage(*findPage(MENU_RESULTS)); });
         const auto oneByOne = run([] {
             addTitle("Results");
             for (std::uint16_t i = 0; i < searchState.results.count; ++i) {

@@ -342,4 +342,37 @@ TEST_F(WindowTest, ASearchTypedOnTheKeyboardPlaysAResult) {
     EXPECT_TRUE(window.trace() == support::readLines(folder / "replay.txt"));
 }
 
+// A run that changes the settings file replays to its own trace, beside
+// the file as the run left it: the recording holds the file as the run
+// read it, and the replay answers from that.
+TEST_F(WindowTest, ARecordingReplaysTheSettingsFileTheRunRead) {
+    const ScratchFolder folder;
+    support::writeFile(folder / "Korvandel.ini", "[Menu]\nRemember Settings=1\n");
+    Window window(folder);
+    ASSERT_TRUE(window.waitUntilShown());
+    std::uint64_t at = openMenu(window);
+    ASSERT_NE(at, 0u);
+    ASSERT_NE(at = stroke(window, "KP_Begin", sound("SELECT"), at), 0u);  // "Play enter anim" on
+    // Escape shows the pause menu, which closes the menu: the change is written.
+    ASSERT_NE(stroke(window, "Escape", "WritePrivateProfileStringA", at), 0u);
+    ASSERT_EQ(window.stop(), 0);
+    EXPECT_EQ(support::readFile(folder / "Korvandel.ini"),
+              "[Menu]\r\nRemember Settings=1\r\nPlay Enter Anim=1\r\n");
+
+    const std::vector<std::string> recording = support::readLines(folder / "record.session");
+    EXPECT_TRUE(std::find(recording.begin(), recording.end(),
+                          "settings \"[Menu]\\nRemember Settings=1\\n\"  # the settings file as "
+                          "the run read it") != recording.end());
+    const support::RunResult replay =
+        support::run({{KORVANDEL_SIM_PATH, "record.session", "--plugin", KORVANDEL_PLUGIN_PATH,
+                       "--trace", "replay.txt"},
+                      folder.path()});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    const std::vector<std::string> liveTrace = window.trace();
+    EXPECT_TRUE(liveTrace == support::readLines(folder / "replay.txt"));
+    EXPECT_EQ(support::readFile(folder / "Korvandel.ini"),
+              "[Menu]\r\nRemember Settings=1\r\nPlay Enter Anim=1\r\n")
+        << "the replay leaves the file alone";
+}
+
 }  // namespace
