@@ -129,8 +129,7 @@ std::uint16_t pageRowCount(MenuId id) {
     const Page* page = findPage(id);
     if (page == nullptr) return 0;
     if (page->list != nullptr) {
-        const std::size_t length =
-            page->picks != nullptr ? page->picks->count : page->list->length;
+        const std::size_t length = page->picks != nullptr ? page->picks->count : page->list->length;
         return static_cast<std::uint16_t>(length == 0 && page->emptyRow != nullptr ? 1 : length);
     }
     std::uint16_t rows = DRAWN_ROWS[id] + (isActionShown(page->action) ? 1 : 0);

@@ -45,8 +45,8 @@ constexpr Page pickedListPage(MenuId id, const char* title, const ListPicks& pic
 
 // The favourites, in the order they were added, while they are switched on.
 constexpr Page favouritesPage(MenuId id, const char* title) {
-    Page page = {id,      title, isLargeTitle(title), nullptr, 0, {}, {}, &systemState.favourites.list,
-                 playFavourite, nullptr};
+    Page page = {id, title, isLargeTitle(title),          nullptr,       0,
+                 {}, {},    &systemState.favourites.list, playFavourite, nullptr};
     page.favouriteKey = true;
     page.switchedOnBy = &MenuSettings::favourites;
     page.emptyRow = "No favourites yet";

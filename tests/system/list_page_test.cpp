@@ -14,8 +14,8 @@ class ListPageTest : public SystemTest {};
 
 void playNothing() {}
 
-const Page HUMAN_PAGE = {8,  "Human",         isLargeTitle("Human"), nullptr, 0,
-                         {}, {},              &humanScenarios,       playNothing, nullptr};
+const Page HUMAN_PAGE = {8,  "Human", isLargeTitle("Human"), nullptr,     0,
+                         {}, {},      &humanScenarios,       playNothing, nullptr};
 
 struct Outcome {
     std::vector<std::string> calls;
