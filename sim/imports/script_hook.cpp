@@ -137,9 +137,25 @@ std::string waitText(DWORD milliseconds) {
     return "scriptWait(" + std::to_string(milliseconds) + ")";
 }
 
+// The hook's functions run for every call into the game: each checks with
+// a compare or two and leaves the rest to these, out of line, so that its
+// own path needs no frame.
+
+void beginCall(std::uint64_t hash) {
+    theCall.hash = hash;
+    theCall.count = 0;
+    theCall.begun = true;
+}
+
+// A call begun outside the script; one taken after all is begun here.
+[[gnu::noinline]] void checkInit(std::uint64_t hash) {
+    takeOrRefuse(nativeName(hash));
+    beginCall(hash);
+}
+
 // A push from outside the script, without a nativeInit before it, or past
-// the most arguments any native reads.
-[[gnu::noinline]] void checkPush() {
+// the most arguments any native reads; a push taken after all is made here.
+[[gnu::noinline]] void checkPush(std::uint64_t value) {
     if (!nativesTaken) takeOrRefuse("nativePush64");
     if (!theCall.begun) refuse("nativePush64 without a nativeInit before it");
     if (theCall.count == MOST_ARGUMENTS) {
@@ -147,6 +163,7 @@ std::string waitText(DWORD milliseconds) {
                nativeName(theCall.hash) + "; no native of the game reads more than " +
                std::to_string(MOST_ARGUMENTS));
     }
+    theCall.slots[theCall.count++] = value;
 }
 
 [[gnu::noinline]] void checkCall() {
@@ -225,16 +242,14 @@ void scriptWait(DWORD milliseconds) {
 
 void nativeInit(std::uint64_t hash) {
     if (!sim::nativesTaken) [[unlikely]]
-        sim::takeOrRefuse(sim::nativeName(hash));
-    sim::theCall.hash = hash;
-    sim::theCall.count = 0;
-    sim::theCall.begun = true;
+        return sim::checkInit(hash);
+    sim::beginCall(hash);
 }
 
 void nativePush64(std::uint64_t value) {
     sim::Call& call = sim::theCall;
     if (!sim::nativesTaken || call.count == sim::MOST_ARGUMENTS) [[unlikely]]
-        sim::checkPush();
+        return sim::checkPush(value);
     call.slots[call.count++] = value;
 }
 
