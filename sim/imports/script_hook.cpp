@@ -21,6 +21,7 @@
 #include "sim/trace/codec.h"
 #include "sim/trace/native_lookup.h"
 #include "sim/trace/trace.h"
+#include "sim/trace/trace_state.h"
 #include "src/host/platform.h"
 
 #include <algorithm>
