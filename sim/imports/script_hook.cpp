@@ -25,6 +25,7 @@
 #include "src/host/platform.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -172,6 +173,13 @@ void beginCall(std::uint64_t hash) {
     if (!theCall.begun) refuse("nativeCall without a nativeInit before it");
 }
 
+// A call the game would read wrongly: what is wrong, and the call as its
+// line would write it.
+[[noreturn, gnu::noinline]] void refuseCall(std::uint64_t hash, std::optional<std::size_t> row,
+                                            std::span<const std::uint64_t> arguments) {
+    refuse(callFault(hash, arguments) + "\n  the call: " + callText(hash, row, arguments));
+}
+
 // The hook's registrations are taken on the game's thread alone.
 void checkThread(const char* function) {
     if (!onHostThread(host())) refuseFromThread(function, GAME_THREAD_ONLY);
@@ -267,8 +275,7 @@ std::uint64_t* nativeCall() {
     const bool checked = h.activity != sim::IDLE;
     if (!sim::traceCall(hash, row, arguments, checked) && checked) [[unlikely]] {
         // The refused call stays out of the trace.
-        sim::refuse(sim::callFault(hash, arguments) +
-                    "\n  the call: " + sim::callText(hash, row, arguments));
+        sim::refuseCall(hash, row, arguments);
     }
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
     const sim::Answer* answer = sim::findAnswer(h, row, arguments);
