@@ -98,7 +98,7 @@ for page in main all; do
   counted_total=$((counted_frames + $([ "$page" = all ] && echo 4 || echo 1)))
   awk -v page="$page" -v frames="$frames" -v old="$best_old" -v new="$best_new" \
       -v oldCount="$old_count" -v newCount="$new_count" -v counted="$counted_total" 'BEGIN {
-    printf "| %s | %.0f | %.0f | %.1f | %.0f | %.0f | %.1f |\n", page, frames / old, frames / new,
+    printf "| %s | %.0f | %.0f | %.2f | %.0f | %.0f | %.3f |\n", page, frames / old, frames / new,
       old / new, oldCount / counted, newCount / counted, oldCount / newCount
   }'
   rm -f "$work/old.trace" "$work/new.trace"
