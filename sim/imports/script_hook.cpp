@@ -139,15 +139,15 @@ std::string waitText(DWORD milliseconds) {
     return "scriptWait(" + std::to_string(milliseconds) + ")";
 }
 
-// The hook's functions run for every call into the game: each checks with
-// a compare or two and leaves the rest to these, out of line, so that its
-// own path needs no frame.
-
 void beginCall(std::uint64_t hash) {
     theCall.hash = hash;
     theCall.count = 0;
     theCall.begun = true;
 }
+
+// The hook's functions run for every call into the game: each checks with
+// a compare or two and leaves the rest to these, out of line, so that its
+// own path needs no frame.
 
 // A call begun outside the script; one taken after all is begun here.
 [[gnu::noinline]] void checkInit(std::uint64_t hash) {
