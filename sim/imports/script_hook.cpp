@@ -21,9 +21,11 @@
 #include "sim/trace/codec.h"
 #include "sim/trace/native_lookup.h"
 #include "sim/trace/trace.h"
+#include "sim/trace/trace_state.h"
 #include "src/host/platform.h"
 
 #include <algorithm>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -137,9 +139,25 @@ std::string waitText(DWORD milliseconds) {
     return "scriptWait(" + std::to_string(milliseconds) + ")";
 }
 
+void beginCall(std::uint64_t hash) {
+    theCall.hash = hash;
+    theCall.count = 0;
+    theCall.begun = true;
+}
+
+// The hook's functions run for every call into the game: each checks with
+// a compare or two and leaves the rest to these, out of line, so that its
+// own path needs no frame.
+
+// A call begun outside the script; one taken after all is begun here.
+[[gnu::noinline]] void checkInit(std::uint64_t hash) {
+    takeOrRefuse(nativeName(hash));
+    beginCall(hash);
+}
+
 // A push from outside the script, without a nativeInit before it, or past
-// the most arguments any native reads.
-[[gnu::noinline]] void checkPush() {
+// the most arguments any native reads; a push taken after all is made here.
+[[gnu::noinline]] void checkPush(std::uint64_t value) {
     if (!nativesTaken) takeOrRefuse("nativePush64");
     if (!theCall.begun) refuse("nativePush64 without a nativeInit before it");
     if (theCall.count == MOST_ARGUMENTS) {
@@ -147,11 +165,19 @@ std::string waitText(DWORD milliseconds) {
                nativeName(theCall.hash) + "; no native of the game reads more than " +
                std::to_string(MOST_ARGUMENTS));
     }
+    theCall.slots[theCall.count++] = value;
 }
 
 [[gnu::noinline]] void checkCall() {
     if (!nativesTaken) takeOrRefuse("nativeCall");
     if (!theCall.begun) refuse("nativeCall without a nativeInit before it");
+}
+
+// A call the game would read wrongly: what is wrong, and the call as its
+// line would write it.
+[[noreturn, gnu::noinline]] void refuseCall(std::uint64_t hash, std::optional<std::size_t> row,
+                                            std::span<const std::uint64_t> arguments) {
+    refuse(callFault(hash, arguments) + "\n  the call: " + callText(hash, row, arguments));
 }
 
 // The hook's registrations are taken on the game's thread alone.
@@ -225,16 +251,14 @@ void scriptWait(DWORD milliseconds) {
 
 void nativeInit(std::uint64_t hash) {
     if (!sim::nativesTaken) [[unlikely]]
-        sim::takeOrRefuse(sim::nativeName(hash));
-    sim::theCall.hash = hash;
-    sim::theCall.count = 0;
-    sim::theCall.begun = true;
+        return sim::checkInit(hash);
+    sim::beginCall(hash);
 }
 
 void nativePush64(std::uint64_t value) {
     sim::Call& call = sim::theCall;
     if (!sim::nativesTaken || call.count == sim::MOST_ARGUMENTS) [[unlikely]]
-        sim::checkPush();
+        return sim::checkPush(value);
     call.slots[call.count++] = value;
 }
 
@@ -251,8 +275,7 @@ std::uint64_t* nativeCall() {
     const bool checked = h.activity != sim::IDLE;
     if (!sim::traceCall(hash, row, arguments, checked) && checked) [[unlikely]] {
         // The refused call stays out of the trace.
-        sim::refuse(sim::callFault(hash, arguments) +
-                    "\n  the call: " + sim::callText(hash, row, arguments));
+        sim::refuseCall(hash, row, arguments);
     }
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
     const sim::Answer* answer = sim::findAnswer(h, row, arguments);
