@@ -647,7 +647,9 @@ std::string profileBytes(const Profile& profile) {
     for (const ProfileSection& section : profile.sections) {
         const Units name = textOf(profile, section.name);
         if (!name.empty() && name[0] != 0) {
-            line = u"[";
+            // One unit, not a literal: GCC 12 at -O3 warns of an overlap in
+            // assigning the literal that cannot happen.
+            line.assign(1, u'[');
             line += upToNul(name);
             line += u"]\r\n";
             appendEncoded(out, line, profile.encoding);
