@@ -266,6 +266,13 @@ bool isSnapshotFile(std::string_view file) {
            file.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
+// A name or a file's text in the session's table of them, which the
+// command's value indexes.
+void keepFileName(Command& command, ParsedSession& session, const std::string& text) {
+    command.value = nextRow(session.fileNames.size());
+    session.fileNames.emplace_back(session.texts.add(text), text.size());
+}
+
 std::string readSnapshot(Tokens tokens, Command& command, ParsedSession& session) {
     if (tokens.size() != 2) return "snapshot takes one file name";
     const std::string file =
@@ -275,8 +282,7 @@ std::string readSnapshot(Tokens tokens, Command& command, ParsedSession& session
                "got " +
                quote(tokens[1]);
     }
-    command.value = nextRow(session.fileNames.size());
-    session.fileNames.emplace_back(session.texts.add(file), file.size());
+    keepFileName(command, session, file);
     return {};
 }
 
@@ -291,9 +297,7 @@ std::string readType(Tokens tokens, Command& command, ParsedSession& session) {
 std::string readSettings(Tokens tokens, Command& command, ParsedSession& session) {
     if (!session.commands.empty()) return "settings must come before every other command";
     if (tokens.size() != 2 || !tokens[1].quoted) return "settings takes one quoted text";
-    const std::string text = codec::decodeText(tokens[1].raw);
-    command.value = nextRow(session.fileNames.size());
-    session.fileNames.emplace_back(session.texts.add(text), text.size());
+    keepFileName(command, session, codec::decodeText(tokens[1].raw));
     return {};
 }
 
@@ -301,8 +305,7 @@ std::string readHold(Tokens tokens, Command& command, ParsedSession& session) {
     if (tokens.size() != 2 || !tokens[1].quoted) return "hold takes one quoted file name";
     const std::string file = codec::decodeText(tokens[1].raw);
     if (file.empty()) return "hold: the file name is empty";
-    command.value = nextRow(session.fileNames.size());
-    session.fileNames.emplace_back(session.texts.add(file), file.size());
+    keepFileName(command, session, file);
     return {};
 }
 

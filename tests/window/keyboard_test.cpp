@@ -13,6 +13,16 @@ using live::Window;
 using support::hashText;
 using support::ScratchFolder;
 
+// The live run's recording replayed in its folder, as a developer replays
+// it, with the trace to replay.txt.
+support::RunResult replayRecording(const ScratchFolder& folder,
+                                   const std::vector<std::string>& more = {}) {
+    std::vector<std::string> arguments = {KORVANDEL_SIM_PATH,    "record.session", "--plugin",
+                                          KORVANDEL_PLUGIN_PATH, "--trace",        "replay.txt"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return support::run({arguments, folder.path()});
+}
+
 std::string sound(const char* name) {
     return hashText(native::Id::PLAY_SOUND_FRONTEND) + " -1 \"" + name + "\"";
 }
@@ -168,9 +178,7 @@ TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
     // The last frames are all alike: the pause menu over the world.
     std::ofstream(folder / "record.session", std::ios::app) << "snapshot paused.png\n";
     const support::RunResult replay =
-        support::run({{KORVANDEL_SIM_PATH, "record.session", "--plugin", KORVANDEL_PLUGIN_PATH,
-                       "--trace", "replay.txt", "--snapshots", "replay", "--size", "1280x720"},
-                      folder.path()});
+        replayRecording(folder, {"--snapshots", "replay", "--size", "1280x720"});
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     const std::vector<std::string> liveTrace = window.trace();
     const std::vector<std::string> replayed = support::readLines(folder / "replay.txt");
@@ -201,9 +209,7 @@ TEST_F(WindowTest, TheWindowDrawsTheSnapshotsPixels) {
 
     std::ofstream(folder / "record.session", std::ios::app) << "snapshot all.png\n";
     const support::RunResult replay =
-        support::run({{KORVANDEL_SIM_PATH, "record.session", "--plugin", KORVANDEL_PLUGIN_PATH,
-                       "--trace", "replay.txt", "--snapshots", "replay", "--size", "1280x720"},
-                      folder.path()});
+        replayRecording(folder, {"--snapshots", "replay", "--size", "1280x720"});
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     const Picture drawn = readPicture((folder / "replay" / "all.png").string());
     EXPECT_TRUE(blue(shown.at(0.06, 0.108))) << "the banner is up";
@@ -334,10 +340,7 @@ TEST_F(WindowTest, ASearchTypedOnTheKeyboardPlaysAResult) {
                             [](const std::string& line) { return line.starts_with("keymsg 66 "); }),
               0)
         << "the letters typed went to the keyboard, not to the system";
-    const support::RunResult replay =
-        support::run({{KORVANDEL_SIM_PATH, "record.session", "--plugin", KORVANDEL_PLUGIN_PATH,
-                       "--trace", "replay.txt"},
-                      folder.path()});
+    const support::RunResult replay = replayRecording(folder);
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     EXPECT_TRUE(window.trace() == support::readLines(folder / "replay.txt"));
 }
@@ -363,10 +366,7 @@ TEST_F(WindowTest, ARecordingReplaysTheSettingsFileTheRunRead) {
     EXPECT_TRUE(std::find(recording.begin(), recording.end(),
                           "settings \"[Menu]\\nRemember Settings=1\\n\"  # the settings file as "
                           "the run read it") != recording.end());
-    const support::RunResult replay =
-        support::run({{KORVANDEL_SIM_PATH, "record.session", "--plugin", KORVANDEL_PLUGIN_PATH,
-                       "--trace", "replay.txt"},
-                      folder.path()});
+    const support::RunResult replay = replayRecording(folder);
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     const std::vector<std::string> liveTrace = window.trace();
     EXPECT_TRUE(liveTrace == support::readLines(folder / "replay.txt"));
