@@ -1,10 +1,11 @@
-// Writes the floor of the frame benchmarks: for each page, one function that
-// makes the native calls of one recorded frame of the page as straight-line
+// Writes the floor of the frame benchmarks: for each case, one function that
+// makes the native calls of one recorded frame of it as straight-line
 // code, every hash and argument a constant and every text a string literal,
 // so that it costs the calls and nothing else. Built and run before the
 // benchmarks, which link what it writes.
 //
 //   korvandel-floor-record OUTPUT.cpp
+#include "host/native_list.h"
 #include "pages.h"
 
 #include <cstdint>
@@ -15,11 +16,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-// The bounds of this program's image, from the linker: every text the
-// system passes lies in its static data, and nothing else does.
-extern "C" const char __executable_start[];
-extern "C" const char _end[];
 
 namespace {
 
@@ -34,50 +30,57 @@ struct Call {
     std::vector<Slot> slots;
 };
 
-bool insideImage(std::uint64_t value) {
-    return value >= reinterpret_cast<std::uintptr_t>(__executable_start) &&
-           value < reinterpret_cast<std::uintptr_t>(_end);
+// The frame's calls as they come, each text read while the call is made:
+// a message composed on the stack is gone once the frame has ended.
+std::vector<Call> recorded;
+std::string recordError;
+
+const native::Signature* signatureOf(std::uint64_t hash) {
+    for (const native::Signature& signature : native::NATIVES) {
+        if (signature.hash == hash) return &signature;
+    }
+    return nullptr;
 }
 
-// Numbers travel with the high half zero, texts as addresses, which lie
-// above 4 GiB in a position-independent program.
-bool readSlot(std::uint64_t value, Slot& slot) {
-    slot.value = value;
-    slot.isText = insideImage(value);
-    if (slot.isText) slot.text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(value));
-    return (value >> 32 == 0) != slot.isText;
+// Numbers travel with the high half zero, texts as addresses.
+void recordCall(const nullhost::NativeCall& made, std::uint64_t*) {
+    const native::Signature* signature = signatureOf(made.hash);
+    if (signature == nullptr || signature->parameterCount != made.argumentCount ||
+        made.argumentCount >= nullhost::MAX_ARGUMENTS) {
+        recordError = "a call of no native of the table, or not with its parameters";
+        return;
+    }
+    Call call{made.hash, {}};
+    for (std::size_t a = 0; a < made.argumentCount; ++a) {
+        const std::uint64_t value = made.arguments[a];
+        Slot slot{value, signature->parameters[a].kind == native::Kind::Text, {}};
+        if (slot.isText && value != 0) {
+            slot.text = reinterpret_cast<const char*>(static_cast<std::uintptr_t>(value));
+        } else if (slot.isText || value >> 32 != 0) {
+            recordError = "an argument that is neither a number nor a text";
+            return;
+        }
+        call.slots.push_back(slot);
+    }
+    recorded.push_back(call);
 }
 
 bool recordFrame(const PageCase& page, std::vector<Call>& calls, std::string& error) {
-    nullhost::startRecording();
+    recorded.clear();
+    recordError.clear();
+    arrangeFrame(page);
+    nullhost::setAnswerHook(recordCall);
     runFramePass();
-    const std::size_t total = nullhost::stopRecording();
-    if (total > nullhost::RECORD_CAPACITY) {
-        error = "more calls than the null host records";
+    nullhost::setAnswerHook(nullptr);
+    if (!recordError.empty()) {
+        error = recordError;
         return false;
     }
     if (!stillOn(page)) {
         error = "the frame left the page";
         return false;
     }
-    calls.clear();
-    for (std::size_t i = 0; i < total; ++i) {
-        const nullhost::NativeCall& recorded = nullhost::recordedCalls()[i];
-        if (recorded.argumentCount >= nullhost::MAX_ARGUMENTS) {
-            error = "a native with more arguments than the null host records";
-            return false;
-        }
-        Call call{recorded.hash, {}};
-        for (std::size_t a = 0; a < recorded.argumentCount; ++a) {
-            Slot slot;
-            if (!readSlot(recorded.arguments[a], slot)) {
-                error = "an argument that is neither a number nor a text of the system";
-                return false;
-            }
-            call.slots.push_back(slot);
-        }
-        calls.push_back(call);
-    }
+    calls = recorded;
     return true;
 }
 

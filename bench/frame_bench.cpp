@@ -1,5 +1,5 @@
-// What a frame costs in time: one frame of each page with the do-nothing
-// host, the page's floor (the same frame's native calls as straight-line
+// What a frame costs in time: one frame of each case with the do-nothing
+// host, its floor (the same frame's native calls as straight-line
 // code, floor_frames.h), and the keyboard handler per message; native calls
 // per frame as a counter. korvandel-count counts the same frames' and
 // floors' instructions.
@@ -41,7 +41,10 @@ constexpr const char* RATIO = "ratio";
 void frame(benchmark::State& state, const PageCase& page) {
     openPage(page);
     nullhost::resetCounts();
-    for (auto _ : state) runFramePass();
+    for (auto _ : state) {
+        arrangeFrame(page);
+        runFramePass();
+    }
     if (!stillOn(page)) state.SkipWithError("the frames left the page");
     state.counters[NATIVES] = static_cast<double>(nullhost::counts().nativeCall) /
                               static_cast<double>(state.iterations());
@@ -53,8 +56,11 @@ void floorAlone(benchmark::State& state, const PageCase& page) {
         state.SkipWithError("no floor recorded for the page");
         return;
     }
-    nullhost::reset();
-    for (auto _ : state) floor->run();
+    openPage(page);
+    for (auto _ : state) {
+        arrangeFrame(page);
+        floor->run();
+    }
     state.counters[NATIVES] = static_cast<double>(floor->calls);
 }
 
@@ -87,7 +93,17 @@ void frameOverFloor(benchmark::State& state, const PageCase& page) {
     }
     openPage(page);
     inTurns(
-        state, [] { runFramePass(); }, floor->run);
+        state,
+        [&page] {
+            arrangeFrame(page);
+            runFramePass();
+        },
+        [&page, floor] {
+            arrangeFrame(page);
+            floor->run();
+        });
+    arrangeFrame(page);
+    runFramePass();
     if (!stillOn(page)) state.SkipWithError("the frames left the page");
     state.counters[NATIVES] = static_cast<double>(floor->calls);
 }

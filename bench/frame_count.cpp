@@ -1,7 +1,7 @@
 // Instructions per frame of each page against its floor, counted by
 // callgrind, which gives the same count on a busy machine as on an idle one.
 //
-// The system's side is runFramePass, the floor's the page's native calls as
+// The system's side is runFramePass, the floor's the frame's native calls as
 // straight-line code (floor_frames.h). Both make the same calls with the
 // same arguments into the same null host, so the host's own instructions
 // are left out of both: collection stops on entry to each of its functions
@@ -11,8 +11,9 @@
 //
 //   korvandel-count [--max-ratio R]
 //
-// It runs itself under callgrind, prints a table of the pages and, with
-// --max-ratio, exits 1 when a page's frame costs more than R times its floor.
+// It runs itself under callgrind, prints a table of the frames and, with
+// --max-ratio, exits 1 when a frame costs more than R times its floor. A
+// frame with a count of its own (PAGE_CASES) exits 1 above that count.
 #include "floor_frames.h"
 #include "pages.h"
 #include "support/run.h"
@@ -44,13 +45,16 @@ constexpr const char* HOST_FUNCTIONS[] = {"nativeInit", "nativePush64", "nativeC
                                           "GetTickCount", "ShellExecuteA"};
 
 // Under callgrind: FRAMES frames of each side of each page, each side in a
-// dump of its own, named after it.
+// dump of its own, named after it. What arranges each frame is not counted.
 template <typename Run>
-void countSide(const std::string& name, Run run) {
+void countSide(const std::string& name, const PageCase& page, Run run) {
     CALLGRIND_ZERO_STATS;
-    CALLGRIND_TOGGLE_COLLECT;
-    for (int i = 0; i < FRAMES; ++i) run();
-    CALLGRIND_TOGGLE_COLLECT;
+    for (int i = 0; i < FRAMES; ++i) {
+        arrangeFrame(page);
+        CALLGRIND_TOGGLE_COLLECT;
+        run();
+        CALLGRIND_TOGGLE_COLLECT;
+    }
     CALLGRIND_DUMP_STATS_AT(name.c_str());
 }
 
@@ -63,12 +67,13 @@ int countUnderCallgrind() {
         }
         openPage(page);
         nullhost::resetCounts();
-        countSide(SYSTEM_SIDE + std::string(page.name), runFramePass);
+        countSide(SYSTEM_SIDE + std::string(page.name), page, runFramePass);
         const std::uint64_t systemCalls = nullhost::counts().nativeCall;
+        const bool stayed = stillOn(page);
         nullhost::resetCounts();
-        countSide(FLOOR_SIDE + std::string(page.name), floor->run);
+        countSide(FLOOR_SIDE + std::string(page.name), page, floor->run);
         const std::uint64_t floorCalls = nullhost::counts().nativeCall;
-        if (!stillOn(page) || systemCalls != floorCalls || floorCalls != FRAMES * floor->calls) {
+        if (!stayed || systemCalls != floorCalls || floorCalls != FRAMES * floor->calls) {
             std::fprintf(stderr,
                          "korvandel-count: %s: the frames made %llu calls, the floor %llu; "
                          "the floor was recorded with %zu per frame\n",
@@ -127,6 +132,7 @@ int report(const std::map<std::string, double>& totals, double maxRatio) {
         "|---|---:|---:|---:|---:|\n");
     double worst = 0.0;
     const char* worstPage = "";
+    bool overCount = false;
     for (const PageCase& page : PAGE_CASES) {
         const auto system = totals.find(SYSTEM_SIDE + std::string(page.name));
         const auto floor = totals.find(FLOOR_SIDE + std::string(page.name));
@@ -135,7 +141,14 @@ int report(const std::map<std::string, double>& totals, double maxRatio) {
             return 1;
         }
         const double ratio = system->second / floor->second;
-        if (ratio > worst) {
+        if (page.maxInstructions != 0) {
+            const double perFrame = system->second / FRAMES;
+            if (perFrame > page.maxInstructions) {
+                std::fprintf(stderr, "korvandel-count: %s costs %.0f instructions, above %u\n",
+                             page.name, perFrame, page.maxInstructions);
+                overCount = true;
+            }
+        } else if (ratio > worst) {
             worst = ratio;
             worstPage = page.name;
         }
@@ -148,7 +161,7 @@ int report(const std::map<std::string, double>& totals, double maxRatio) {
                      worstPage, worst, maxRatio);
         return 1;
     }
-    return 0;
+    return overCount ? 1 : 0;
 }
 
 }  // namespace

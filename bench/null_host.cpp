@@ -1,4 +1,4 @@
-// The do-nothing host: zero results, call counts, an optional recording.
+// The do-nothing host: zero results and call counts.
 //
 // The counts and the clock are relaxed atomics, because the keyboard handler
 // may run on a thread of its own and reads the clock from there; everything
@@ -26,6 +26,7 @@ enum Counter : std::size_t {
     TICK_COUNT,
     PROFILE_INT,
     PROFILE_STRING,
+    PROFILE_WRITE,
     SHELL_EXECUTE,
     COUNTER_TOTAL,
 };
@@ -45,10 +46,6 @@ std::uint64_t resultArea[RESULT_SLOTS];
 AnswerHook answerHook = nullptr;
 ProfileHook profileHook = nullptr;
 
-bool recording = false;
-std::size_t recordedTotal = 0;
-NativeCall record[RECORD_CAPACITY];
-
 ScriptFunction script = nullptr;
 KeyboardHandler keyboardHandler = nullptr;
 
@@ -59,8 +56,6 @@ void reset() {
     tickClock.store(START_CLOCK, RELAXED);
     answerHook = nullptr;
     profileHook = nullptr;
-    recording = false;
-    recordedTotal = 0;
 }
 
 Counts counts() {
@@ -68,7 +63,8 @@ Counts counts() {
     return {at(NATIVE_INIT),        at(NATIVE_PUSH),       at(NATIVE_CALL),
             at(SCRIPT_REGISTER),    at(SCRIPT_UNREGISTER), at(HANDLER_REGISTER),
             at(HANDLER_UNREGISTER), at(SCRIPT_WAIT),       at(TICK_COUNT),
-            at(PROFILE_INT),        at(PROFILE_STRING),    at(SHELL_EXECUTE)};
+            at(PROFILE_INT),        at(PROFILE_STRING),    at(PROFILE_WRITE),
+            at(SHELL_EXECUTE)};
 }
 
 void resetCounts() {
@@ -81,18 +77,6 @@ void advanceClock(std::uint32_t milliseconds) { tickClock.fetch_add(milliseconds
 
 void setAnswerHook(AnswerHook hook) { answerHook = hook; }
 void setProfileHook(ProfileHook hook) { profileHook = hook; }
-
-void startRecording() {
-    recording = true;
-    recordedTotal = 0;
-}
-
-std::size_t stopRecording() {
-    recording = false;
-    return recordedTotal;
-}
-
-const NativeCall* recordedCalls() { return record; }
 
 ScriptFunction registeredScript() { return script; }
 KeyboardHandler registeredKeyboardHandler() { return keyboardHandler; }
@@ -136,10 +120,6 @@ void nativePush64(std::uint64_t value) {
 
 std::uint64_t* nativeCall() {
     bump(NATIVE_CALL);
-    if (recording) {
-        if (recordedTotal < RECORD_CAPACITY) record[recordedTotal] = current;
-        ++recordedTotal;
-    }
     std::memset(resultArea, 0, sizeof resultArea);
     if (answerHook != nullptr) answerHook(current, resultArea);
     return resultArea;
@@ -168,6 +148,12 @@ DWORD GetPrivateProfileStringA(LPCSTR, LPCSTR, LPCSTR defaultValue, LPSTR buffer
     }
     buffer[length] = '\0';
     return length;
+}
+
+// Every write succeeds and changes nothing.
+BOOL WritePrivateProfileStringA(LPCSTR, LPCSTR, LPCSTR, LPCSTR) {
+    bump(PROFILE_WRITE);
+    return 1;
 }
 
 HINSTANCE ShellExecuteA(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, int) {

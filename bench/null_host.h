@@ -1,9 +1,9 @@
 // A host that answers every native with zeros and does nothing else: the
-// script hook's eight functions and the four Windows functions, for the
+// script hook's eight functions and the five Windows functions, for the
 // benchmarks, the allocation and thread tests and the frame fuzzer, which
 // must see the system's own costs and behaviour without the stand-in's
-// tracing. It counts the calls made into it, can record the natives called,
-// and lets its user fill in results.
+// tracing. It counts the calls made into it and lets its user see each
+// native call and fill in its results.
 //
 // Everything is fixed-size static storage; nothing here allocates.
 #pragma once
@@ -18,7 +18,6 @@ namespace nullhost {
 inline constexpr std::uint32_t START_CLOCK = 1000000;
 inline constexpr std::size_t MAX_ARGUMENTS = 16;  // more are dropped
 inline constexpr std::size_t RESULT_SLOTS = 4;    // a coordinate takes three
-inline constexpr std::size_t RECORD_CAPACITY = 4096;
 
 struct Counts {
     std::uint64_t nativeInit;
@@ -32,6 +31,7 @@ struct Counts {
     std::uint64_t getTickCount;
     std::uint64_t getPrivateProfileInt;
     std::uint64_t getPrivateProfileString;
+    std::uint64_t writePrivateProfileString;
     std::uint64_t shellExecute;
 
     bool operator==(const Counts&) const = default;
@@ -49,7 +49,7 @@ using AnswerHook = void (*)(const NativeCall& call, std::uint64_t* result);
 // Answers GetPrivateProfileIntA; without a hook every key gets its default.
 using ProfileHook = UINT (*)(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
 
-// No hooks, no recording, all counts 0, the clock at START_CLOCK.
+// No hooks, all counts 0, the clock at START_CLOCK.
 void reset();
 
 // A snapshot of the calls made into the host since the last reset.
@@ -63,12 +63,6 @@ void advanceClock(std::uint32_t milliseconds);
 
 void setAnswerHook(AnswerHook hook);
 void setProfileHook(ProfileHook hook);
-
-// Records every native call until stopped, up to RECORD_CAPACITY of them.
-void startRecording();
-// The number recorded; calls beyond the capacity are counted but not kept.
-std::size_t stopRecording();
-const NativeCall* recordedCalls();
 
 // What the system registered, or nullptr.
 ScriptFunction registeredScript();

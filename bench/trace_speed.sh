@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # The stand-in's speed with its trace written to a file, side by side: an
-# earlier revision of the project against a build of this one, on the same
+# earlier revision's korvandel-sim against a build of this one, on the same
 # long sessions (the main page, and the All page with its 457 rows).
 #
 #   bench/trace_speed.sh OLD_REVISION [NEW_BUILD] [FRAMES]
 #
 # OLD_REVISION is built, Release, from `git archive` into
 # build-trace-speed/; NEW_BUILD (default build-bench, the bench preset's
-# folder) must hold korvandel-sim and Korvandel.so. Both runs must write the
-# same trace, byte for byte. For each page the table gives frames per second
+# folder) must hold korvandel-sim. Both stand-ins load the same plug-in, the
+# earlier revision's Korvandel.so, so that the menu draws the same frames
+# and only the stand-in differs; both runs must write the same trace, byte
+# for byte. For each page the table gives frames per second
 # (best of RUNS alternating runs of FRAMES frames, default 20000) and
 # instructions per frame counted by valgrind over FRAMES/10 frames, which
 # stay the same on a busy machine.
@@ -36,11 +38,10 @@ find_program() {  # BUILD NAME: where the build put it
   find "$1" -name "$2" -type f -not -path '*/CMakeFiles/*' | head -n 1
 }
 old_sim=$(find_program "$old_build" korvandel-sim)
-old_plugin=$(find_program "$old_build" Korvandel.so)
+plugin=$(find_program "$old_build" Korvandel.so)
 new_sim=$(find_program "$new_build" korvandel-sim)
-new_plugin=$(find_program "$new_build" Korvandel.so)
-for program in "$old_sim" "$old_plugin" "$new_sim" "$new_plugin"; do
-  [ -n "$program" ] || { echo "trace_speed: korvandel-sim or Korvandel.so is missing" >&2; exit 1; }
+for program in "$old_sim" "$plugin" "$new_sim"; do
+  [ -n "$program" ] || { echo "trace_speed: a korvandel-sim or Korvandel.so is missing" >&2; exit 1; }
 done
 
 # A session that opens the menu, goes to a page and runs N frames there.
@@ -78,26 +79,26 @@ for page in main all; do
   write_session "$page" "$frames" "$session"
   write_session "$page" "$counted_frames" "$counted"
 
-  "$old_sim" "$session" --plugin "$old_plugin" --trace "$work/old.trace"
-  "$new_sim" "$session" --plugin "$new_plugin" --trace "$work/new.trace"
+  "$old_sim" "$session" --plugin "$plugin" --trace "$work/old.trace"
+  "$new_sim" "$session" --plugin "$plugin" --trace "$work/new.trace"
   cmp -s "$work/old.trace" "$work/new.trace" ||
     { echo "trace_speed: the $page page's traces differ" >&2; exit 1; }
 
   old_times=()
   new_times=()
   for _ in $(seq "$runs"); do
-    old_times+=("$(seconds "$old_sim" "$old_plugin" "$session" "$work/old.trace")")
-    new_times+=("$(seconds "$new_sim" "$new_plugin" "$session" "$work/new.trace")")
+    old_times+=("$(seconds "$old_sim" "$plugin" "$session" "$work/old.trace")")
+    new_times+=("$(seconds "$new_sim" "$plugin" "$session" "$work/new.trace")")
   done
   best_old=$(printf '%s\n' "${old_times[@]}" | sort -g | head -n 1)
   best_new=$(printf '%s\n' "${new_times[@]}" | sort -g | head -n 1)
-  old_count=$(instructions "$old_sim" "$old_plugin" "$counted" | tr -d ,)
-  new_count=$(instructions "$new_sim" "$new_plugin" "$counted" | tr -d ,)
+  old_count=$(instructions "$old_sim" "$plugin" "$counted" | tr -d ,)
+  new_count=$(instructions "$new_sim" "$plugin" "$counted" | tr -d ,)
   # The counted frames and the few that open the menu and the page.
   counted_total=$((counted_frames + $([ "$page" = all ] && echo 4 || echo 1)))
   awk -v page="$page" -v frames="$frames" -v old="$best_old" -v new="$best_new" \
       -v oldCount="$old_count" -v newCount="$new_count" -v counted="$counted_total" 'BEGIN {
-    printf "| %s | %.0f | %.0f | %.1f | %.0f | %.0f | %.1f |\n", page, frames / old, frames / new,
+    printf "| %s | %.0f | %.0f | %.2f | %.0f | %.0f | %.3f |\n", page, frames / old, frames / new,
       old / new, oldCount / counted, newCount / counted, oldCount / newCount
   }'
   rm -f "$work/old.trace" "$work/new.trace"

@@ -11,8 +11,10 @@ set(native_rows "")
 foreach(line ${native_lines})
   string(REPLACE "\t" ";" fields "${line}")
   list(LENGTH fields field_count)
-  if(NOT field_count EQUAL 5)
-    message(FATAL_ERROR "${KORVANDEL_NATIVES_TSV}: not five fields: ${line}")
+  # The sixth field, the public reference the row was checked against, is
+  # for the reader.
+  if(field_count LESS 5 OR field_count GREATER 6)
+    message(FATAL_ERROR "${KORVANDEL_NATIVES_TSV}: not five or six fields: ${line}")
   endif()
   list(GET fields 0 hash)
   list(GET fields 1 name_space)

@@ -3,8 +3,9 @@
 // natives, clock jumps across the 32-bit wrap, any key bindings and fast
 // scrolling on or off, over many frames. After every frame the menu must be
 // in a state the system can be in: a known page, the stack within its
-// arrays and as deep as the page tree, no rows counted and no page change
-// pending; the frame must have closed the menu at most once. Every call into
+// arrays and as deep as the page tree, the highlight on one of the open
+// page's rows, no rows counted and no page change pending; the frame must
+// have closed the menu at most once. Every call into
 // the game must be of a native the game has, with every parameter it reads.
 //
 // The input is read as a list of operations, each one byte for its kind and
@@ -290,6 +291,10 @@ void checkState() {
     if (s.currentMenu == MENU_MAIN) expect(s.stackTop == 0, "the main page saves no page");
     if (s.currentMenu != MENU_CLOSED && s.currentMenu != MENU_MAIN) {
         expect(s.stackTop == 1, "a page below the main page saves one page");
+    }
+    if (s.currentMenu != MENU_CLOSED) {
+        expect(s.currentOption >= 1 && s.currentOption <= pageRowCount(s.currentMenu),
+               "the row highlighted is one of the open page's rows");
     }
 }
 

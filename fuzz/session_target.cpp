@@ -19,6 +19,7 @@ std::size_t tableSize(const sim::ParsedSession& session, sim::CommandTable table
         case sim::CommandTable::KeyMessages: return session.keyMessages.size();
         case sim::CommandTable::Answers: return session.answers.size();
         case sim::CommandTable::FileNames: return session.fileNames.size();
+        case sim::CommandTable::TypedTexts: return session.typedTexts.size();
     }
     return 0;
 }
@@ -28,7 +29,7 @@ std::size_t tableSize(const sim::ParsedSession& session, sim::CommandTable table
 int fuzzSession(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const sim::ParsedSession session = sim::parseSession(text);
-    const long lines = std::count(text.begin(), text.end(), '\n') + 1;
+    const auto lines = static_cast<std::uint64_t>(std::count(text.begin(), text.end(), '\n')) + 1;
 
     if (session.error) {
         fuzzCheck(session.commands.empty(), "a malformed session keeps no command");
@@ -37,14 +38,14 @@ int fuzzSession(const std::uint8_t* data, std::size_t size) {
         fuzzCheck(!session.error->message.empty(), "the error says what is wrong");
         return 0;
     }
-    int previousLine = 0;
+    std::uint64_t previousLine = 0;
     bool ended = false;
     for (const sim::Command& command : session.commands) {
         fuzzCheck(command.row < sim::commandTable().size(), "a command is a row of the table");
         const sim::CommandRow& row = sim::commandRow(command);
-        fuzzCheck(command.line > previousLine && command.line <= lines,
+        fuzzCheck(command.line() > previousLine && command.line() <= lines,
                   "commands come in line order, one per line");
-        previousLine = command.line;
+        previousLine = command.line();
         fuzzCheck(!ended, "nothing follows a command that ends the session");
         ended = row.last;
         if (row.table != sim::CommandTable::None) {

@@ -15,7 +15,12 @@ build/bin/korvandel-sim sessions/demo.session --names
 out=out/tour
 rm -rf "$out"
 mkdir -p "$out"
-build/bin/korvandel-sim sessions/tour.session --names --trace "$out/trace.txt" --snapshots "$out"
+# The tour runs beside a copy of the players' sample settings, so that it
+# shows the features the sample switches on, and what the menu writes goes
+# there.
+cp packaging/Korvandel.ini "$out/"
+(cd "$out" && ../../build/bin/korvandel-sim ../../sessions/tour.session --names \
+  --trace trace.txt --snapshots .)
 # The menu with the sample Korvandel.ini's Fit Text and Fit Screen on, on a
 # 21:9 and a 5:4 screen, each picture named with its size.
 root=$(pwd)

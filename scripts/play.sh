@@ -21,11 +21,19 @@ Korvandel, live. Keys are the default bindings:
                      plays the Animal list's scenarios that have animations,
                      30 of 36, and none of the Human list's)
 A game controller: hold RB and press D-pad down to open the menu;
-D-pad up/down move, A selects, B goes back, D-pad left/right move the menu.
-Fast scrolling (held up/down repeat, left/right jump 14 rows on the lists) is
-on with a ./Korvandel.ini holding "[Menu]" and "Fast Scrolling=1" in the
-folder the window runs in, here the repository's root: for instance
+D-pad up/down move, A selects, B goes back, D-pad left/right move the menu,
+X marks a favourite (with favourites on).
+Fast scrolling (held up/down repeat, left/right jump 14 rows on the lists),
+settings that last, favourites (numeric keypad * or X marks a list row) and
+the search are on with a ./Korvandel.ini holding "[Menu]" and
+"Fast Scrolling=1", "Remember Settings=1", "Favourites=1", "Search=1" in
+the folder the window runs in, here the repository's root, which keeps what
+the menu writes between runs: for instance
   cp packaging/Korvandel.ini .
+The search: "Search" on the main page opens the game's on-screen keyboard,
+a box over the scene; type part of a name, Backspace takes a character
+back, Enter searches and Escape cancels (while the box is up, keys go to it,
+not to the menu). "Results" lists the names that hold the text.
 The caption at the lower right shows what the character is doing, or why
 the scenario just chosen did not start. The game refuses, as the game's
 scenario table says: a name that is not a scenario type (an effect, a

@@ -6,6 +6,7 @@
 #include "sim/host/sanitizer.h"
 #include "sim/model/model.h"
 #include "sim/platform/guard.h"
+#include "sim/session/commands.h"
 #include "sim/session/session.h"
 #include "sim/trace/trace.h"
 
@@ -95,12 +96,18 @@ void describeOptions(CLI::App& app, Options& options) {
     app.allow_windows_style_options(false);
     CLI::Option* session =
         app.add_option("SESSION", options.session, "the session file to run")->option_text("");
+    // An empty name is no file nor folder, and no way to say "here".
+    const auto named = [](const std::string& name) {
+        return name.empty() ? std::string("an empty name names nothing") : std::string();
+    };
     app.add_option("--trace", options.trace, "write the trace to FILE, not to standard output")
-        ->option_text("FILE");
+        ->option_text("FILE")
+        ->check(named);
     app.add_flag("--names", options.names, "trace each native by its name in place of its hash");
     CLI::Option* snapshots = app.add_option("--snapshots", options.snapshots,
                                             "draw the pictures of `snapshot` into DIR (Linux only)")
-                                 ->option_text("DIR");
+                                 ->option_text("DIR")
+                                 ->check(named);
     app.add_option_function<std::string>(
            "--size",
            [&options](const std::string& size) {
@@ -124,7 +131,12 @@ void describeOptions(CLI::App& app, Options& options) {
                                        "in place of a session; the system reads ./Korvandel.ini "
                                        "of the working directory, where `[Menu]` with "
                                        "`Fast Scrolling=1` makes held Up and Down repeat and "
-                                       "Left and Right jump 14 rows on the lists");
+                                       "Left and Right jump 14 rows on the lists, "
+                                       "`Remember Settings=1` and `Favourites=1` keep settings "
+                                       "and favourites there between runs, and `Search=1` adds "
+                                       "the search; while the game's on-screen keyboard is "
+                                       "open, typed characters, Backspace, Enter (done) and "
+                                       "Escape (cancel) go to it");
     CLI::Option* noModel =
         app.add_flag("--no-model", options.noModel, "the window without the game model")
             ->excludes(model);
@@ -262,7 +274,8 @@ int main(int argc, char** argv) {
     if (options->trace) {
         output = std::fopen(options->trace->c_str(), "wb");
         if (output == nullptr) {
-            std::cerr << PROGRAM << ": cannot write the trace file " << *options->trace << '\n';
+            std::cerr << PROGRAM << ": cannot write the trace file " << *options->trace << ": "
+                      << std::strerror(errno) << '\n';
             return sim::EXIT_RUN_FAILED;
         }
     }
@@ -273,15 +286,23 @@ int main(int argc, char** argv) {
     }
     sim::installGuards();
 
+    const auto runCommand = [&](const sim::Command& command) {
+        int exitCode = sim::EXIT_RUN_FAILED;
+        if (const std::string error = sim::execute(session, command, &exitCode); !error.empty()) {
+            failRun(exitCode,
+                    options->session + ":" + std::to_string(command.line()) + ": " + error);
+        }
+    };
+    // Only the first command can be one to carry out before the load.
+    const bool firstBeforeLoad =
+        !session.commands.empty() && sim::commandRow(session.commands.front()).beforeLoad;
+    if (firstBeforeLoad) runCommand(session.commands.front());
     if (const std::string error = sim::load(plugin); !error.empty()) {
         failRun(sim::EXIT_RUN_FAILED, error);
     }
     if (options->model) sim::runLine("model on");
     for (const sim::Command& command : session.commands) {
-        if (const std::string error = sim::execute(session, command); !error.empty()) {
-            failRun(sim::EXIT_RUN_FAILED,
-                    options->session + ":" + std::to_string(command.line) + ": " + error);
-        }
+        if (&command != &session.commands.front() || !firstBeforeLoad) runCommand(command);
     }
     // A session without unload ends with the system still loaded, as the
     // game's process ends: no detach, no library destructors.

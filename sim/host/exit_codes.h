@@ -17,19 +17,20 @@ inline constexpr int EXIT_CRASHED = 3;
 inline constexpr int EXIT_HUNG = 4;
 inline constexpr int EXIT_REFUSED = 5;
 inline constexpr int EXIT_LEAKED = 6;
+inline constexpr int EXIT_NO_KEYBOARD = 7;
 
 struct ExitCode {
     int code;
     std::string meaning;  // one line
 };
 
-inline std::array<ExitCode, 7> exitCodes() {
+inline std::array<ExitCode, 8> exitCodes() {
     return {{
         {EXIT_SESSION_RAN, "the session ran to its end"},
         {EXIT_RUN_FAILED,
-         "the plug-in could not be loaded or unloaded, or a file could not be written (the "
-         "trace too: a full disk, a closed standard output), or the live window could not be "
-         "opened"},
+         "the plug-in could not be loaded (its DllMain returned FALSE too) or unloaded, or a "
+         "file could not be written (the trace too: a full disk, a closed standard output), or "
+         "the live window could not be opened"},
         {EXIT_MALFORMED,
          "bad arguments, or the session file is unreadable or malformed: the message names the "
          "line, and nothing runs"},
@@ -41,11 +42,17 @@ inline std::array<ExitCode, 7> exitCodes() {
          "ended at once: a native the game does not have, a native with another number of "
          "arguments than the game reads, an integer, boolean, handle or float whose high 32 "
          "bits are not zero (-1 goes as 0x00000000FFFFFFFF), a boolean other than 0 or 1, a "
-         "scriptWait with anything but 0, or a native called outside the script (from the "
-         "keyboard handler, DllMain or a thread of the plug-in's own, at any time); the "
-         "message names the frame, what the host was doing, the native by name and hash, and "
-         "the counts"},
+         "scriptWait with anything but 0, a native or scriptWait outside the script (from the "
+         "keyboard handler, DllMain, a thread of the plug-in's own, or the script after its "
+         "scriptUnregister), nativePush64 or nativeCall without a nativeInit before it, more "
+         "pushes than any native takes, a second scriptRegister, or any of the hook's "
+         "functions from a thread of the plug-in's own, at any time; the message names the "
+         "frame, what the host was doing, the call (a native by name and hash) and the counts"},
         {EXIT_LEAKED, "sanitizer builds only: LeakSanitizer found a leak at the end of the run"},
+        {EXIT_NO_KEYBOARD,
+         "a session line typed into or cancelled the game's on-screen keyboard while none was "
+         "open (the game model opens one when the plug-in displays it): the message names the "
+         "line, and the run ends there"},
     }};
 }
 

@@ -145,9 +145,15 @@ std::string load(const std::string& path) {
     h.libraryPath = path;
     h.entry = entry;
     if (entry != nullptr) {
+        BOOL attached = 1;
         callPlugin("in DllMain (process attach)", [&] {
-            entry(static_cast<HINSTANCE>(library), DLL_PROCESS_ATTACH_REASON, nullptr);
+            attached = entry(static_cast<HINSTANCE>(library), DLL_PROCESS_ATTACH_REASON, nullptr);
         });
+        // As Windows's loader does: the detach at once, and no library.
+        if (!attached) {
+            unload();
+            return loader::attachRefused(path);
+        }
     }
     if (h.script != nullptr) startScript();
     return {};
@@ -200,7 +206,13 @@ void setSnapshots(const std::string& directory, SnapshotHook draw) {
 std::string takeSnapshot(std::string_view fileName) {
     const Host& h = host();
     if (h.snapshotDirectory.empty() || !h.drawSnapshot) return {};
-    return h.drawSnapshot(h.snapshotDirectory + "/" + std::string(fileName), h.clock);
+    const std::string path = h.snapshotDirectory + "/" + std::string(fileName);
+    const std::string error = isTraceOrRecording(path)
+                                  ? "it is the file the trace or the recording goes to"
+                                  : h.drawSnapshot(path, h.clock);
+    if (error.empty()) return {};
+    return "cannot draw the snapshot " + codec::shownWord(fileName, "'") + " in " +
+           codec::shownWord(h.snapshotDirectory, "'") + ": " + error;
 }
 
 }  // namespace sim

@@ -98,7 +98,9 @@ void setFrameHook(FrameHook hook);
 using SnapshotHook = std::function<std::string(const std::string& path, std::uint32_t tickNow)>;
 
 // With a directory and a hook set, `snapshot FILE` has the hook draw
-// DIRECTORY/FILE; otherwise it does nothing.
+// DIRECTORY/FILE; otherwise it does nothing. The hook returns what went
+// wrong, without the path, which the error names as messages show a word.
+// The trace's file and the recording's are never drawn onto.
 void setSnapshots(const std::string& directory, SnapshotHook draw);
 std::string takeSnapshot(std::string_view fileName);
 

@@ -1,10 +1,16 @@
 // How the stand-in's process ends once a run is over: at once, without the
 // exit handlers and library destructors that the game's process would not
-// run either. A coverage build writes its counters first, which otherwise
-// go out only from an exit handler.
+// run either, and without any DLL's detach, which Windows would give every
+// DLL still loaded and no watchdog could guard (the process's other threads
+// are gone by then). A coverage build writes its counters first, which
+// otherwise go out only from an exit handler.
 #pragma once
 
 #include <cstdlib>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #ifdef KORVANDEL_COVERAGE
 extern "C" void __gcov_dump();
@@ -17,6 +23,9 @@ namespace sim {
 [[noreturn]] inline void leaveProcess(int exitCode) {
 #ifdef KORVANDEL_COVERAGE
     __gcov_dump();
+#endif
+#ifdef _WIN32
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
 #endif
     std::_Exit(exitCode);
 }

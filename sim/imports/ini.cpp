@@ -486,6 +486,31 @@ struct KeptFile {
 
 std::vector<KeptFile> keptFiles;
 
+// The files held open by another program, by their absolute paths.
+std::vector<std::filesystem::path> heldFiles;
+
+std::filesystem::path absolutePath(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::absolute(path, error).lexically_normal();
+}
+
+// The one file answered from memory, if any.
+struct AnsweredFile {
+    std::filesystem::path path;
+    Profile profile;
+};
+std::optional<AnsweredFile> answeredFile;
+
+Profile* answeredProfile(const std::string& path) {
+    if (!answeredFile || answeredFile->path != absolutePath(path)) return nullptr;
+    return &answeredFile->profile;
+}
+
+bool isHeld(const std::string& path) {
+    return !heldFiles.empty() &&
+           std::find(heldFiles.begin(), heldFiles.end(), absolutePath(path)) != heldFiles.end();
+}
+
 KeptFile* keptFile(const std::string& path) {
     for (KeptFile& file : keptFiles) {
         if (file.path == path) return &file;
@@ -539,6 +564,8 @@ Profile* openProfile(const char* fileName, bool forWriting) {
     static Profile empty;
     if (fileName == nullptr) return nullptr;
     const std::string path = fileName;
+    if (Profile* answered = answeredProfile(path)) return answered;
+    if (forWriting && isHeld(path)) return nullptr;
     // Never blocks on a FIFO, nor waits for a device.
     const int flags = (forWriting ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
     const Descriptor file(::open(fileName, flags));
@@ -620,7 +647,9 @@ std::string profileBytes(const Profile& profile) {
     for (const ProfileSection& section : profile.sections) {
         const Units name = textOf(profile, section.name);
         if (!name.empty() && name[0] != 0) {
-            line = u"[";
+            // One unit, not a literal: GCC 12 at -O3 warns of an overlap in
+            // assigning the literal that cannot happen.
+            line.assign(1, u'[');
             line += upToNul(name);
             line += u"]\r\n";
             appendEncoded(out, line, profile.encoding);
@@ -704,9 +733,24 @@ bool writeProfileString(const char* section, const char* key, const char* value,
     if (!changed) return false;
     if (!*changed) return true;
     const std::string bytes = profileBytes(profile);
+    if (Profile* answered = answeredProfile(fileName)) {
+        *answered = parseProfile(bytes);
+        return true;
+    }
     if (!writeFile(fileName, bytes)) return false;
     // Kept as a read of the file now finds it.
     keep(fileName, parseProfile(bytes));
+    return true;
+}
+
+void answerProfileFile(const std::string& path, std::string_view bytes) {
+    answeredFile = AnsweredFile{absolutePath(path), parseProfile(bytes)};
+}
+
+bool holdProfileFile(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
+    heldFiles.push_back(absolutePath(path));
     return true;
 }
 

@@ -76,6 +76,16 @@ unsigned readProfileString(const char* section, const char* key, const char* def
 bool writeProfileString(const char* section, const char* key, const char* value,
                         const char* fileName);
 
+// From now on a write of the file at `path` fails, as Windows' does while
+// another program holds the file open sharing it for reading alone; reads
+// go on. False when there is no such file.
+bool holdProfileFile(const std::string& path);
+
+// From now on the file at `path` is `bytes`, held in memory: reads take
+// them, writes change them, and the file on disk is neither read nor
+// written, across loads too.
+void answerProfileFile(const std::string& path, std::string_view bytes);
+
 // Drops every file kept, so that the next read reads its file again.
 void forgetProfileFiles();
 

@@ -6,8 +6,12 @@
 // answered and traced like the script. The plug-in's own calls are checked
 // against the game's signatures as well, and one that the game would read
 // wrongly ends the run, as does a native that the plug-in calls anywhere but
-// in its script (its keyboard handler, its DllMain, a thread of its own),
-// which the game does not take, and a scriptWait that is not one frame. A
+// in its script (its keyboard handler, its DllMain, a thread of its own, or
+// the script after its scriptUnregister), which the game does not take, and
+// a scriptWait that is not one frame. So do the misuses of the calling
+// protocol that a real hook would misread: a push or a call without a
+// nativeInit, a push past the most arguments any native reads, a second
+// scriptRegister, and any of the eight functions from another thread. A
 // call made from the host's side (a test's) is only traced, so that the
 // trace of any call can be tested.
 #include "sim/host/host_state.h"
@@ -17,10 +21,11 @@
 #include "sim/trace/codec.h"
 #include "sim/trace/native_lookup.h"
 #include "sim/trace/trace.h"
+#include "sim/trace/trace_state.h"
 #include "src/host/platform.h"
 
 #include <algorithm>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <utility>
@@ -29,28 +34,26 @@
 namespace sim {
 namespace {
 
-// The call being made: its native and its arguments, in storage that only
-// grows. Set before any initialiser runs, so every push writes here without
-// asking for the host.
+// The most arguments any native of the game reads: a push past them is
+// refused, so the call's slots never grow.
+constexpr std::size_t MOST_ARGUMENTS = [] {
+    std::size_t most = 0;
+    for (const native::Signature& signature : native::NATIVES) {
+        most = std::max(most, signature.parameterCount);
+    }
+    return most;
+}();
+
+// The call being made: its native and its arguments. Between a nativeCall
+// and the next nativeInit no call is begun, and the count stands at the
+// most, so that a push then meets the same compare as one push too many.
 struct Call {
-    static constexpr std::size_t FIRST_SLOTS = 32;
     std::uint64_t hash = 0;
-    std::size_t count = 0;
-    std::size_t capacity = FIRST_SLOTS;
-    std::uint64_t* slots = first;
-    std::unique_ptr<std::uint64_t[]> grown;
-    std::uint64_t first[FIRST_SLOTS] = {};
+    std::size_t count = MOST_ARGUMENTS;
+    bool begun = false;
+    std::uint64_t slots[MOST_ARGUMENTS] = {};
 };
 constinit Call theCall;
-
-[[gnu::noinline]] void growCallSlots() {
-    const std::size_t capacity = 2 * theCall.capacity;
-    std::unique_ptr<std::uint64_t[]> slots(new std::uint64_t[capacity]);
-    std::copy_n(theCall.slots, theCall.count, slots.get());
-    theCall.grown = std::move(slots);
-    theCall.slots = theCall.grown.get();
-    theCall.capacity = capacity;
-}
 
 std::string countText(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " argument" : " arguments");
@@ -107,23 +110,79 @@ std::string callFault(std::uint64_t hash, std::span<const std::uint64_t> argumen
                                         host().activity + ": " + fault);
 }
 
-// A call from anywhere but the script. From a thread of the plug-in's own
-// the host's thread may be anywhere, so the guard stops it before the
-// refusal is written.
-[[gnu::noinline, noreturn]] void refuseOutsideScript(const Host& h, const std::string& call) {
-    const std::string fault =
-        ", a call the game would not take: the game takes calls only from "
-        "the script";
-    if (!onHostThread(h))
-        guard::refuseFromThread(call + " called from a thread of its own" + fault);
-    refuse(call + " called outside the script" + fault);
+constexpr char SCRIPT_ONLY[] =
+    ", a call the game would not take: the game takes calls only from the script";
+constexpr char GAME_THREAD_ONLY[] =
+    ", a call the hook would not take: it takes calls only on the game's thread";
+
+// From a thread of the plug-in's own the host's thread may be anywhere, so
+// the guard stops it before the refusal is written.
+[[noreturn]] void refuseFromThread(const std::string& call, const char* rule) {
+    guard::refuseFromThread(call + " called from a thread of its own" + rule);
 }
 
-// The first call may come before anything has made the host: the thread
-// that makes it is the host's.
-[[gnu::noinline]] void takeOrRefuse(std::uint64_t hash) {
+// A call that nativesTaken turned away, unless it is the first and made the
+// host just now, on the thread that is the host's: from a thread, from
+// another call into the plug-in, or from the script once it has
+// unregistered itself. Returns when the call is taken after all.
+[[gnu::noinline]] void takeOrRefuse(const std::string& call) {
     const Host& h = host();
-    if (!nativesTaken) refuseOutsideScript(h, nativeName(hash));
+    if (nativesTaken) return;
+    if (!onHostThread(h)) refuseFromThread(call, SCRIPT_ONLY);
+    if (h.activity == RUNNING_SCRIPT) {
+        refuse(call + " called after the script's scriptUnregister" + SCRIPT_ONLY);
+    }
+    refuse(call + " called outside the script" + SCRIPT_ONLY);
+}
+
+std::string waitText(DWORD milliseconds) {
+    return "scriptWait(" + std::to_string(milliseconds) + ")";
+}
+
+void beginCall(std::uint64_t hash) {
+    theCall.hash = hash;
+    theCall.count = 0;
+    theCall.begun = true;
+}
+
+// The hook's functions run for every call into the game: each checks with
+// a compare or two and leaves the rest to these, out of line, so that its
+// own path needs no frame.
+
+// A call begun outside the script; one taken after all is begun here.
+[[gnu::noinline]] void checkInit(std::uint64_t hash) {
+    takeOrRefuse(nativeName(hash));
+    beginCall(hash);
+}
+
+// A push from outside the script, without a nativeInit before it, or past
+// the most arguments any native reads; a push taken after all is made here.
+[[gnu::noinline]] void checkPush(std::uint64_t value) {
+    if (!nativesTaken) takeOrRefuse("nativePush64");
+    if (!theCall.begun) refuse("nativePush64 without a nativeInit before it");
+    if (theCall.count == MOST_ARGUMENTS) {
+        refuse("nativePush64 of argument " + std::to_string(MOST_ARGUMENTS + 1) + " for " +
+               nativeName(theCall.hash) + "; no native of the game reads more than " +
+               std::to_string(MOST_ARGUMENTS));
+    }
+    theCall.slots[theCall.count++] = value;
+}
+
+[[gnu::noinline]] void checkCall() {
+    if (!nativesTaken) takeOrRefuse("nativeCall");
+    if (!theCall.begun) refuse("nativeCall without a nativeInit before it");
+}
+
+// A call the game would read wrongly: what is wrong, and the call as its
+// line would write it.
+[[noreturn, gnu::noinline]] void refuseCall(std::uint64_t hash, std::optional<std::size_t> row,
+                                            std::span<const std::uint64_t> arguments) {
+    refuse(callFault(hash, arguments) + "\n  the call: " + callText(hash, row, arguments));
+}
+
+// The hook's registrations are taken on the game's thread alone.
+void checkThread(const char* function) {
+    if (!onHostThread(host())) refuseFromThread(function, GAME_THREAD_ONLY);
 }
 
 }  // namespace
@@ -133,24 +192,34 @@ using sim::emitTrace;
 using sim::host;
 
 void scriptRegister(HINSTANCE, ScriptFunction script) {
-    emitTrace("scriptRegister");
+    sim::checkThread("scriptRegister");
     sim::Host& h = host();
+    if (h.script != nullptr) {
+        sim::refuse(
+            "scriptRegister while a script is registered; the hook runs one script per "
+            "plug-in");
+    }
+    emitTrace("scriptRegister");
     if (!sim::fiber::isInScript()) sim::fiber::destroy();
     h.script = script;
     h.scriptStarted = false;
 }
 
 void scriptUnregister(ScriptFunction script) {
+    sim::checkThread("scriptUnregister");
     emitTrace("scriptUnregister");
     sim::Host& h = host();
     if (h.script != script) return;
     h.script = nullptr;
     h.scriptStarted = false;
-    // From inside the script its stack goes once it has yielded.
+    // From inside the script its stack goes once it has yielded, and until
+    // then it calls no native.
+    if (sim::fiber::isInScript()) sim::nativesTaken = false;
     sim::fiber::destroy();
 }
 
 void keyboardHandlerRegister(KeyboardHandler handler) {
+    sim::checkThread("keyboardHandlerRegister");
     emitTrace("keyboardHandlerRegister");
     std::vector<KeyboardHandler>& handlers = host().handlers;
     if (std::find(handlers.begin(), handlers.end(), handler) == handlers.end()) {
@@ -159,49 +228,54 @@ void keyboardHandlerRegister(KeyboardHandler handler) {
 }
 
 void keyboardHandlerUnregister(KeyboardHandler handler) {
+    sim::checkThread("keyboardHandlerUnregister");
     emitTrace("keyboardHandlerUnregister");
     std::erase(host().handlers, handler);
 }
 
 // A real hook lets frames pass for a longer wait; the stand-in runs one
-// frame per resume, so it refuses any other.
+// frame per resume, so it refuses any other. Once the script has
+// unregistered itself, its wait is how it leaves.
 void scriptWait(DWORD milliseconds) {
-    const sim::Host& h = host();
-    if (!sim::onHostThread(h)) [[unlikely]]
-        sim::refuseOutsideScript(h, "scriptWait(" + std::to_string(milliseconds) + ")");
+    if (!sim::nativesTaken) [[unlikely]] {
+        const sim::Host& h = host();
+        if (!sim::onHostThread(h) || h.activity != sim::RUNNING_SCRIPT) {
+            sim::takeOrRefuse(sim::waitText(milliseconds));
+        }
+    }
     if (milliseconds != 0 && sim::pluginIsCalling()) {
-        sim::refuse("scriptWait(" + std::to_string(milliseconds) +
-                    "); the script waits with 0, which is one frame");
+        sim::refuse(sim::waitText(milliseconds) + "; the script waits with 0, which is one frame");
     }
     sim::fiber::yield();
 }
 
 void nativeInit(std::uint64_t hash) {
     if (!sim::nativesTaken) [[unlikely]]
-        sim::takeOrRefuse(hash);
-    sim::theCall.hash = hash;
-    sim::theCall.count = 0;
+        return sim::checkInit(hash);
+    sim::beginCall(hash);
 }
 
 void nativePush64(std::uint64_t value) {
     sim::Call& call = sim::theCall;
-    if (call.count == call.capacity) [[unlikely]]
-        sim::growCallSlots();
+    if (!sim::nativesTaken || call.count == sim::MOST_ARGUMENTS) [[unlikely]]
+        return sim::checkPush(value);
     call.slots[call.count++] = value;
 }
 
 std::uint64_t* nativeCall() {
+    sim::Call& call = sim::theCall;
+    if (!sim::nativesTaken || !call.begun) [[unlikely]]
+        sim::checkCall();
     sim::Host& h = host();
-    const std::uint64_t hash = sim::theCall.hash;
-    if (!sim::nativesTaken) [[unlikely]]
-        sim::refuseOutsideScript(h, sim::nativeName(hash));
-    const std::span<const std::uint64_t> arguments(sim::theCall.slots, sim::theCall.count);
+    const std::uint64_t hash = call.hash;
+    const std::span<const std::uint64_t> arguments(call.slots, call.count);
+    call.begun = false;
+    call.count = sim::MOST_ARGUMENTS;
     const auto row = sim::codec::nativeRow(hash);
     const bool checked = h.activity != sim::IDLE;
     if (!sim::traceCall(hash, row, arguments, checked) && checked) [[unlikely]] {
         // The refused call stays out of the trace.
-        sim::refuse(sim::callFault(hash, arguments) +
-                    "\n  the call: " + sim::callText(hash, row, arguments));
+        sim::refuseCall(hash, row, arguments);
     }
     std::fill(std::begin(h.resultArea), std::end(h.resultArea), 0);
     const sim::Answer* answer = sim::findAnswer(h, row, arguments);

@@ -31,6 +31,19 @@ constexpr std::array<std::string_view, 1> TEXTURE_DICTIONARIES = {"CommonMenu"};
 // The system passes 0 here to have the scenario's entry animation played.
 constexpr std::size_t WITHOUT_ENTRY_ANIMATION_ARGUMENT = 8;
 
+// The texts of the game's text labels that the system gives the keyboard as
+// its title; another label shows its own name.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 1> KEYBOARD_TITLES = {{
+    {"FMMC_KEY_TIP8", "Enter Message"},
+}};
+
+// What UPDATE_ONSCREEN_KEYBOARD answers.
+enum class KeyboardState : std::uint8_t { Editing = 0, Done = 1, Cancelled = 2, Inactive = 3 };
+
+// The arguments of DISPLAY_ONSCREEN_KEYBOARD the model reads.
+constexpr std::size_t KEYBOARD_TITLE_ARGUMENT = 1, KEYBOARD_TEXT_ARGUMENT = 3,
+                      KEYBOARD_LENGTH_ARGUMENT = 7;
+
 // Apart from the world, since every native call asks for it.
 constinit bool modelOn = false;
 
@@ -57,6 +70,12 @@ struct World {
     std::array<std::optional<std::uint64_t>, TEXTURE_DICTIONARIES.size()> requestedInFrame{};
     float safeZoneSize = DEFAULT_SAFE_ZONE_SIZE;
     TextState text;
+    KeyboardState keyboardState = KeyboardState::Inactive;
+    Keyboard keyboard;
+    // The finished text, which the result gives only in the frame whose
+    // update answered done.
+    std::string result;
+    std::optional<std::uint64_t> resultFrame;
 };
 
 World& world() {
@@ -158,6 +177,16 @@ std::string whyNotForAnimal(const Scenario& s) {
     return "";
 }
 
+std::string keyboardTitle(const char* label) {
+    if (label == nullptr) return {};
+    for (const auto& [name, text] : KEYBOARD_TITLES) {
+        if (name == label) return std::string(text);
+    }
+    return label;
+}
+
+bool editing() { return world().keyboardState == KeyboardState::Editing; }
+
 }  // namespace
 
 void setEnabled(bool on) { modelOn = on; }
@@ -203,6 +232,42 @@ void setScreenSize(int width, int height) {
 
 void setSafeZoneSize(float size) { world().safeZoneSize = size; }
 
+std::optional<Keyboard> keyboard() {
+    const World& w = world();
+    if (w.keyboardState == KeyboardState::Inactive) return std::nullopt;
+    return w.keyboard;
+}
+
+bool keyboardEditing() { return editing(); }
+
+bool finishKeyboard(std::string_view text) {
+    if (!editing()) return false;
+    World& w = world();
+    w.keyboard.text = std::string(text.substr(0, w.keyboard.maxLength));
+    w.keyboardState = KeyboardState::Done;
+    return true;
+}
+
+bool cancelKeyboard() {
+    if (!editing()) return false;
+    world().keyboardState = KeyboardState::Cancelled;
+    return true;
+}
+
+bool typeIntoKeyboard(char character) {
+    Keyboard& keyboard = world().keyboard;
+    if (!editing() || keyboard.text.size() >= keyboard.maxLength) return false;
+    keyboard.text += character;
+    return true;
+}
+
+bool eraseFromKeyboard() {
+    Keyboard& keyboard = world().keyboard;
+    if (!editing() || keyboard.text.empty()) return false;
+    keyboard.text.pop_back();
+    return true;
+}
+
 void reset() {
     world() = World{};
     modelOn = false;
@@ -217,6 +282,7 @@ void onCall(std::uint64_t hash, std::span<const std::uint64_t> arguments, std::u
     if (!row || arguments.size() != native::NATIVES[*row].parameterCount) return;
     const auto id = static_cast<Id>(*row);
     const bool onPlayer = !arguments.empty() && low(arguments[0]) == PLAYER_PED;
+    KeyboardState keyboardAnswer = KeyboardState::Inactive;
 
     // Effects, whether or not a session answer stands for the call.
     switch (id) {
@@ -260,6 +326,26 @@ void onCall(std::uint64_t hash, std::span<const std::uint64_t> arguments, std::u
                 if (!w.requestedInFrame[*index]) w.requestedInFrame[*index] = currentFrame();
             }
             break;
+        case Id::DISPLAY_ONSCREEN_KEYBOARD: {
+            const char* text = textAt(arguments[KEYBOARD_TEXT_ARGUMENT]);
+            w.keyboard.title = keyboardTitle(textAt(arguments[KEYBOARD_TITLE_ARGUMENT]));
+            w.keyboard.maxLength = low(arguments[KEYBOARD_LENGTH_ARGUMENT]);
+            w.keyboard.text =
+                std::string(text == nullptr ? "" : text).substr(0, w.keyboard.maxLength);
+            w.keyboardState = KeyboardState::Editing;
+            w.resultFrame.reset();
+            break;
+        }
+        case Id::UPDATE_ONSCREEN_KEYBOARD:
+            keyboardAnswer = w.keyboardState;
+            // Done and cancelled are answered once; the keyboard is then gone.
+            if (w.keyboardState == KeyboardState::Done) {
+                w.result = w.keyboard.text;
+                w.resultFrame = currentFrame();
+            }
+            if (w.keyboardState != KeyboardState::Editing)
+                w.keyboardState = KeyboardState::Inactive;
+            break;
         default: break;
     }
     if (area == nullptr) return;
@@ -294,6 +380,14 @@ void onCall(std::uint64_t hash, std::span<const std::uint64_t> arguments, std::u
             break;
         case Id::GET_ASPECT_RATIO: writeFloat(&area[0], aspectRatio()); break;
         case Id::GET_SAFE_ZONE_SIZE: writeFloat(&area[0], w.safeZoneSize); break;
+        case Id::UPDATE_ONSCREEN_KEYBOARD:
+            area[0] = static_cast<std::uint64_t>(keyboardAnswer);
+            break;
+        case Id::GET_ONSCREEN_KEYBOARD_RESULT:
+            area[0] = w.resultFrame == currentFrame()
+                          ? reinterpret_cast<std::uintptr_t>(w.result.c_str())
+                          : 0;
+            break;
         default: break;
     }
 }

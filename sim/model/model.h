@@ -10,7 +10,9 @@
 // runs as it always did unless it says `model on`.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +46,28 @@ inline constexpr float SMALLEST_SAFE_ZONE_SIZE = 0.9f;
 inline constexpr float WHOLE_SCREEN_SAFE_ZONE_SIZE = 1.0f;
 inline constexpr float DEFAULT_SAFE_ZONE_SIZE = WHOLE_SCREEN_SAFE_ZONE_SIZE;
 void setSafeZoneSize(float size);
+
+// The game's on-screen keyboard while it is open, from the frame the system
+// displays it until an update has answered it done or cancelled: the text
+// its title label shows, what it holds, and how much it takes.
+struct Keyboard {
+    std::string title;
+    std::string text;
+    std::size_t maxLength = 0;
+};
+std::optional<Keyboard> keyboard();
+
+// The player at the open keyboard: its text becomes `text`, cut to what the
+// keyboard takes, and it is done; or it is cancelled. The next update
+// answers done (1) or cancelled (2), once. False when no keyboard is open or
+// it is already done or cancelled.
+bool finishKeyboard(std::string_view text);
+// Whether the keyboard is open and neither done nor cancelled yet.
+bool keyboardEditing();
+bool cancelKeyboard();
+// One character more, while there is room; the last one less.
+bool typeIntoKeyboard(char character);
+bool eraseFromKeyboard();
 
 // The character back at its place and idle, a human, nothing requested,
 // and off.

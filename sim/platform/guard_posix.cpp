@@ -39,6 +39,7 @@ bool installed = false;
 // A refusal from another thread: its fault, copied before the host's thread
 // is signalled, and only the first thread's.
 constexpr int STOP_SIGNAL = SIGUSR1;
+constexpr useconds_t STOP_RETRY_US = 1000;
 constexpr std::size_t FAULT_BYTES = 4096;
 pthread_t hostThread;
 char threadFault[FAULT_BYTES];
@@ -99,7 +100,11 @@ void writeRefusal() {
     writeText("\n");
 }
 
+// Inside the writing of a block of the trace, the stop waits until the
+// block is out, or part of it would be written twice: the thread that asked
+// for the stop asks again.
 void onStop(int) {
+    if (sim::traceBlockGoingOut()) return;
     writePending();
     writeRefusal();
     sim::leaveProcess(sim::EXIT_REFUSED);
@@ -210,7 +215,10 @@ void refuseFromThread(const std::string& fault) {
             writeRefusal();
             sim::leaveProcess(sim::EXIT_REFUSED);
         }
-        pthread_kill(hostThread, STOP_SIGNAL);
+        for (;;) {
+            pthread_kill(hostThread, STOP_SIGNAL);
+            usleep(STOP_RETRY_US);
+        }
     }
     for (;;) pause();
 }

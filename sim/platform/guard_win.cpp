@@ -2,11 +2,12 @@
 // (it runs on the script's fiber too, where no frame of the host's thread
 // would catch anything), a SIGABRT handler for abort(), and a thread that
 // watches the deadline of the call into the plug-in. All of them end the
-// process with TerminateProcess, which gives no DLL a detach notification,
+// process with sim::leaveProcess, which gives no DLL a detach notification,
 // so the trace ends with the failed frame's lines.
 #include "sim/platform/guard.h"
 
 #include "sim/host/host.h"
+#include "sim/host/leave.h"
 #include "sim/trace/trace.h"
 
 #include <algorithm>
@@ -81,15 +82,10 @@ void writePendingLines(const sim::PendingTrace& pending) {
     }
 }
 
-[[noreturn]] void terminate(int exitCode) {
-    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exitCode));
-    for (;;) Sleep(INFINITE);
-}
-
 [[noreturn]] void endRun(int exitCode) {
     writeWhere(writeText);
     writeText("\n");
-    terminate(exitCode);
+    sim::leaveProcess(exitCode);
 }
 
 LONG WINAPI onException(EXCEPTION_POINTERS* exception) {
@@ -111,15 +107,43 @@ void onAbort(int) {
     endRun(sim::EXIT_CRASHED);
 }
 
+// How often the host's thread is let go on to finish writing a block of the
+// trace, a millisecond each time, before it is stopped wherever it is.
+constexpr int STOP_TRIES = 2000;
+
+// SuspendThread only asks for the stop; asking for the thread's context
+// waits until it has stopped, so that no line is written after it. Stopped
+// inside the writing of a block, the host would leave part of it written
+// and all of it still pending: it is let go on until the block is out.
+void stopHostThread() {
+    for (int tries = 0;; ++tries) {
+        SuspendThread(hostThread);
+        CONTEXT context = {};
+        context.ContextFlags = CONTEXT_CONTROL;
+        GetThreadContext(hostThread, &context);
+        if (!sim::traceBlockGoingOut() || tries == STOP_TRIES) return;
+        ResumeThread(hostThread);
+        Sleep(1);
+    }
+}
+
 // The host's thread may be the one that hangs, so the deadline is watched
 // from a thread of its own.
-DWORD WINAPI watch(void*) {
+DWORD WINAPI watch(void* started) {
+    SetEvent(static_cast<HANDLE>(started));
     for (;;) {
         Sleep(WATCH_INTERVAL_MS);
         const ULONGLONG due = deadline.load();
         if (due == DISARMED || GetTickCount64() < due) continue;
-        // The host's thread stops first, so that the trace it writes holds still.
-        SuspendThread(hostThread);
+        // The host's thread stops first, so that the trace it writes holds
+        // still. On a busy machine this thread may have waited long between
+        // reading the deadline and now, while the call came back and others
+        // were made: only a deadline still in force is a hang.
+        stopHostThread();
+        if (deadline.load() != due) {
+            ResumeThread(hostThread);
+            continue;
+        }
         writePending();
         writeText("korvandel-host: the plug-in did not come back within ");
         writeNumber(writeText, armedSeconds.load());
@@ -141,11 +165,17 @@ void install() {
                     FALSE, DUPLICATE_SAME_ACCESS);
     AddVectoredExceptionHandler(1, onException);
     std::signal(SIGABRT, onAbort);
-    const HANDLE watcher = CreateThread(nullptr, 0, watch, nullptr, 0, nullptr);
+    // A new thread starts only once it has the loader's lock, which the
+    // plug-in's DllMain holds: the watchdog must be running before the load.
+    const HANDLE started = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    const HANDLE watcher =
+        started == nullptr ? nullptr : CreateThread(nullptr, 0, watch, started, 0, nullptr);
     if (watcher == nullptr) {
         writeText("korvandel-host: cannot start the watchdog\n");
         TerminateProcess(GetCurrentProcess(), sim::EXIT_RUN_FAILED);
     }
+    WaitForSingleObject(started, INFINITE);
+    CloseHandle(started);
     CloseHandle(watcher);
     installed = true;
 }
@@ -154,21 +184,21 @@ void endProcess(int exitCode, const std::string& message) {
     sim::flushTrace();
     writePendingLines(sim::pendingRecording());
     writeText(("korvandel-host: " + message + "\n").c_str());
-    terminate(exitCode);
+    sim::leaveProcess(exitCode);
 }
 
 void refuseFromThread(const std::string& fault) {
     static std::atomic_flag refusing = ATOMIC_FLAG_INIT;
     if (!refusing.test_and_set()) {
         // The host's thread stops first, so that the trace it writes holds still.
-        if (installed) SuspendThread(hostThread);
+        if (installed) stopHostThread();
         writePending();
         writeText("korvandel-host: refused");
         writeWhere(writeText);
         writeText(": ");
         writeText(fault.c_str());
         writeText("\n");
-        terminate(sim::EXIT_REFUSED);
+        sim::leaveProcess(sim::EXIT_REFUSED);
     }
     for (;;) Sleep(INFINITE);
 }

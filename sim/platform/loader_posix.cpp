@@ -27,6 +27,15 @@ void* symbol(void* library, const char* name) { return dlsym(library, name); }
 
 const bool PLATFORM_CALLS_ENTRY = false;
 
+std::string holdForReading(const std::string& path) {
+    return holdProfileFile(path) ? "" : "cannot hold " + path + ": no such file";
+}
+
+std::string answerSettingsFile(const std::string& text) {
+    answerProfileFile(SETTINGS_FILE_NAME, text);
+    return {};
+}
+
 std::string close(void* library, const std::string& path) {
     if (dlclose(library) != 0) {
         const char* reason = dlerror();

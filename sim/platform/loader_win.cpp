@@ -111,7 +111,11 @@ bool bindReplacements(HMODULE module) {
 void* open(const std::string& path, std::string& error) {
     HMODULE module = LoadLibraryA(path.c_str());
     if (module == nullptr) {
-        error = "cannot load " + path + ": " + lastError();
+        // The error of an entry that returned FALSE, the library's own or,
+        // less likely, that of a library it imports.
+        error = GetLastError() == ERROR_DLL_INIT_FAILED
+                    ? attachRefused(path)
+                    : "cannot load " + path + ": " + lastError();
         return nullptr;
     }
     if (!bindReplacements(module)) {
@@ -148,5 +152,18 @@ std::string executableFolder() {
 }
 
 const char* pluginFileName() { return "Korvandel.asi"; }
+
+std::string answerSettingsFile(const std::string&) {
+    return "the platform's own functions read the settings file here: replay a window's "
+           "recording with korvandel-sim";
+}
+
+// The handles are never closed: the hold lasts as long as the program.
+std::string holdForReading(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "cannot hold " + path + ": no such file";
+    return {};
+}
 
 }  // namespace sim::loader

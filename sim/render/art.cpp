@@ -107,6 +107,20 @@ void arrows(cairo_t* cr, double, double h) {
     cairo_fill(cr);
 }
 
+// A five-pointed gold star, as the game's menus mark a row with.
+void star(cairo_t* cr, double w, double h) {
+    const double outer = std::min(w, h) * 0.42;
+    const double inner = outer * 0.42;
+    cairo_set_source_rgb(cr, 1.0, 0.8, 0.15);
+    for (int point = 0; point < 10; ++point) {
+        const double angle = -std::numbers::pi / 2 + point * std::numbers::pi / 5;
+        const double r = point % 2 == 0 ? outer : inner;
+        cairo_line_to(cr, r * std::cos(angle), r * std::sin(angle));
+    }
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
 struct Art {
     const char* name;
     void (*draw)(cairo_t*, double, double);
@@ -122,6 +136,7 @@ const std::array COMMON_MENU{
     Art{"shop_box_tickb",
         [](cairo_t* cr, double w, double h) { checkBox(cr, w, h, true, DARK_TONE); }},
     Art{"shop_arrows_upANDdown", arrows},
+    Art{"shop_new_star", star},
 };
 
 }  // namespace

@@ -82,7 +82,8 @@ int main(int argc, char** argv) {
     const std::string written = sim::render::writePng(sheet, argv[1]);
     cairo_surface_destroy(sheet);
     if (!written.empty()) {
-        std::fprintf(stderr, "korvandel-contact-sheet: %s\n", written.c_str());
+        std::fprintf(stderr, "korvandel-contact-sheet: cannot write %s: %s\n", argv[1],
+                     written.c_str());
         return 1;
     }
     return failures == 0 ? 0 : 1;

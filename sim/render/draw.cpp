@@ -43,6 +43,16 @@ constexpr float PAUSE_SCALE = 0.7f;
 constexpr double PAUSE_TOP = 0.44;  // of the height
 const char* const PAUSE_TEXT = "Pause menu";
 const Colour MESSAGE_TEXT{255, 255, 255, 255};
+// The on-screen keyboard's box: its title above a field with the text.
+constexpr double KEYBOARD_WIDTH = 0.46;     // of the width
+constexpr double KEYBOARD_TOP = 0.36;       // of the height
+constexpr double KEYBOARD_PADDING = 0.014;  // of the height
+constexpr float KEYBOARD_TITLE_SCALE = 0.42f;
+constexpr float KEYBOARD_TEXT_SCALE = 0.36f;
+const Colour KEYBOARD_DIM{0, 0, 0, 110};
+const Colour KEYBOARD_BACKGROUND{18, 18, 18, 235};
+const Colour KEYBOARD_FIELD{235, 235, 235, 255};
+const Colour KEYBOARD_TEXT{10, 10, 10, 255};
 
 // Pictures that stay the same from frame to frame, drawn once for the
 // screen's size and kept until it changes: the world's backdrop, and each
@@ -299,6 +309,43 @@ void pauseMenu(cairo_t* cr, int w, int h) {
     drawText(cr, PAUSE_TEXT, 0, fontPixels(PAUSE_SCALE, h), MESSAGE_TEXT, place);
 }
 
+void keyboardBox(cairo_t* cr, const KeyboardBox& keyboard, int w, int h) {
+    cairo_rectangle(cr, 0, 0, w, h);
+    setSourceColour(cr, KEYBOARD_DIM);
+    cairo_fill(cr);
+    const double padding = KEYBOARD_PADDING * h;
+    const double titlePixels = fontPixels(KEYBOARD_TITLE_SCALE, h);
+    const double textPixels = fontPixels(KEYBOARD_TEXT_SCALE, h);
+    const double width = KEYBOARD_WIDTH * w;
+    const double left = 0.5 * (w - width);
+    const double top = KEYBOARD_TOP * h;
+    const double titleHeight = textHeight(cr, "Ag", 0, titlePixels, HUGE_VAL);
+    const double fieldHeight = textHeight(cr, "Ag", 0, textPixels, HUGE_VAL) + padding;
+    cairo_rectangle(cr, left, top, width, titleHeight + fieldHeight + 3 * padding);
+    setSourceColour(cr, KEYBOARD_BACKGROUND);
+    cairo_fill(cr);
+
+    TextPlacement place;
+    place.x = left + padding;
+    place.top = top + padding;
+    place.maxWidth = HUGE_VAL;
+    drawText(cr, keyboard.title, 0, titlePixels, MESSAGE_TEXT, place);
+
+    const double fieldTop = top + titleHeight + 2 * padding;
+    cairo_rectangle(cr, left + padding, fieldTop, width - 2 * padding, fieldHeight);
+    setSourceColour(cr, KEYBOARD_FIELD);
+    cairo_fill(cr);
+    place.x = left + 1.5 * padding;
+    place.top = fieldTop + 0.5 * padding;
+    drawText(cr, keyboard.text, 0, textPixels, KEYBOARD_TEXT, place);
+    // The caret after the text.
+    const double caretX = place.x + textWidth(cr, keyboard.text, 0, textPixels) + 0.1 * padding;
+    cairo_rectangle(cr, caretX, fieldTop + 0.3 * padding, std::max(1.0, 0.002 * h),
+                    fieldHeight - 0.6 * padding);
+    setSourceColour(cr, KEYBOARD_TEXT);
+    cairo_fill(cr);
+}
+
 bool fail(std::string* error, const std::string& why) {
     if (error != nullptr) *error = why;
     return false;
@@ -332,6 +379,7 @@ cairo_status_t paint(cairo_surface_t* surface, const Screen& screen, std::uint32
     notifications(cr, newestFirst, width, height);
     if (screen.game.pauseMenu) pauseMenu(cr, width, height);
     if (screen.game.caption) caption(cr, *screen.game.caption, width, height);
+    if (screen.game.keyboard) keyboardBox(cr, *screen.game.keyboard, width, height);
 
     const cairo_status_t drawn = cairo_status(cr);
     cairo_destroy(cr);

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace sim::render {
@@ -36,6 +38,17 @@ void onError(png_structp png, png_const_charp message) {
 }
 
 void onWarning(png_structp, png_const_charp) {}
+
+// A symbolic link at `path` is not followed, so that a picture overwrites
+// no file but its own.
+std::FILE* openWithoutLinks(const std::string& path) {
+    const int descriptor =
+        open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (descriptor < 0) return nullptr;
+    std::FILE* file = fdopen(descriptor, "wb");
+    if (file == nullptr) close(descriptor);
+    return file;
+}
 
 // Kept apart from writePng, so that no object with a destructor lives in the
 // frame that libpng's errors jump back into.
@@ -79,18 +92,21 @@ std::string writePng(cairo_surface_t* surface, const std::string& path) {
         return "only an RGB24 image is written as PNG";
     }
     Writer writer;
-    writer.file = std::fopen(path.c_str(), "wb");
-    if (writer.file == nullptr) return "cannot write " + path + ": " + std::strerror(errno);
+    writer.file = openWithoutLinks(path);
+    if (writer.file == nullptr) {
+        return errno == ELOOP ? "it is a symbolic link, which is not followed"
+                              : std::strerror(errno);
+    }
     writer.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &writer, onError, onWarning);
     if (writer.png != nullptr) writer.info = png_create_info_struct(writer.png);
-    if (writer.info == nullptr) return "cannot write " + path + ": out of memory";
+    if (writer.info == nullptr) return "out of memory";
     std::vector<png_byte> row(static_cast<std::size_t>(cairo_image_surface_get_width(surface)) *
                               RGB_BYTES);
-    if (!writeRows(writer, surface, row)) return "cannot write " + path + ": " + writer.error;
+    if (!writeRows(writer, surface, row)) return writer.error;
     std::FILE* file = writer.file;
     writer.file = nullptr;
     errno = 0;
-    if (std::fclose(file) != 0) return "cannot write " + path + ": " + std::strerror(errno);
+    if (std::fclose(file) != 0) return std::strerror(errno);
     return {};
 }
 

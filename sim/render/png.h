@@ -11,8 +11,8 @@
 namespace sim::render {
 
 // Writes an image surface of Cairo's RGB24 format as an 8-bit RGB PNG at
-// `path`; the decoded pixels are the surface's. Returns what went wrong, or
-// an empty text.
+// `path`, never through a symbolic link; the decoded pixels are the
+// surface's. Returns what went wrong (without the path), or an empty text.
 std::string writePng(cairo_surface_t* surface, const std::string& path);
 
 }  // namespace sim::render

@@ -41,7 +41,9 @@
 // - What the game shows of itself, when the host knows it (GameStatus): a
 //   small caption at the lower right with what the player's character is
 //   doing, and, while the pause menu is shown, the world dimmed under a
-//   "Pause menu" notice. Both are drawn last.
+//   "Pause menu" notice; while the game's on-screen keyboard is open, a box
+//   over the middle of the screen with its title, the text typed and a
+//   caret after it. They are drawn last.
 #pragma once
 
 #include <cstddef>
@@ -99,9 +101,16 @@ struct Message {
     std::uint32_t durationMs = 0;
 };
 
+// The game's on-screen keyboard as it shows: its title and the text typed.
+struct KeyboardBox {
+    std::string title;
+    std::string text;
+};
+
 struct GameStatus {
     std::optional<std::string> caption;  // none: no caption
     bool pauseMenu = false;
+    std::optional<KeyboardBox> keyboard;  // none: no keyboard open
 };
 
 struct Screen {

@@ -6,6 +6,7 @@
 
 #include "sim/host/host.h"
 #include "sim/model/model.h"
+#include "sim/platform/loader.h"
 #include "sim/trace/codec.h"
 #include "sim/trace/native_lookup.h"
 
@@ -24,30 +25,9 @@ namespace {
 using codec::Token;
 using Tokens = std::span<const Token>;
 
-// A message shows at most this much of a word, however long the line.
-constexpr std::size_t SHOWN_BYTES = 60;
-
-// A word as a message shows it, between `mark`s: each byte outside printable
-// ASCII as \xNN, and a word longer than SHOWN_BYTES cut there, with an
-// ellipsis and its whole length.
-std::string shown(std::string_view word, std::string_view mark = "") {
-    std::string text(mark);
-    for (const char c : word.substr(0, SHOWN_BYTES)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            text += c;
-            continue;
-        }
-        constexpr char HEX[] = "0123456789ABCDEF";
-        text += "\\x";
-        text += HEX[byte >> 4];
-        text += HEX[byte & 0xF];
-    }
-    if (word.size() <= SHOWN_BYTES) return text.append(mark);
-    return text.append("...").append(mark).append(" (" + std::to_string(word.size()) + " bytes)");
+std::string quote(const Token& token) {
+    return token.quoted ? "a text" : codec::shownWord(token.raw, "'");
 }
-
-std::string quote(const Token& token) { return token.quoted ? "a text" : shown(token.raw, "'"); }
 
 bool isWord(const Token& token, std::string_view word) {
     return !token.quoted && token.raw == word;
@@ -175,12 +155,12 @@ std::string readAnswer(Tokens tokens, Command& command, ParsedSession& session) 
     const native::Signature* native =
         named ? findNative(tokens[1].raw) : findNative(hash->magnitude);
     if (native == nullptr) {
-        return name + ": unknown native " + shown(tokens[1].raw);
+        return name + ": unknown native " + codec::shownWord(tokens[1].raw);
     }
     Answer answer;
     answer.hash = native->hash;
-    const std::string label =
-        name + " " + shown(tokens[1].raw) + (named ? "" : " (" + std::string(native->name) + ")");
+    const std::string label = name + " " + codec::shownWord(tokens[1].raw) +
+                              (named ? "" : " (" + std::string(native->name) + ")");
 
     std::size_t equals = 2;
     while (equals < tokens.size() && !isWord(tokens[equals], "=")) {
@@ -313,9 +293,17 @@ std::string readScreen(Tokens tokens, Command& command, ParsedSession&) {
     return {};
 }
 
+// A NUL would end the name where the file system reads it.
 bool isSnapshotFile(std::string_view file) {
     return file.size() > 4 && file.ends_with(".png") &&
-           file.find_first_of("/\\") == std::string_view::npos;
+           file.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
+}
+
+// A name or a file's text in the session's table of them, which the
+// command's value indexes.
+void keepFileName(Command& command, ParsedSession& session, const std::string& text) {
+    command.value = nextRow(session.fileNames.size());
+    session.fileNames.emplace_back(session.texts.add(text), text.size());
 }
 
 std::string readSnapshot(Tokens tokens, Command& command, ParsedSession& session) {
@@ -323,11 +311,34 @@ std::string readSnapshot(Tokens tokens, Command& command, ParsedSession& session
     const std::string file =
         tokens[1].quoted ? codec::decodeText(tokens[1].raw) : std::string(tokens[1].raw);
     if (!isSnapshotFile(file)) {
-        return "snapshot: expected a file name ending in .png without a folder, got " +
+        return "snapshot: expected a file name ending in .png without a folder or a NUL byte, "
+               "got " +
                quote(tokens[1]);
     }
-    command.value = nextRow(session.fileNames.size());
-    session.fileNames.emplace_back(session.texts.add(file), file.size());
+    keepFileName(command, session, file);
+    return {};
+}
+
+std::string readType(Tokens tokens, Command& command, ParsedSession& session) {
+    if (tokens.size() != 2 || !tokens[1].quoted) return "type takes one quoted text";
+    const std::string text = codec::decodeText(tokens[1].raw);
+    command.value = nextRow(session.typedTexts.size());
+    session.typedTexts.emplace_back(session.texts.add(text), text.size());
+    return {};
+}
+
+std::string readSettings(Tokens tokens, Command& command, ParsedSession& session) {
+    if (!session.commands.empty()) return "settings must come before every other command";
+    if (tokens.size() != 2 || !tokens[1].quoted) return "settings takes one quoted text";
+    keepFileName(command, session, codec::decodeText(tokens[1].raw));
+    return {};
+}
+
+std::string readHold(Tokens tokens, Command& command, ParsedSession& session) {
+    if (tokens.size() != 2 || !tokens[1].quoted) return "hold takes one quoted file name";
+    const std::string file = codec::decodeText(tokens[1].raw);
+    if (file.empty()) return "hold: the file name is empty";
+    keepFileName(command, session, file);
     return {};
 }
 
@@ -371,6 +382,18 @@ std::string runSnapshot(const ParsedSession& session, const Command& command) {
     return takeSnapshot(session.fileName(command));
 }
 
+constexpr const char* NO_KEYBOARD =
+    "no on-screen keyboard is open (the game model opens one when the plug-in displays it)";
+
+std::string runType(const ParsedSession& session, const Command& command) {
+    return model::finishKeyboard(session.typedText(command)) ? std::string()
+                                                             : std::string("type: ") + NO_KEYBOARD;
+}
+
+std::string runCancel(const ParsedSession&, const Command&) {
+    return model::cancelKeyboard() ? std::string() : std::string("cancel: ") + NO_KEYBOARD;
+}
+
 std::string runModel(const ParsedSession&, const Command& command) {
     model::setEnabled(command.value != MODEL_OFF);
     if (command.value == MODEL_HUMAN) model::setCharacter(model::Character::Human);
@@ -387,6 +410,14 @@ std::string runScreen(const ParsedSession&, const Command& command) {
     model::setScreenSize(static_cast<int>(command.value >> 16),
                          static_cast<int>(command.value & 0xFFFF));
     return {};
+}
+
+std::string runSettings(const ParsedSession& session, const Command& command) {
+    return loader::answerSettingsFile(std::string(session.fileName(command)));
+}
+
+std::string runHold(const ParsedSession& session, const Command& command) {
+    return loader::holdForReading(std::string(session.fileName(command)));
 }
 
 // ---- What the fuzzer checks of a command read -----------------------------
@@ -411,7 +442,11 @@ const char* brokenAnswer(const ParsedSession& session, const Command& command) {
 const char* brokenSnapshot(const ParsedSession& session, const Command& command) {
     return isSnapshotFile(session.fileName(command))
                ? nullptr
-               : "a snapshot names a .png file without a folder";
+               : "a snapshot names a .png file without a folder or a NUL byte";
+}
+
+const char* brokenHold(const ParsedSession& session, const Command& command) {
+    return session.fileName(command).empty() ? "a held file has a name" : nullptr;
 }
 
 const char* brokenModel(const ParsedSession&, const Command& command) {
@@ -465,6 +500,22 @@ constexpr CommandRow COMMANDS[] = {
      "the screen the game model answers for from now on, its aspect ratio and the texts' widths "
      "(the pictures keep `--size`, which it starts as; the window records its size so)",
      readScreen, runScreen, brokenScreen},
+    {"type", "TEXT",
+     "the open on-screen keyboard's text becomes TEXT (a quoted text, cut to the length the "
+     "keyboard takes), and the keyboard is done: its next update answers 1 and its result is "
+     "TEXT",
+     readType, runType, nullptr, TypedTexts, false, EXIT_NO_KEYBOARD},
+    {"cancel", "", "the open on-screen keyboard is cancelled: its next update answers 2", takesNone,
+     runCancel, nullptr, None, false, EXIT_NO_KEYBOARD},
+    {"hold", "\"FILE\"",
+     "from now on the host keeps FILE open, sharing it for reading alone, as another program "
+     "that has it open would: the system's reads of it go on, its writes of it fail",
+     readHold, runHold, brokenHold, FileNames},
+    {"settings", "\"TEXT\"",
+     "first of all, before the system is loaded: the stand-in answers the system's reads and "
+     "writes of ./Korvandel.ini from TEXT, in memory, and leaves the file alone (korvandel-sim "
+     "only); a window's recording begins with the file the run read",
+     readSettings, runSettings, nullptr, FileNames, false, EXIT_RUN_FAILED, true},
 };
 
 }  // namespace

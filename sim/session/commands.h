@@ -5,6 +5,7 @@
 // command is a row here and its functions in commands.cpp.
 #pragma once
 
+#include "sim/host/exit_codes.h"
 #include "sim/session/session.h"
 #include "sim/trace/codec.h"
 
@@ -16,7 +17,7 @@
 namespace sim {
 
 // Which of the session's tables a command's value is a row of.
-enum class CommandTable : std::uint8_t { None, KeyMessages, Answers, FileNames };
+enum class CommandTable : std::uint8_t { None, KeyMessages, Answers, FileNames, TypedTexts };
 
 struct CommandRow {
     std::string_view name;
@@ -32,7 +33,11 @@ struct CommandRow {
     // or nullptr. Null for a command whose reading leaves nothing to check.
     const char* (*broken)(const ParsedSession& session, const Command& command);
     CommandTable table = CommandTable::None;
-    bool last = false;  // only comments may follow it
+    bool last = false;                  // only comments may follow it
+    int failureExit = EXIT_RUN_FAILED;  // the exit code of a run that `run` failed
+    // Carried out before the system's first load; it must be the first
+    // command.
+    bool beforeLoad = false;
 };
 
 std::span<const CommandRow> commandTable();

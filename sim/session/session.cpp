@@ -28,7 +28,8 @@ constexpr std::size_t MOST_TOKENS = 2 + native::MAX_PARAMETERS + 1 + 3;
 
 // Reads line `number`: its command, if it has one, goes into the session.
 // Returns what is wrong with the line, or an empty text.
-std::string readLine(ParsedSession& session, Tokens& tokens, std::string_view line, int number) {
+std::string readLine(ParsedSession& session, Tokens& tokens, std::string_view line,
+                     std::uint64_t number) {
     tokens.clear();
     codec::Tokenizer splitter(line, true);
     for (Token token; splitter.next(token);) {
@@ -41,7 +42,7 @@ std::string readLine(ParsedSession& session, Tokens& tokens, std::string_view li
     if (!splitter.error().empty()) return splitter.error();
     if (tokens.empty()) return {};
     Command command;
-    command.line = number;
+    command.setLine(number);
     std::string error = readCommand(tokens, command, session);
     if (error.empty()) session.commands.push_back(command);
     return error;
@@ -83,12 +84,16 @@ std::string_view ParsedSession::fileName(const Command& command) const {
     return fileNames[command.value];
 }
 
+std::string_view ParsedSession::typedText(const Command& command) const {
+    return typedTexts[command.value];
+}
+
 ParsedSession parseSession(std::string_view text) {
     ParsedSession session;
     Tokens tokens;
-    int number = 0;
+    std::uint64_t number = 0;
     const CommandRow* last = nullptr;  // a command only comments may follow
-    int lastLine = 0;
+    std::uint64_t lastLine = 0;
     while (!text.empty() || number == 0) {
         const std::size_t end = text.find('\n');
         const std::string_view line = text.substr(0, end);
@@ -114,9 +119,13 @@ ParsedSession parseSession(std::string_view text) {
     return session;
 }
 
-std::string execute(const ParsedSession& session, const Command& command) {
+std::string execute(const ParsedSession& session, const Command& command, int* exitCode) {
     std::string error = commandRow(command).run(session, command);
-    if (error.empty()) error = traceError();
+    if (exitCode != nullptr) *exitCode = commandRow(command).failureExit;
+    if (error.empty()) {
+        error = traceError();
+        if (exitCode != nullptr) *exitCode = EXIT_RUN_FAILED;
+    }
     return error;
 }
 

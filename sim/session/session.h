@@ -50,16 +50,25 @@ struct Answer {
 // One command in 12 bytes, so that a long session stays small: what a
 // command needs beyond one number is a row of one of the session's tables.
 struct Command {
-    int line = 0;
+    // Its line's number, in 48 bits: more lines than a machine holds.
+    std::uint64_t line() const { return lineLow | std::uint64_t{lineHigh} << 32; }
+    void setLine(std::uint64_t number) {
+        lineLow = static_cast<std::uint32_t>(number);
+        lineHigh = static_cast<std::uint16_t>(number >> 32);
+    }
+
+    std::uint32_t lineLow = 0;
     // What its row reads into it: a number, or the row of the session's table
     // that the command row names (CommandRow::table).
     std::uint32_t value = 0;
+    std::uint16_t lineHigh = 0;
     std::uint8_t row = 0;  // its row in the command table (commands.h)
     bool up = false;       // Key: a release
 };
+static_assert(sizeof(Command) == 12);
 
 struct SessionError {
-    int line = 0;
+    std::uint64_t line = 0;
     std::string message;
 };
 
@@ -84,11 +93,13 @@ struct ParsedSession {
     const Answer& answer(const Command& command) const;
     std::span<const ArgPattern> arguments(const Answer& answer) const;  // one per argument
     std::string_view fileName(const Command& command) const;
+    std::string_view typedText(const Command& command) const;
 
     std::deque<KeyMessage> keyMessages;
     std::deque<Answer> answers;  // never moved, so the host keeps their addresses
     std::vector<ArgPattern> patterns;
-    std::deque<std::string_view> fileNames;  // whole, though a word may hold a NUL byte
+    std::deque<std::string_view> fileNames;   // whole, though a word may hold a NUL byte
+    std::deque<std::string_view> typedTexts;  // the same
     TextStore texts;
 };
 
@@ -97,8 +108,9 @@ ParsedSession parseSession(std::string_view text);
 
 // Carries out one command of `session`. The answers it sets are the
 // session's own: it outlives them (until the host's reset). Returns what went
-// wrong, or an empty text.
-std::string execute(const ParsedSession& session, const Command& command);
+// wrong, or an empty text; `exitCode`, when given, gets the exit code that
+// ends the run for it.
+std::string execute(const ParsedSession& session, const Command& command, int* exitCode = nullptr);
 
 // Reads one session line and carries it out, in a session of such lines
 // that lives as long as the process. Returns what is wrong with the line or

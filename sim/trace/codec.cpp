@@ -70,6 +70,22 @@ void writeHex64(LineBuffer& out, std::uint64_t value) {
     out.commit(putHex64(out.room(NUMBER_ROOM), value));
 }
 
+std::string shownWord(std::string_view word, std::string_view mark) {
+    std::string text(mark);
+    for (const char c : word.substr(0, SHOWN_BYTES)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            text += c;
+            continue;
+        }
+        text += "\\x";
+        text += detail::HEX_DIGITS[byte >> 4];
+        text += detail::HEX_DIGITS[byte & 0xF];
+    }
+    if (word.size() <= SHOWN_BYTES) return text.append(mark);
+    return text.append("...").append(mark).append(" (" + std::to_string(word.size()) + " bytes)");
+}
+
 std::string hex64Text(std::uint64_t value) {
     char text[NUMBER_ROOM];
     return std::string(text, putHex64(text, value));

@@ -59,6 +59,13 @@ private:
     std::size_t capacity_ = 0;
 };
 
+// A word as a message shows it, between `mark`s: each byte outside printable
+// ASCII as \xNN, and a word longer than SHOWN_BYTES cut there, with an
+// ellipsis and its whole length, so that no message is longer than its own
+// few lines however long the word.
+inline constexpr std::size_t SHOWN_BYTES = 60;
+std::string shownWord(std::string_view word, std::string_view mark = "");
+
 // 0x and 16 upper-case hexadecimal digits.
 void writeHex64(LineBuffer& out, std::uint64_t value);
 // The same as a text of its own, for messages and tests.

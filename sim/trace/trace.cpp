@@ -1,54 +1,22 @@
 // The trace's buffer and its writing out.
 //
 // Every call into the game writes one line, so the line of a call is
-// written straight into room made for all of it, and goes out with many
-// others in one block.
+// written straight into room made for all of it (trace_state.h), and goes
+// out with many others in one block.
 #include "sim/trace/trace.h"
 
-#include "sim/host/instance.h"
-#include "src/host/native_list.h"
+#include "sim/trace/trace_state.h"
 
-#include <array>
-#include <bit>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <utility>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace sim {
 namespace {
-
-// Trace lines collect in one block, written out once it holds this much.
-constexpr std::size_t TRACE_BLOCK_BYTES = 256u << 10;
-
-struct Trace {
-    Trace() { writeFramePrefix(0); }
-
-    std::FILE* output = nullptr;
-    bool names = false;
-    // Complete lines not yet written out, then the line being written.
-    codec::LineBuffer pending;
-    std::size_t lineStart = 0;
-    // The frame number that begins each line, written once per frame.
-    char framePrefix[codec::NUMBER_ROOM] = {};
-    std::size_t framePrefixSize = 0;
-    // The lines are kept one by one when there is no output to take them or
-    // a frame's lines are drawn.
-    bool recordLines = true;
-    bool keepFrame = false;
-    codec::FloatTexts floatTexts;
-    std::string writeError;  // the first failed write; nothing is written after it
-    std::vector<std::string> recorded;
-    std::vector<std::string> frame;
-
-    void writeFramePrefix(std::uint64_t number) {
-        char* end = std::to_chars(framePrefix, framePrefix + sizeof framePrefix - 1, number).ptr;
-        *end++ = ' ';
-        framePrefixSize = static_cast<std::size_t>(end - framePrefix);
-    }
-};
-
-Trace& trace() { return Instance<Trace>::get(); }
 
 void noteRecording(Trace& t) { t.recordLines = t.output == nullptr || t.keepFrame; }
 
@@ -57,10 +25,12 @@ void noteWriteError(Trace& t) {
         t.writeError = std::string("cannot write the trace: ") + std::strerror(errno);
 }
 
-// Writes out the complete lines; a line being written stays.
+}  // namespace
+
 void writePendingLines(Trace& t) {
     if (t.output == nullptr || t.lineStart == 0) return;
     if (t.writeError.empty()) {
+        t.blockGoingOut.store(true);
         errno = 0;
         if (std::fwrite(t.pending.view().data(), 1, t.lineStart, t.output) != t.lineStart ||
             std::fflush(t.output) != 0) {
@@ -69,18 +39,10 @@ void writePendingLines(Trace& t) {
     }
     t.pending.dropFront(t.lineStart);
     t.lineStart = 0;
+    t.blockGoingOut.store(false);
 }
 
-// The frame number and a blank that begin a line. This and endLine run for
-// every call into the game, so they are inlined, as writeCall is.
-inline void beginLine(Trace& t) {
-    t.lineStart = t.pending.size();
-    char* at = t.pending.room(sizeof t.framePrefix);
-    std::memcpy(at, t.framePrefix, sizeof t.framePrefix);
-    t.pending.commit(at + t.framePrefixSize);
-}
-
-[[gnu::noinline]] void recordLine(Trace& t) {
+void recordLine(Trace& t) {
     const std::string_view line = t.pending.view().substr(t.lineStart);
     if (t.keepFrame) t.frame.emplace_back(line);
     if (t.output == nullptr) {
@@ -88,92 +50,6 @@ inline void beginLine(Trace& t) {
         t.pending.truncate(t.lineStart);
     }
 }
-
-inline void endLine(Trace& t) {
-    if (t.recordLines) [[unlikely]] {
-        recordLine(t);
-        if (t.output == nullptr) return;
-    }
-    t.pending.push('\n');
-    t.lineStart = t.pending.size();
-    if (t.lineStart >= TRACE_BLOCK_BYTES) [[unlikely]]
-        writePendingLines(t);
-}
-
-// Each native's boolean parameters, a bit for each by its index.
-constexpr auto BOOLEAN_PARAMETERS = [] {
-    static_assert(native::MAX_PARAMETERS <= 32, "a bit of a 32-bit mask per parameter");
-    std::array<std::uint32_t, native::NATIVES.size()> masks{};
-    for (std::size_t row = 0; row < native::NATIVES.size(); ++row) {
-        const native::Signature& signature = native::NATIVES[row];
-        for (std::size_t index = 0; index < signature.parameterCount; ++index) {
-            if (signature.parameters[index].kind == native::Kind::Boolean) {
-                masks[row] |= std::uint32_t{1} << index;
-            }
-        }
-    }
-    return masks;
-}();
-
-// The native and its arguments; with `names` the native's name stands in
-// place of its hash. Floats go through the writer's cache of float texts.
-// Returns whether the call fits, as traceCall tells.
-[[gnu::always_inline]] inline bool writeCall(codec::LineBuffer& line, std::uint64_t hash,
-                                             std::optional<std::size_t> row,
-                                             std::span<const std::uint64_t> arguments, bool names,
-                                             codec::FloatTexts& floats) {
-    constexpr std::size_t ARGUMENT_ROOM = 1 + codec::NUMBER_ROOM;
-    // Everything but texts is written straight into room made for all of it.
-    char* at = line.room(codec::NATIVE_ROOM + ARGUMENT_ROOM * arguments.size());
-    const native::Parameter* parameters = nullptr;
-    std::size_t typed = 0;
-    if (row) {
-        at = codec::putNative(at, *row, names);
-        parameters = native::NATIVES[*row].parameters.data();
-        typed = native::NATIVES[*row].parameterCount;
-    } else {
-        at = codec::putHex64(at, hash);
-    }
-    // Every argument but a text goes with its high half zero.
-    std::uint64_t highBits = 0;
-    for (std::size_t index = 0; index < arguments.size(); ++index) {
-        const std::uint64_t slot = arguments[index];
-        const auto low = static_cast<std::uint32_t>(slot);
-        *at++ = ' ';
-        // Arguments beyond what the definition knows print raw, so that a
-        // wrong count stands out.
-        if (index >= typed) {
-            at = codec::putHex64(at, slot);
-            continue;
-        }
-        switch (parameters[index].kind) {
-            case native::Kind::Float:
-                at = floats.put(at, std::bit_cast<float>(low));
-                highBits |= slot;
-                break;
-            case native::Kind::Text:
-                line.commit(at);
-                codec::writeText(line,
-                                 reinterpret_cast<const char*>(static_cast<std::uintptr_t>(slot)));
-                at = line.room(ARGUMENT_ROOM * (arguments.size() - index - 1));
-                break;
-            default:
-                at = codec::putInt(at, static_cast<std::int32_t>(low));
-                highBits |= slot;
-                break;
-        }
-    }
-    line.commit(at);
-    if (!row || arguments.size() != typed || (highBits >> 32) != 0) return false;
-    // A boolean is 0 or 1; few natives take one, so they are looked at apart.
-    std::uint64_t booleanBits = 0;
-    for (std::uint32_t left = BOOLEAN_PARAMETERS[*row]; left != 0; left &= left - 1) {
-        booleanBits |= arguments[static_cast<std::size_t>(std::countr_zero(left))];
-    }
-    return booleanBits <= 1;
-}
-
-}  // namespace
 
 std::vector<std::string> takeTrace() { return std::exchange(trace().recorded, {}); }
 
@@ -201,6 +77,8 @@ std::string closeTrace() {
 
 const std::string& traceError() { return trace().writeError; }
 
+bool traceBlockGoingOut() { return trace().blockGoingOut.load(); }
+
 PendingTrace pendingTrace() {
     const Trace& t = trace();
     if (t.output == nullptr || !t.writeError.empty()) return {};
@@ -214,6 +92,21 @@ const PendingTrace* recording = nullptr;
 void setPendingRecording(const PendingTrace* pending) { recording = pending; }
 
 PendingTrace pendingRecording() { return recording == nullptr ? PendingTrace{} : *recording; }
+
+bool isTraceOrRecording([[maybe_unused]] const std::string& path) {
+#ifndef _WIN32
+    struct stat target {};
+    if (stat(path.c_str(), &target) != 0) return false;
+    for (std::FILE* stream : {trace().output, pendingRecording().output}) {
+        struct stat open {};
+        if (stream != nullptr && fstat(fileno(stream), &open) == 0 &&
+            open.st_dev == target.st_dev && open.st_ino == target.st_ino) {
+            return true;
+        }
+    }
+#endif
+    return false;
+}
 
 void beginTraceFrame(std::uint64_t frame) {
     Trace& t = trace();
@@ -240,19 +133,6 @@ void endTraceLine() { endLine(trace()); }
 void emitTrace(std::string_view event) {
     beginTraceLine().append(event);
     endTraceLine();
-}
-
-bool traceCall(std::uint64_t hash, std::optional<std::size_t> row,
-               std::span<const std::uint64_t> arguments, bool checked) {
-    Trace& t = trace();
-    beginLine(t);
-    const bool fits = writeCall(t.pending, hash, row, arguments, t.names, t.floatTexts);
-    if (!fits && checked) [[unlikely]] {
-        t.pending.truncate(t.lineStart);
-        return false;
-    }
-    endLine(t);
-    return fits;
 }
 
 std::string callText(std::uint64_t hash, std::optional<std::size_t> row,

@@ -40,6 +40,9 @@ struct PendingTrace {
     std::FILE* output = nullptr;
 };
 PendingTrace pendingTrace();
+// Whether the host is writing a block of those lines out just now: a handler
+// that stopped it there would write part of the block twice.
+bool traceBlockGoingOut();
 
 // Beside the trace, the live window's recording: its complete lines not yet
 // written out and their stream, which the same handlers write out after the
@@ -47,6 +50,10 @@ PendingTrace pendingTrace();
 // here (nullptr: none).
 void setPendingRecording(const PendingTrace* recording);
 PendingTrace pendingRecording();
+
+// Whether the file at `path` is the one the trace or the recording goes to,
+// which a picture must not overwrite. Pictures are drawn on Linux alone.
+bool isTraceOrRecording(const std::string& path);
 
 // ---- Writing lines, for the host ------------------------------------------
 
@@ -65,16 +72,9 @@ void endTraceLine();
 // Writes one trace line: the frame number, a blank, then `event`.
 void emitTrace(std::string_view event);
 
-// Writes the line of a call into the game: the native (`row` is
-// codec::nativeRow(hash)) and its arguments decoded by the native's
-// parameters. Returns whether the game reads the call as meant: a native of
-// the definition, with as many arguments as the game reads, each integer,
-// boolean, handle or float with its high 32 bits zero, and each boolean 0
-// or 1. A call that is not is left out of the trace when `checked`.
-bool traceCall(std::uint64_t hash, std::optional<std::size_t> row,
-               std::span<const std::uint64_t> arguments, bool checked);
-
-// The same call as its line writes it, with hashes, for a message.
+// The line of a call into the game is written by traceCall
+// (trace_state.h), inlined into the hook's nativeCall. This is the same call
+// as its line writes it, with hashes, for a message.
 std::string callText(std::uint64_t hash, std::optional<std::size_t> row,
                      std::span<const std::uint64_t> arguments);
 

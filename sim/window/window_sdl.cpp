@@ -6,6 +6,7 @@
 #include "sim/model/model.h"
 #include "sim/pictures/game_status.h"
 #include "sim/platform/guard.h"
+#include "sim/platform/loader.h"
 #include "sim/render/render.h"
 #include "sim/session/session.h"
 #include "sim/trace/codec.h"
@@ -22,7 +23,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <pthread.h>
 #include <string>
 #include <string_view>
@@ -69,6 +72,18 @@ void writePendingAtExit() { guard::writePending(); }
 // they wait in a buffer that never moves, so that the crash, hang and
 // refusal paths and the stop signal's handler can write them out
 // (setPendingRecording) whenever they come.
+// The settings file as the system is about to read it, as a `settings`
+// line; a missing file reads as an empty one.
+std::string settingsLine() {
+    std::ifstream file(loader::SETTINGS_FILE_NAME, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    codec::LineBuffer line;
+    line.append("settings ");
+    codec::writeText(line, text.c_str());
+    return std::string(line.view());
+}
+
 class Recorder {
 public:
     Recorder() { buffer_.reserve(BUFFER_BYTES); }
@@ -86,6 +101,11 @@ public:
     }
 
     void note(const std::string& comment) { add("# " + comment + "\n"); }
+
+    // A line for the replay that the live run has already had its way.
+    void keep(const std::string& line, const std::string& comment) {
+        add(line + "  # " + comment + "\n");
+    }
 
     // False, with the message written, when the line could not be run.
     bool perform(const std::string& line, const std::string& comment = {}) {
@@ -158,6 +178,9 @@ private:
 };
 
 struct Live {
+    // Keys pressed while the game's on-screen keyboard was open: their
+    // releases go to it too, not to the system.
+    std::array<bool, SDL_NUM_SCANCODES> keyboardKeys{};
     SDL_Window* window = nullptr;
     SDL_Surface* canvas = nullptr;  // the frame as the renderer draws it
     std::vector<SDL_GameController*> controllers;
@@ -179,7 +202,42 @@ std::string keyMessage(const keymap::WindowsKey& key, const SDL_KeyboardEvent& e
            (up ? "1" : "0");
 }
 
+// A key for the game's on-screen keyboard while it is open: Backspace takes
+// the last character back, Enter finishes the text and Escape cancels it,
+// both recorded as the session's commands; the characters come as text.
+bool readKeyboardKey(Live& live, Recorder& recorder, const SDL_KeyboardEvent& event) {
+    const SDL_Scancode code = event.keysym.scancode;
+    if (event.type == SDL_KEYUP) {
+        live.keyboardKeys[code] = false;
+        return true;
+    }
+    live.keyboardKeys[code] = true;
+    switch (code) {
+        case SDL_SCANCODE_BACKSPACE: model::eraseFromKeyboard(); return true;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: {
+            codec::LineBuffer line;
+            line.append("type ");
+            codec::writeText(line, model::keyboard()->text.c_str());
+            return recorder.perform(std::string(line.view()),
+                                    "Enter: the on-screen keyboard is done");
+        }
+        case SDL_SCANCODE_ESCAPE:
+            return recorder.perform("cancel", "Escape: the on-screen keyboard is cancelled");
+        default: return true;
+    }
+}
+
 bool readKey(Live& live, Recorder& recorder, const SDL_KeyboardEvent& event) {
+    const SDL_Scancode code = event.keysym.scancode;
+    if (model::enabled() && model::keyboardEditing() &&
+        (event.type == SDL_KEYDOWN || live.keyboardKeys[code])) {
+        return readKeyboardKey(live, recorder, event);
+    }
+    if (event.type == SDL_KEYUP && live.keyboardKeys[code]) {
+        live.keyboardKeys[code] = false;
+        return true;
+    }
     const keymap::WindowsKey* key = keymap::find(event.keysym.scancode);
     if (key == nullptr) return true;
     const std::string name = SDL_GetScancodeName(event.keysym.scancode);
@@ -227,6 +285,13 @@ bool readEvents(Live& live, Recorder& recorder) {
             case SDL_KEYDOWN:
             case SDL_KEYUP:
                 if (!readKey(live, recorder, event.key)) return false;
+                break;
+            // Typed characters, printable ASCII as the game's keyboard
+            // takes, while it is open.
+            case SDL_TEXTINPUT:
+                for (const char* c = event.text.text; *c != '\0'; ++c) {
+                    if (*c >= 0x20 && *c < 0x7F && model::enabled()) model::typeIntoKeyboard(*c);
+                }
                 break;
             case SDL_CONTROLLERDEVICEADDED: addController(live, event.cdevice.which); break;
             case SDL_CONTROLLERDEVICEREMOVED: removeController(live, event.cdevice.which); break;
@@ -369,10 +434,11 @@ int run(const Options& options, const FrameHook& hook) {
     setFrameHook([&live](const std::vector<std::string>& lines, std::uint32_t tickNow) {
         render::feedFrame(live.screen, lines, tickNow);
     });
+    recorder.note("Recorded by korvandel-sim --window. Replay it with korvandel-sim FILE, to the");
+    recorder.note("same trace: it answers the settings file the run read, whatever is there now.");
+    recorder.keep(settingsLine(), "the settings file as the run read it");
     if (const std::string error = load(options.plugin); !error.empty()) return fail(error);
 
-    recorder.note("Recorded by korvandel-sim --window. Replay it with korvandel-sim FILE, beside");
-    recorder.note("the same ./Korvandel.ini as the live run (or none), to the same trace.");
     bool ok = !options.model || recorder.perform("model on", "the game model answers");
     const Uint64 start = SDL_GetTicks64();
     const double period = 1000.0 / refreshRate(live.window);

@@ -148,6 +148,20 @@ inline void startScenarioAtPosition(int character, const char* scenario, float x
 // whole screen, 0.9 the smallest zone), which the game's own HUD keeps inside.
 inline float aspectRatio() { return resultFloat(invokeNative<Id::GET_ASPECT_RATIO>(false)); }
 inline float safeZoneSize() { return resultFloat(invokeNative<Id::GET_SAFE_ZONE_SIZE>()); }
+// The game's on-screen keyboard. The three concatenated texts go empty.
+inline void displayOnscreenKeyboard(int keyboardType, const char* titleLabel,
+                                    const char* description, const char* startingText,
+                                    int maxLength) {
+    invokeNative<Id::DISPLAY_ONSCREEN_KEYBOARD>(keyboardType, titleLabel, description, startingText,
+                                                "", "", "", maxLength);
+}
+inline int updateOnscreenKeyboard() {
+    return resultInt(invokeNative<Id::UPDATE_ONSCREEN_KEYBOARD>());
+}
+// Null unless the update of the same frame answered done.
+inline const char* onscreenKeyboardResult() {
+    return resultText(invokeNative<Id::GET_ONSCREEN_KEYBOARD_RESULT>());
+}
 
 // The game.
 inline const char* gameVersionText() { return resultText(invokeNative<Id::GET_ONLINE_VERSION>()); }

@@ -33,22 +33,36 @@ void loadKeyBindings();
 
 constexpr const char* MENU_SETTINGS_SECTION = "Menu";
 
-// The menu's section, one row per setting, read in this order.
-struct MenuSettingRow {
+// One switch of the menu's section: its key and the setting it turns on.
+struct MenuSwitchRow {
     const char* name;
     bool MenuSettings::*field;
 };
-inline constexpr MenuSettingRow MENU_SETTING_ROWS[] = {
+
+constexpr MenuSwitchRow MENU_SWITCH_ROWS[] = {
     {"Fast Scrolling", &MenuSettings::fastScrolling},
+    {"Search", &MenuSettings::search},
+    {"Remember Settings", &MenuSettings::rememberSettings},
+    {"Favourites", &MenuSettings::favourites},
     {"Fit Text", &MenuSettings::fitText},
     {"Fit Screen", &MenuSettings::fitScreen},
 };
+
+// Read after the menu's section, and only with favourites on, so that the
+// reads a trace shows are otherwise the seven of BINDING_ROWS.
+constexpr BindingRow FAVOURITE_BINDING = {"Favourite", 106,
+                                          &KeyBindings::favouriteKey};  // numeric keypad *
+
 // The one value that switches a setting on; anything else, or none, leaves
 // it off.
-constexpr const char* MENU_SETTING_ON = "1";
+constexpr const char* MENU_SWITCH_ON = "1";
 
 // Read as text, not as a number: the key-binding reads are the settings
 // file's only reads that a trace of the stand-in host shows, and so a run
 // without this section traces as one from before it existed. Runs at load,
 // with loadKeyBindings.
 void loadMenuSettings();
+
+// A value of the settings file as text, into `buffer`; the default "" when
+// it is missing. Returns whether the whole value fitted.
+bool readSettingText(const char* section, const char* key, char* buffer, DWORD size);

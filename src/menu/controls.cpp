@@ -14,8 +14,11 @@ constexpr int SUPPRESSED_GAME_CONTROLS[] = {
 };
 // clang-format on
 
-// 203 is claimed although none of the menu's actions reads it.
-constexpr int CLAIMED_MENU_CONTROLS[] = {203, 201, 202, 187, 188, 189, 190};
+// The favourite control is claimed even with favourites off, when no
+// action reads it.
+constexpr int CLAIMED_MENU_CONTROLS[] = {CONTROL_FAVOURITE, CONTROL_SELECT, CONTROL_BACK,
+                                         CONTROL_DOWN,      CONTROL_UP,     CONTROL_LEFT,
+                                         CONTROL_RIGHT};
 
 }  // namespace
 

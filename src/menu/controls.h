@@ -15,6 +15,7 @@ constexpr int CONTROL_BACK = 202;
 constexpr int CONTROL_SELECT = 201;
 constexpr int CONTROL_LEFT = 189;
 constexpr int CONTROL_RIGHT = 190;
+constexpr int CONTROL_FAVOURITE = 203;  // X: a scenario into the favourites or out
 
 inline bool isControlPressed(int control) {
     return native::isControlPressed(MENU_CONTROL_GROUP, control);

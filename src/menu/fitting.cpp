@@ -6,10 +6,10 @@
 
 #include "host/natives.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <functional>
 
 namespace {
 
@@ -38,10 +38,14 @@ std::uint8_t cutLength(const char* text, float width, int font, float scale, flo
     return static_cast<std::uint8_t>(kept);
 }
 
-bool isWithin(const ScenarioEntry* entry, const ScenarioList& list) {
-    const std::less<const ScenarioEntry*> before;
-    return !before(entry, list.entries) && before(entry, list.entries + list.length);
+template <std::uint16_t FIRST, std::size_t N>
+constexpr std::array<std::uint16_t, N> textSlotsFrom() {
+    std::array<std::uint16_t, N> slots{};
+    for (std::size_t i = 0; i < N; ++i) slots[i] = static_cast<std::uint16_t>(FIRST + i);
+    return slots;
 }
+constexpr auto HUMAN_SLOTS = textSlotsFrom<HUMAN_TEXT_SLOTS, HUMAN_SCENARIO_COUNT>();
+constexpr auto ANIMAL_SLOTS = textSlotsFrom<ANIMAL_TEXT_SLOTS, ANIMAL_SCENARIO_COUNT>();
 
 // Kept to whole steps of fitShiftStep: at 16:9 with the safe zone at the
 // layout's own margin, the shift is exactly 0.
@@ -76,6 +80,7 @@ HorizontalLayout fittedHorizontal(float aspectRatio, float safeZone) {
         .rowTextX = l.rowTextX * k + shift,
         .valueX = l.valueX * k + shift,
         .boxWidth = l.boxWidth * k,
+        .markWidth = l.markWidth * k,
         .textMargin = l.textMargin * k,
         .menuXRightLimit = rightLimit,
     };
@@ -107,11 +112,10 @@ const char* cutLabel(const char* text, std::size_t length) {
     return fitting.fittedLabel;
 }
 
-std::uint16_t listTextSlots(const ScenarioList& list) {
-    if (isWithin(list.entries, allScenarios)) {
-        return static_cast<std::uint16_t>(list.entries - allScenarios.entries);
-    }
-    return list.entries == humanScenarios.entries ? HUMAN_TEXT_SLOTS : ANIMAL_TEXT_SLOTS;
+const std::uint16_t* listTextSlots(const ScenarioList& list) {
+    if (list.entries == humanScenarios.entries) return HUMAN_SLOTS.data();
+    if (list.entries == animalScenarios.entries) return ANIMAL_SLOTS.data();
+    return list.allRows;
 }
 
 // Places and rooms change only with what they were fitted to.

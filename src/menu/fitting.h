@@ -2,8 +2,8 @@
 // settings of the section "Menu" (`Fit Text`, `Fit Screen`).
 //
 // A text's width is asked of the game once per text and screen shape and
-// kept in the state's slots: one per name of All (by its index in All, so
-// that any row labelled with a catalogue name finds its entry), per label of
+// kept in the state's slots: one per name of All (by its row of All, so that
+// any row labelled with a catalogue name finds its entry), per label of
 // Human and Animal, per page title and per row of a drawn page. A text that
 // does not fit is drawn at a smaller scale, down to minTextScale, and below
 // that cut to end in "...".
@@ -28,6 +28,7 @@ inline constexpr HorizontalLayout LAYOUT_HORIZONTAL = {
     .rowTextX = menuLayout.rowTextX,
     .valueX = menuLayout.valueX,
     .boxWidth = menuLayout.boxWidth,
+    .markWidth = menuLayout.markWidth,
     .textMargin = menuLayout.textMargin,
     .menuXRightLimit = menuLayout.menuXRightLimit,
 };
@@ -57,9 +58,9 @@ constexpr std::uint16_t PAGE_TEXT_SLOTS = ANIMAL_TEXT_SLOTS + ANIMAL_SCENARIO_CO
 // A drawn page's row: its slot follows from its number on the page.
 constexpr std::uint16_t PAGE_ROW_SLOT = 0xFFFF;
 
-// The slot of a list's first entry: All's index of it for a list of All's
-// entries, or the list's own slots for Human and Animal.
-std::uint16_t listTextSlots(const ScenarioList& list);
+// The text slot of each entry of a list: Human's and Animal's own, and for
+// any other list, whose labels are All's names, the entry's row of All.
+const std::uint16_t* listTextSlots(const ScenarioList& list);
 
 // Once a frame while the menu is drawn, before any of it: the screen's
 // aspect ratio (the widths kept are measured again when it changes), the

@@ -53,6 +53,9 @@ struct MenuLayout {
     float boxBelowRow;  // a check box's y under its row's
     float boxWidth;
     float boxHeight;
+    // A favourite's mark, at valueX and a check box's y.
+    float markWidth;
+    float markHeight;
 
     // The settings page's moves of the whole menu.
     float menuXStep;
@@ -111,6 +114,8 @@ inline constexpr MenuLayout menuLayout = {
     .boxBelowRow = 0.015f,
     .boxWidth = 0.033f,
     .boxHeight = 0.043f,
+    .markWidth = 0.026f,
+    .markHeight = 0.034f,
 
     .menuXStep = 0.01f,
     .menuXLeftLimit = 0.0f,

@@ -56,19 +56,23 @@ void openMenu() {
     menuState.currentOption = 1;
 }
 
-// A full stack refuses the page change: the page stays, with its rows.
-void applyPendingMenu() {
+// A full stack refuses the page change: the page stays, with its rows. The
+// page entered is first drawn in the next pass; its rows, as the page table
+// counts them, stand for the rows drawn, so that Up and Down in this pass
+// move within them.
+void applyPendingMenu(PageRows rowsOf) {
     if (menuState.pendingMenu == 0) return;
     const MenuId target = static_cast<MenuId>(menuState.pendingMenu);
     menuState.pendingMenu = 0;
     if (!pushMenu(menuState.currentMenu, menuState.currentOption)) return;
-    menuState.optionCounter = 0;
+    menuState.optionCounter = rowsOf(target);
     menuState.currentMenu = target;
     menuState.currentOption = 1;
 }
 
 // Frame by frame, with a page open:
-//   step 1      the rows just drawn become optionCount
+//   step 1      the rows just drawn, or the entered page's, become
+//               optionCount
 //   steps 2-5   pause menu test, the game's per-frame calls, suppression
 //   steps 6-8   Up, then Down against the row Up left, then Back; with
 //               fast scrolling, held moves and, on the lists, page jumps
@@ -158,6 +162,11 @@ void closeMenu() {
     playMenuSound("QUIT");
     menuState.currentMenu = MENU_CLOSED;
     if (isKeyDown(keyBindings.openMenuKey)) menuState.openKeyAwaitsRelease = true;
+}
+
+bool isFavouritePressed() {
+    return native::isControlJustReleased(MENU_CONTROL_GROUP, CONTROL_FAVOURITE) ||
+           consumeKeyRelease(keyBindings.favouriteKey);
 }
 
 bool isSelectPressed() {

@@ -4,12 +4,15 @@
 
 #include "state/system_state.h"
 
+#include <cstdint>
+
 bool isOpenRequested();
 void openMenu();
-void applyPendingMenu();
-// Whether Left and Right jump on a page: the page table's answer, which
-// navigation, below the pages, is handed.
+// A page's rows and whether Left and Right jump on it: the page table's
+// answers, which navigation, below the pages, is handed.
+using PageRows = std::uint16_t (*)(MenuId page);
 using PageTest = bool (*)(MenuId page);
+void applyPendingMenu(PageRows rowsOf);
 void handleNavigation(PageTest isListPage);
 void moveUp();
 void moveDown();
@@ -18,3 +21,5 @@ void wrapToFirst();
 void goBack();
 void closeMenu();
 bool isSelectPressed();
+// The favourite control or key, tested as Select is, without a sound.
+bool isFavouritePressed();

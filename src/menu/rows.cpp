@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* PLAIN_BOXES[] = {"shop_box_blank", "shop_box_tick"};
 constexpr const char* CURRENT_BOXES[] = {"shop_box_blankb", "shop_box_tickb"};
+// The game's own menus mark a row with it.
+constexpr const char* FAVOURITE_MARK = "shop_new_star";
 
 // rowY is 0 for a row outside the window, and a slot's y in it.
 bool isRowInWindow() { return menuState.rowY != 0.0f; }
@@ -60,7 +62,7 @@ namespace {
 // FITTED as for a row (menu/rows.h): a toggle or the position row picks its
 // form once, for its row and its value.
 template <bool FITTED>
-void drawToggleBoxAs(int state) {
+[[gnu::always_inline]] inline void drawToggleBoxAs(int state) {
     if (!isRowInWindow()) return;
     ensureMenuTextures();
     if (state != 0 && state != 1) return;
@@ -106,6 +108,17 @@ void addPositionItemAs(float value, bool& increaseRequested, bool& decreaseReque
 }
 
 }  // namespace
+
+// The frame has already asked for the textures.
+template <bool FITTED>
+void drawFavouriteMark() {
+    constexpr MenuLayout l = menuLayout;
+    const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
+    drawMenuSprite(FAVOURITE_MARK, menuState.menuX + h.valueX, menuState.rowY + l.boxBelowRow,
+                   h.markWidth, l.markHeight, WHITE);
+}
+template void drawFavouriteMark<false>();
+template void drawFavouriteMark<true>();
 
 void drawToggleBox(int state) {
     if (isMenuFitted()) {

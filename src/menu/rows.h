@@ -162,6 +162,11 @@ const char* pageLinkLabel(const char* text);
 // its plain box under the highlighted form.
 void drawToggleBox(int state);
 
+// A favourite's mark on the row just added, inside the window; FITTED as
+// for a row.
+template <bool FITTED>
+void drawFavouriteMark();
+
 // Inverts `flag` in the frame the row is activated, and then gives true.
 bool addToggle(const char* label, bool& flag);
 

@@ -30,7 +30,6 @@ void forgetHeldScroll() { heldScroll = {}; }
 void jumpRows(int rows) {
     int target = menuState.currentOption + rows;
     if (target > menuState.optionCount) target = menuState.optionCount;
-    // Also on the frame a page is entered, before its rows have been counted.
     if (target < 1) target = 1;
     menuState.currentOption = static_cast<std::uint16_t>(target);
     playMenuSound("NAV_UP_DOWN");

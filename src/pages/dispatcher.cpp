@@ -50,12 +50,47 @@ constexpr bool linksLeadToPages() {
 }
 static_assert(linksLeadToPages(), "every link leads to a page of the table");
 
-// A drawn page's rows, its own and its links, by id.
+constexpr bool actionsStandBeforeALink() {
+    for (const Page& page : PAGES) {
+        if (page.action.label == nullptr) continue;
+        bool found = false;
+        for (std::size_t i = 0; i < linkCount(page); ++i)
+            found |= page.links[i] == page.action.before;
+        if (!found) return false;
+    }
+    return true;
+}
+static_assert(actionsStandBeforeALink(), "a page's action row stands before one of its links");
+
+// A drawn page's rows, its own and its links to pages always shown, by id.
 constexpr auto DRAWN_ROWS = [] {
     std::array<std::uint16_t, PAGE_ID_COUNT> rows{};
-    for (const Page& page : PAGES) rows[page.id] = page.ownRows + linkCount(page);
+    for (const Page& page : PAGES) {
+        rows[page.id] = page.ownRows;
+        for (std::size_t i = 0; i < linkCount(page); ++i) {
+            if (PAGE_BY_ID[page.links[i]]->switchedOnBy == nullptr) ++rows[page.id];
+        }
+    }
     return rows;
 }();
+
+// The settings that switch on the pages a drawn page links to, by id; a
+// null ends each list.
+constexpr auto LINK_SWITCHES = [] {
+    std::array<std::array<bool MenuSettings::*, MAX_PAGE_LINKS + 1>, PAGE_ID_COUNT> switches{};
+    for (const Page& page : PAGES) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < linkCount(page); ++i) {
+            bool MenuSettings::*shownBy = PAGE_BY_ID[page.links[i]]->switchedOnBy;
+            if (shownBy != nullptr) switches[page.id][count++] = shownBy;
+        }
+    }
+    return switches;
+}();
+
+bool isShown(const Page& page) {
+    return page.switchedOnBy == nullptr || menuSettings.*page.switchedOnBy;
+}
 
 // The label of a link to each page, in table order, made at compile time
 // from its title.
@@ -65,22 +100,28 @@ constexpr auto LINK_LABELS = [] {
     return labels;
 }();
 
-// Each page's text slots after the catalogue's (a list page's rows are its
-// list's).
+// The most rows a page draws of its own: every row and link, with every
+// setting on, or a list page's empty row (a list page's rows are its list's).
+constexpr std::size_t mostDrawnRows(const Page& page) {
+    return page.ownRows + linkCount(page) + (page.action.label != nullptr ? 1 : 0) +
+           (page.emptyRow != nullptr ? 1 : 0);
+}
+
+// Each page's text slots after the catalogue's.
 constexpr auto PAGE_TEXT_SLOTS_BY_ID = [] {
     std::array<PageTextSlots, PAGE_ID_COUNT> slots{};
     std::size_t next = PAGE_TEXT_SLOTS;
     for (const Page& page : PAGES) slots[page.id].title = static_cast<std::uint16_t>(next++);
     for (const Page& page : PAGES) {
         slots[page.id].rows = static_cast<std::uint16_t>(next);
-        next += DRAWN_ROWS[page.id];  // none for a list page
+        next += mostDrawnRows(page);
     }
     return slots;
 }();
 
 constexpr std::size_t pageTextSlotsEnd() {
     std::size_t end = PAGE_TEXT_SLOTS + std::size(PAGES);
-    for (const Page& page : PAGES) end += DRAWN_ROWS[page.id];
+    for (const Page& page : PAGES) end += mostDrawnRows(page);
     return end;
 }
 static_assert(pageTextSlotsEnd() <= TEXT_WIDTH_SLOTS,
@@ -93,19 +134,38 @@ const Page* findPage(MenuId id) { return id < PAGE_BY_ID.size() ? PAGE_BY_ID[id]
 void drawCurrentPage() {
     const Page* page = findPage(menuState.currentMenu);
     if (page == nullptr) return;
-    fitting.pageSlots = PAGE_TEXT_SLOTS_BY_ID[page->id];
+    if (isMenuFitted()) fitting.pageSlots = PAGE_TEXT_SLOTS_BY_ID[page->id];
     if (page->draw != nullptr) {
         page->draw(*page);
+    } else if (page->picks != nullptr) {
+        drawPickedListPage(*page);
     } else {
-        drawListPage(page->title, *page->list, page->play);
+        drawListPage(*page);
     }
 }
 
-// A list page's count is its list's length.
+namespace {
+
+bool isActionShown(const PageAction& action) {
+    return action.shown != nullptr && menuSettings.*action.shown;
+}
+
+}  // namespace
+
+// A list page's count is its list's length or how many it picks, or its one
+// row while empty.
 std::uint16_t pageRowCount(MenuId id) {
     const Page* page = findPage(id);
     if (page == nullptr) return 0;
-    return page->list != nullptr ? static_cast<std::uint16_t>(page->list->length) : DRAWN_ROWS[id];
+    if (page->list != nullptr) {
+        const std::size_t length = page->picks != nullptr ? page->picks->count : page->list->length;
+        return static_cast<std::uint16_t>(length == 0 && page->emptyRow != nullptr ? 1 : length);
+    }
+    std::uint16_t rows = DRAWN_ROWS[id] + (isActionShown(page->action) ? 1 : 0);
+    for (const auto* shownBy = LINK_SWITCHES[id].data(); *shownBy != nullptr; ++shownBy) {
+        rows = static_cast<std::uint16_t>(rows + (menuSettings.**shownBy ? 1 : 0));
+    }
+    return rows;
 }
 
 bool isListPage(MenuId id) {
@@ -113,9 +173,38 @@ bool isListPage(MenuId id) {
     return page != nullptr && page->list != nullptr;
 }
 
-void addPageLinks(const Page& page) {
+bool isSaveDue(MenuId left, MenuId now) {
+    if (now == left) return false;
+    if (now == MENU_CLOSED) return true;
+    const Page* page = findPage(left);
+    return page != nullptr && page->savedOnLeave;
+}
+
+namespace {
+
+// FITTED as for a row (menu/rows.h), chosen once for all the links.
+template <bool FITTED>
+void addPageLinksAs(const Page& page) {
+    const MenuId actionBefore = isActionShown(page.action) ? page.action.before : MENU_CLOSED;
     for (const MenuId target : page.links) {
         if (target == MENU_CLOSED) return;
-        addOption(LINK_LABELS[PAGE_BY_ID[target] - PAGES].text, noAction, target);
+        if (target == actionBefore) {
+            addRow<FITTED>(page.action.label, page.action.action, NO_LINK, PAGE_ROW_SLOT, false);
+        }
+        const Page* linked = PAGE_BY_ID[target];
+        if (isShown(*linked)) {
+            addRow<FITTED>(LINK_LABELS[linked - PAGES].text, noAction, target, PAGE_ROW_SLOT,
+                           false);
+        }
+    }
+}
+
+}  // namespace
+
+void addPageLinks(const Page& page) {
+    if (isMenuFitted()) {
+        addPageLinksAs<true>(page);
+    } else {
+        addPageLinksAs<false>(page);
     }
 }

@@ -3,18 +3,76 @@
 
 #include "menu/fitting.h"
 #include "menu/frame.h"
+#include "menu/navigation.h"
 #include "menu/rows.h"
+#include "menu/sounds.h"
+#include "messages/messages.h"
+#include "pages/page.h"
+#include "scenarios/catalogue.h"
+#include "scenarios/favourites.h"
 #include "state/system_state.h"
 
 namespace {
 
-template <bool FITTED>
-void addListRows(const ScenarioList& list, RowRange visible, RowAction play) {
-    const std::uint16_t slots = FITTED ? listTextSlots(list) : 0;
+constexpr const char* ADDED_FORMAT = "Added to favourites: ~b~%s";
+constexpr const char* TAKEN_OUT_FORMAT = "Taken out of favourites: ~b~%s";
+constexpr const char* FULL_TEXT = "~r~Favourites full: ~s~take one out first";
+
+// The highlighted row's scenario, All-list row `allRow`, in or out.
+void toggleHighlightedFavourite(std::uint16_t allRow) {
+    const char* name = allScenarios.entries[allRow].scenarioName;
+    const FavouriteChange change = toggleFavourite(allRow);
+    if (change == FavouriteChange::Full) {
+        playMenuSound("ERROR");
+        showSubtitle(FULL_TEXT);
+        return;
+    }
+    playMenuSound("SELECT");
+    char message[MESSAGE_CAPACITY];
+    formatMessage(message, sizeof message,
+                  change == FavouriteChange::Added ? ADDED_FORMAT : TAKEN_OUT_FORMAT, name);
+    showSubtitle(message);
+}
+
+// A row taken out of the list shown leaves the highlight on the row that
+// takes its place, or on the last of the `rows` left.
+void keepHighlightWithin(std::size_t rows) {
+    if (rows > 0 && menuState.currentOption > rows) {
+        menuState.currentOption = static_cast<std::uint16_t>(rows);
+    }
+}
+
+bool marksFavourites(const Page& page) { return page.favouriteKey && menuSettings.favourites; }
+
+// Row i of the window shows entry entryOf(i) of the list; a favourite's row
+// is marked with MARKS. FITTED as for a row (menu/rows.h).
+template <bool FITTED, bool MARKS, typename EntryOf>
+void addListRowsAs(const ScenarioList& list, RowRange visible, RowAction play, EntryOf entryOf) {
+    const std::uint16_t* slots = FITTED ? listTextSlots(list) : nullptr;
     const RowPlace place = rowPlace<FITTED>(false);
     for (std::size_t i = visible.first; i < visible.last; ++i) {
-        addRowAt<FITTED>(list.entries[i].label, play, NO_LINK,
-                         static_cast<std::uint16_t>(slots + i), &place, false);
+        const std::size_t entry = entryOf(i);
+        addRowAt<FITTED>(list.entries[entry].label, play, NO_LINK, FITTED ? slots[entry] : 0,
+                         &place, false);
+        if (MARKS && isFavourite(list.allRows[entry])) drawFavouriteMark<FITTED>();
+    }
+}
+
+// Four loops, so that a frame without favourites or fitting tests nothing a
+// row.
+template <typename EntryOf>
+void addListRows(const ScenarioList& list, RowRange visible, RowAction play, bool marks,
+                 EntryOf entryOf) {
+    if (isMenuFitted()) {
+        if (marks) {
+            addListRowsAs<true, true>(list, visible, play, entryOf);
+        } else {
+            addListRowsAs<true, false>(list, visible, play, entryOf);
+        }
+    } else if (marks) {
+        addListRowsAs<false, true>(list, visible, play, entryOf);
+    } else {
+        addListRowsAs<false, false>(list, visible, play, entryOf);
     }
 }
 
@@ -22,14 +80,42 @@ void addListRows(const ScenarioList& list, RowRange visible, RowAction play) {
 
 // Every entry counts as a row; row n plays entry n - 1. Only the rows in
 // the visible window are added; the others are only counted.
-void drawListPage(const char* title, const ScenarioList& list, RowAction play) {
-    addTitle(title);
+void drawListPage(const Page& page) {
+    const ScenarioList& list = *page.list;
+    addTitle(page.title, page.largeTitle);
+    if (list.length == 0) {
+        addActionRow(page.emptyRow, noAction);
+        return;
+    }
+    const bool marks = marksFavourites(page);
     const RowRange visible = visibleRows(list.length);
     skipRows(visible.first);
-    if (isMenuFitted()) {
-        addListRows<true>(list, visible, play);
-    } else {
-        addListRows<false>(list, visible, play);
-    }
+    addListRows(list, visible, page.play, marks, [](std::size_t i) { return i; });
     skipRows(list.length - visible.last);
+    if (marks && isFavouritePressed()) {
+        const std::size_t index = menuState.currentOption - 1U;
+        if (index < list.length) {
+            toggleHighlightedFavourite(list.allRows[index]);
+            keepHighlightWithin(list.length);
+        }
+    }
 }
+
+// The same for a page of some entries of All, which are their own rows of it.
+void drawPickedListPage(const Page& page) {
+    const ScenarioList& list = *page.list;
+    const ListPicks& picks = *page.picks;
+    addTitle(page.title, page.largeTitle);
+    const bool marks = marksFavourites(page);
+    const RowRange visible = visibleRows(picks.count);
+    skipRows(visible.first);
+    addListRows(list, visible, page.play, marks,
+                [&picks](std::size_t i) -> std::size_t { return picks.rows[i]; });
+    skipRows(picks.count - visible.last);
+    if (marks && isFavouritePressed()) {
+        const std::size_t index = menuState.currentOption - 1U;
+        if (index < picks.count) toggleHighlightedFavourite(list.allRows[picks.rows[index]]);
+    }
+}
+
+void playFavourite() { playSelectedScenario(systemState.favourites.list); }

@@ -21,5 +21,9 @@ std::uint16_t pageRowCount(MenuId page);
 // The pages on which Left and Right jump: the list pages.
 bool isListPage(MenuId page);
 
+// Whether going from page `left` to page `now` writes to the settings file:
+// a close, or leaving a page saved on leave.
+bool isSaveDue(MenuId left, MenuId now);
+
 // The rows of a drawn page's links, each to its page, labelled with its title.
 void addPageLinks(const Page& page);

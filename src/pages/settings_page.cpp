@@ -6,23 +6,14 @@
 #include "menu/layout.h"
 #include "menu/rows.h"
 #include "messages/messages.h"
+#include "pages/kept_settings.h"
 #include "pages/page.h"
 #include "state/system_state.h"
-
-#include <cmath>
 
 namespace {
 
 // Fixed at build time; nothing from outside can change it at run time.
 constexpr const char* PRODUCT_PAGE = KORVANDEL_PRODUCT_PAGE;
-
-// The position shown is the number of steps from the left edge, 0 to 69.
-// Steps of 0.01 are inexact in single precision, so the value is rounded,
-// and the last step left, which can end up to 0.01 below 0.0, shows 0.
-float menuPositionNumber() {
-    const float steps = std::nearbyint(menuState.menuX / menuLayout.menuXStep);
-    return steps > 0.0f ? steps : 0.0f;
-}
 
 void openProductPage() { ShellExecuteA(nullptr, nullptr, PRODUCT_PAGE, nullptr, nullptr, SW_SHOW); }
 
@@ -51,7 +42,7 @@ void drawSettingsPage(const Page& page) {
     addTitle(page.title, page.largeTitle);
     addToggle("Centre Title", menuState.centreTitle);
     addToggle("Centre Options", menuState.centreOptions);
-    addPositionItem(menuPositionNumber(), increaseRequested, decreaseRequested);
+    addPositionItem(static_cast<float>(menuPositionNumber()), increaseRequested, decreaseRequested);
     addActionRow("Check for Menu Update", openProductPage);
     addActionRow("Check Game Version", showGameVersion);
     adjustMenuPosition(increaseRequested, decreaseRequested);

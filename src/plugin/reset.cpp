@@ -3,6 +3,8 @@
 
 #include "input/bindings.h"
 #include "input/keyboard.h"
+#include "pages/kept_settings.h"
+#include "scenarios/favourites.h"
 #include "state/system_state.h"
 
 void resetSystem() {
@@ -10,4 +12,6 @@ void resetSystem() {
     clearKeyTable();
     loadKeyBindings();
     loadMenuSettings();
+    loadKeptSettings();
+    loadFavourites();
 }

@@ -4,7 +4,10 @@
 #include "scenarios/catalogue.h"
 
 #include "scenarios/start_reasons.h"
+#include "state/system_state.h"
 
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -253,16 +256,84 @@ static_assert(std::size(ANIMAL_ENTRIES) == ANIMAL_SCENARIO_COUNT);
 static_assert(namesWithinBound(ALL_ENTRIES) && namesWithinBound(HUMAN_ENTRIES) &&
               namesWithinBound(ANIMAL_ENTRIES));
 
+constexpr unsigned char folded(char c) {
+    return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
+
+// The All list's order: by byte, letters folded to lower case.
+constexpr bool foldedBefore(const char* a, const char* b) {
+    while (*a != '\0' && folded(*a) == folded(*b)) {
+        ++a;
+        ++b;
+    }
+    return folded(*a) < folded(*b);
+}
+
+// The All list's row of `name`, found at compile time by halving its
+// order; ALL_SCENARIO_COUNT when it is not there.
+constexpr std::uint16_t allRowOf(const char* name) {
+    std::size_t low = 0;
+    std::size_t high = std::size(ALL_ENTRIES);
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (foldedBefore(ALL_ENTRIES[middle].scenarioName, name)) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    const bool found =
+        low < std::size(ALL_ENTRIES) && std::string_view(ALL_ENTRIES[low].scenarioName) == name;
+    return static_cast<std::uint16_t>(found ? low : ALL_SCENARIO_COUNT);
+}
+
+template <std::size_t N>
+constexpr std::array<std::uint16_t, N> allRowsOf(const ScenarioEntry (&entries)[N]) {
+    std::array<std::uint16_t, N> rows{};
+    for (std::size_t i = 0; i < N; ++i) rows[i] = allRowOf(entries[i].scenarioName);
+    return rows;
+}
+
+template <std::size_t N>
+constexpr bool allFound(const std::array<std::uint16_t, N>& rows) {
+    for (const std::uint16_t row : rows) {
+        if (row == ALL_SCENARIO_COUNT) return false;
+    }
+    return true;
+}
+
+// The All list's own rows are found too, so the search holds its order.
+constexpr auto ALL_ROWS = allRowsOf(ALL_ENTRIES);
+constexpr auto HUMAN_ALL_ROWS = allRowsOf(HUMAN_ENTRIES);
+constexpr auto ANIMAL_ALL_ROWS = allRowsOf(ANIMAL_ENTRIES);
+static_assert(allFound(ALL_ROWS) && allFound(HUMAN_ALL_ROWS) && allFound(ANIMAL_ALL_ROWS),
+              "every name of the lists stands in the All list, in its order");
+
+constexpr bool allRowsAreTheirOwn() {
+    for (std::size_t i = 0; i < ALL_ROWS.size(); ++i) {
+        if (ALL_ROWS[i] != i) return false;
+    }
+    return true;
+}
+static_assert(allRowsAreTheirOwn());
+
 }  // namespace
 
-constinit const ScenarioList allScenarios = {ALL_ENTRIES, std::size(ALL_ENTRIES)};
-constinit const ScenarioList humanScenarios = {HUMAN_ENTRIES, std::size(HUMAN_ENTRIES)};
-constinit const ScenarioList animalScenarios = {ANIMAL_ENTRIES, std::size(ANIMAL_ENTRIES)};
+constinit const ScenarioList allScenarios = {ALL_ENTRIES, std::size(ALL_ENTRIES), ALL_ROWS.data()};
+constinit const ScenarioList humanScenarios = {HUMAN_ENTRIES, std::size(HUMAN_ENTRIES),
+                                               HUMAN_ALL_ROWS.data()};
+constinit const ScenarioList animalScenarios = {ANIMAL_ENTRIES, std::size(ANIMAL_ENTRIES),
+                                                ANIMAL_ALL_ROWS.data()};
 
 // Every list's names stand in the All list, so one search covers them all.
-const ScenarioFacts* findScenarioFacts(const char* name) {
+int findAllRow(const char* name) {
     for (std::size_t i = 0; i < std::size(ALL_ENTRIES); ++i) {
-        if (std::strcmp(ALL_ENTRIES[i].scenarioName, name) == 0) return &ALL_FACTS[i];
+        if (std::strcmp(ALL_ENTRIES[i].scenarioName, name) == 0) return static_cast<int>(i);
     }
-    return nullptr;
+    return -1;
+}
+
+const ScenarioFacts* findScenarioFacts(const char* name) {
+    const int row = findAllRow(name);
+    return row < 0 ? nullptr : &ALL_FACTS[row];
 }

@@ -4,30 +4,25 @@
 #pragma once
 
 #include "scenarios/start_reasons.h"
+#include "state/system_state.h"
 
 #include <cstddef>
 #include <cstdint>
 
-struct ScenarioEntry {
-    const char* label;         // text of the entry's row
-    const char* scenarioName;  // handed to the game unchanged
-};
-
-// Row n of a list page, counted from 1, shows entries[n - 1].
-struct ScenarioList {
-    const ScenarioEntry* entries;
-    std::size_t length;
-};
+// ScenarioEntry and ScenarioList are the state's (state/system_state.h),
+// which lists the favourites with them.
 
 extern const ScenarioList allScenarios;
 extern const ScenarioList humanScenarios;
 extern const ScenarioList animalScenarios;
 
-constexpr std::size_t ALL_SCENARIO_COUNT = 457, HUMAN_SCENARIO_COUNT = 111,
-                      ANIMAL_SCENARIO_COUNT = 36;
+// The All list's length and the longest name are the state's
+// (ALL_SCENARIO_COUNT, MAX_SCENARIO_NAME_LENGTH), which sizes storage by them.
+constexpr std::size_t HUMAN_SCENARIO_COUNT = 111, ANIMAL_SCENARIO_COUNT = 36;
 
-// The play message is formatted into a fixed buffer sized for this bound.
-constexpr std::size_t MAX_SCENARIO_NAME_LENGTH = 53;
+// The row of a name of the catalogue's lists in the All list; -1 for any
+// other name.
+int findAllRow(const char* name);
 
 // The facts of a name of the catalogue's lists; null for any other name.
 const ScenarioFacts* findScenarioFacts(const char* name);

@@ -8,7 +8,6 @@
 #include "state/system_state.h"
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -28,8 +27,10 @@ std::uint32_t tickNow() { return static_cast<std::uint32_t>(GetTickCount()); }
 void playSelectedScenario(const ScenarioList& list) {
     const std::size_t row = menuState.currentOption;
     if (row < 1 || row > list.length) return;
-    const char* name = list.entries[row - 1].scenarioName;
+    playScenario(list.entries[row - 1].scenarioName);
+}
 
+void playScenario(const char* name) {
     const Coordinate position = native::entityPosition(native::playerCharacter(), 1);
     const float heading = native::entityHeading(native::playerCharacter());
     if (!native::entityExists(native::playerCharacter())) return;
@@ -43,25 +44,23 @@ void playSelectedScenario(const ScenarioList& list) {
     formatMessage(message, sizeof message, PLAY_MESSAGE_FORMAT, name);
     showSubtitle(message);
 
-    // The game tells nothing of the start: whether it took is seen later.
-    systemState.startCheck.scenario = name;
+    // The game tells nothing of the start: whether it took is seen later,
+    // in a frame that then has only to show what is made here.
+    formatDidNotStart(systemState.startCheck.message, sizeof systemState.startCheck.message, name,
+                      menuState.playEnterAnim);
     systemState.startCheck.from = tickNow();
-    systemState.startCheck.withEntryAnimation = menuState.playEnterAnim;
 }
 
 // Only a due check calls anything, so that every other frame stays as it is.
 void checkScenarioStarted() {
-    const char* name = systemState.startCheck.scenario;
-    if (name == nullptr || tickNow() - systemState.startCheck.from < START_CHECK_DELAY_MS) return;
-    systemState.startCheck.scenario = nullptr;
-    if (native::isUsingAnyScenario(native::playerCharacter())) return;
-    char message[DID_NOT_START_CAPACITY];
-    formatDidNotStart(message, sizeof message, name, systemState.startCheck.withEntryAnimation);
-    showSubtitle(message);
+    StartCheck& check = systemState.startCheck;
+    if (check.message[0] == '\0' || tickNow() - check.from < START_CHECK_DELAY_MS) return;
+    if (!native::isUsingAnyScenario(native::playerCharacter())) showSubtitle(check.message);
+    check.message[0] = '\0';
 }
 
 void stopScenario() {
-    systemState.startCheck.scenario = nullptr;
+    systemState.startCheck.message[0] = '\0';
     if (!native::isUsingAnyScenario(native::playerCharacter())) {
         showSubtitle("~r~Error: ~s~You are not using any Scenario");
         return;
@@ -71,12 +70,11 @@ void stopScenario() {
 
 void formatDidNotStart(char* buffer, std::size_t capacity, const char* name,
                        bool withEntryAnimation) {
-    formatMessage(buffer, capacity, DID_NOT_START_FORMAT, name);
+    const std::size_t length = formatMessage(buffer, capacity, DID_NOT_START_FORMAT, name);
     const ScenarioFacts* facts = findScenarioFacts(name);
     if (facts == nullptr) return;
     const StartReason reason = startReason(*facts, withEntryAnimation);
     if (reason == StartReason::None) return;
-    const std::size_t length = std::strlen(buffer);
     const char* type = facts->kind == ScenarioKind::Variant
                            ? allScenarios.entries[facts->typeRow].scenarioName
                            : nullptr;

@@ -65,7 +65,3 @@ constexpr StartReason startReason(const ScenarioFacts& facts, bool withEntryAnim
 }
 
 constexpr const char* DID_NOT_START_FORMAT = "~r~Did not start: ~s~%s";
-
-// The longest message of the catalogue and its NUL; the catalogue checks it
-// against its names at compile time.
-constexpr std::size_t DID_NOT_START_CAPACITY = 123;

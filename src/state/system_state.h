@@ -22,10 +22,12 @@ struct MenuState {
     MenuId currentMenu;           // page shown; MENU_CLOSED while closed
     std::uint16_t currentOption;  // highlighted row, from 1, in drawing order
     std::uint16_t optionCount;    // rows the page drew in its latest pass
-    std::uint16_t optionCounter;  // rows drawn so far in the running pass
-    bool optionPressed;           // the highlighted option row was activated
-    std::int32_t pendingMenu;     // page to enter after this pass; 0 = none
-    std::int16_t stackTop;        // pages saved, and the index of the top entry
+    // Rows drawn so far in the running pass; after a page change, the
+    // entered page's rows.
+    std::uint16_t optionCounter;
+    bool optionPressed;        // the highlighted option row was activated
+    std::int32_t pendingMenu;  // page to enter after this pass; 0 = none
+    std::int16_t stackTop;     // pages saved, and the index of the top entry
     std::int32_t stackMenus[MENU_STACK_CAPACITY];
     std::int32_t stackOptions[MENU_STACK_CAPACITY];
     float rowY;   // y of the row laid out last; 0 when hidden
@@ -48,6 +50,7 @@ struct KeyBindings {
     DWORD downKey;
     DWORD leftKey;
     DWORD rightKey;
+    DWORD favouriteKey;  // read only with favourites on
 };
 
 // The settings file's section "Menu".
@@ -55,11 +58,53 @@ struct MenuSettings {
     // Up and Down repeat while held, and Left and Right jump a page on the
     // scenario lists.
     bool fastScrolling;
+    // The main page's "Search" row finds scenarios by a text typed into the
+    // game's on-screen keyboard.
+    bool search;
+    // The settings the player made are kept in the file between games.
+    bool rememberSettings;
+    // The player's favourite scenarios, marked on the lists, on a page of
+    // their own and kept in the file.
+    bool favourites;
     // Texts too wide for their room are drawn smaller, or cut; the counter
     // ends at the footer's right edge.
     bool fitText;
     // The panel keeps its shape in pixels on any screen, inside the safe zone.
     bool fitScreen;
+};
+
+// The catalogue's sizes that fixed storage here is sized by; the catalogue
+// (scenarios/catalogue.h) is held to them at compile time.
+constexpr std::size_t ALL_SCENARIO_COUNT = 457;
+// The play message is formatted into a fixed buffer sized for this bound.
+constexpr std::size_t MAX_SCENARIO_NAME_LENGTH = 53;
+
+// Some entries of a list, in its order: row n of their page shows entry
+// rows[n - 1] of the list.
+struct ListPicks {
+    std::uint16_t count;
+    std::uint16_t rows[ALL_SCENARIO_COUNT];
+};
+
+// A search's text: as long as the longest name, and its NUL.
+constexpr std::size_t SEARCH_TEXT_CAPACITY = MAX_SCENARIO_NAME_LENGTH + 1;
+
+struct SearchState {
+    // The game's on-screen keyboard is up: the menu is not drawn and takes
+    // no key until the keyboard is answered.
+    bool keyboardOpen;
+    char text[SEARCH_TEXT_CAPACITY];  // the last search's text, as typed
+    ListPicks results;                // its matches, indexes into All
+};
+
+// The settings kept in the file (pages/kept_settings.h has their rows).
+constexpr int KEPT_SETTING_COUNT = 4;
+
+// What the settings file holds of what the system writes to it, as read at
+// load or as last written, so that only a change is written.
+struct SettingsFile {
+    int keptValues[KEPT_SETTING_COUNT];
+    bool failureTold;  // a failed write is told once a game
 };
 
 // The menu's horizontal places and widths (offsets from menuX, fractions of
@@ -74,6 +119,7 @@ struct HorizontalLayout {
     float rowTextX;
     float valueX;
     float boxWidth;
+    float markWidth;
     float textMargin;
     float menuXRightLimit;
 };
@@ -91,11 +137,48 @@ struct HeldScroll {
     HeldDirection down;
 };
 
+// The longest "Did not start" message of the catalogue and its NUL; the
+// catalogue checks it against its names at compile time.
+constexpr std::size_t DID_NOT_START_CAPACITY = 123;
+
 // The scenario started last, still to be checked for having started.
 struct StartCheck {
-    const char* scenario;     // null when no check is pending
-    std::uint32_t from;       // the tick of its start
-    bool withEntryAnimation;  // some types have none, which the reason names
+    // What the check tells the player when the start did not take, made
+    // when the scenario was started; empty when no check is pending.
+    char message[DID_NOT_START_CAPACITY];
+    std::uint32_t from;  // the tick of its start
+};
+
+// An entry of the scenario catalogue's lists (scenarios/catalogue.h).
+struct ScenarioEntry {
+    const char* label;         // text of the entry's row
+    const char* scenarioName;  // handed to the game unchanged
+};
+
+// Row n of a list page, counted from 1, shows entries[n - 1], whose name
+// stands in row allRows[n - 1] of the All list.
+struct ScenarioList {
+    const ScenarioEntry* entries;
+    std::size_t length;
+    const std::uint16_t* allRows;
+};
+
+// At most this many favourites, in fixed storage.
+constexpr std::size_t FAVOURITES_CAPACITY = 64;
+
+// The favourites, each the row of its name in the All list, in the order
+// they were added, and listed as the Favourites page shows them, each by its
+// name; and what of them the settings file holds: `inFile` for each
+// favourite, `dropped` the names taken out since the last save that the
+// file still holds.
+struct Favourites {
+    std::uint16_t rows[FAVOURITES_CAPACITY];
+    ScenarioEntry entries[FAVOURITES_CAPACITY];  // All's entries of the rows
+    ScenarioList list;                           // the two, and their count
+    bool inFile[FAVOURITES_CAPACITY];
+    std::uint16_t dropped[FAVOURITES_CAPACITY];
+    std::uint16_t droppedCount;
+    bool marked[ALL_SCENARIO_COUNT];  // by All-list row: is a favourite
 };
 
 // A key's last message, as the key table holds it (input/keyboard.h).
@@ -164,8 +247,11 @@ struct SystemState {
     MenuState menu;
     KeyBindings keyBindings;    // read at load
     MenuSettings menuSettings;  // read at load
+    SettingsFile settingsFile;
+    Favourites favourites;
     HeldScroll heldScroll;
     StartCheck startCheck;
+    SearchState search;
     // The record in which isKeyJustUp last found a release, per key, or 0;
     // the script's own, the handler never sees it.
     KeyRecord reportedRelease[KEY_TABLE_SIZE];
@@ -173,6 +259,8 @@ struct SystemState {
     LinkLabel linkLabel;
     Fitting fitting;
 };
+
+extern SystemState systemState;
 
 // The values every load starts from: closed, welcome due, titles centred,
 // nothing held, checked or reported; the settings file not yet read.
@@ -197,9 +285,23 @@ constexpr SystemState SYSTEM_STATE_AT_LOAD = {
             .openKeyAwaitsRelease = false,
         },
     .keyBindings = {},
-    .menuSettings = {.fastScrolling = false, .fitText = false, .fitScreen = false},
+    .menuSettings = {.fastScrolling = false,
+                     .search = false,
+                     .rememberSettings = false,
+                     .favourites = false,
+                     .fitText = false,
+                     .fitScreen = false},
+    .settingsFile = {.keptValues = {}, .failureTold = false},
+    .favourites = {.rows = {},
+                   .entries = {},
+                   .list = {systemState.favourites.entries, 0, systemState.favourites.rows},
+                   .inFile = {},
+                   .dropped = {},
+                   .droppedCount = 0,
+                   .marked = {}},
     .heldScroll = {},
-    .startCheck = {.scenario = nullptr, .from = 0, .withEntryAnimation = false},
+    .startCheck = {.message = {}, .from = 0},
+    .search = {.keyboardOpen = false, .text = {}, .results = {}},
     .reportedRelease = {},
     .linkLabel = {},
     .fitting = {.aspectRatio = -1.0f,
@@ -215,11 +317,10 @@ constexpr SystemState SYSTEM_STATE_AT_LOAD = {
                 .fittedLabel = {}},
 };
 
-extern SystemState systemState;
-
 // The parts by the names the code reads them under.
 inline constexpr MenuState& menuState = systemState.menu;
 inline constexpr KeyBindings& keyBindings = systemState.keyBindings;
 inline constexpr MenuSettings& menuSettings = systemState.menuSettings;
 inline constexpr HeldScroll& heldScroll = systemState.heldScroll;
+inline constexpr SearchState& searchState = systemState.search;
 inline constexpr Fitting& fitting = systemState.fitting;

@@ -116,7 +116,7 @@ TEST_F(BadStateTest, LongPageLinkLabelsAreCutWhenDrawnAndActivated) {
         const std::vector<std::string> traced = calls();
         EXPECT_EQ(count(traced, ADD_TEXT + " \"" + std::string(63, 'L') + "  ~b~\""), 1);
         EXPECT_EQ(menuState.pendingMenu, MENU_SETTINGS) << "the link still works";
-        applyPendingMenu();
+        applyPendingMenu(pageRowCount);
         handleNavigation(isListPage);
         session("frame");
         calls();

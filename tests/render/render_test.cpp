@@ -6,6 +6,7 @@
 #include "sim/fonts/glyph_advances.h"
 #include "sim/render/png.h"
 #include "sim/render/text.h"
+#include "support/run.h"
 #include "support/scratch.h"
 
 #include <cairo.h>
@@ -699,9 +700,63 @@ TEST(PngFile, RefusesWhatItCannotWrite) {
     cairo_surface_t* rgb = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4);
     const std::string error =
         sim::render::writePng(rgb, (pictureDir() / "no-such-dir" / "x.png").string());
-    EXPECT_NE(error.find("no-such-dir"), std::string::npos) << error;
+    EXPECT_EQ(error, "No such file or directory") << "the caller names the file";
     EXPECT_NE(sim::render::writePng(rgb, "/dev/full"), "") << "a full disk is reported";
     cairo_surface_destroy(rgb);
+}
+
+// korvandel-contact-sheet lays the pictures out in a grid of three columns
+// in the order given, each tile the picture scaled, under its name; a
+// picture it cannot read leaves its tile empty and fails the run.
+TEST(ContactSheet, LaysThePicturesOutInOrderUnderTheirNames) {
+    const support::ScratchFolder folder;
+    const auto solid = [&](const char* name, double r, double g, double b) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 64, 36);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, r, g, b);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        EXPECT_EQ(sim::render::writePng(surface, (folder / name).string()), "");
+        cairo_surface_destroy(surface);
+    };
+    solid("red.png", 1, 0, 0);
+    solid("blue.png", 0, 0, 1);
+    const support::RunResult run =
+        support::run({.arguments = {KORVANDEL_CONTACT_SHEET, "sheet.png", "red.png", "absent.png",
+                                    "blue.png", "red.png"},
+                      .folder = folder.path()});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "korvandel-contact-sheet: cannot read absent.png\n");
+    // Tiles of 426 x 240 under captions 30 high, 8 apart and from the edges.
+    const Picture sheet = readPicture((folder / "sheet.png").string());
+    EXPECT_EQ(sheet.width, 8 + 3 * (426 + 8));
+    EXPECT_EQ(sheet.height, 8 + 2 * (30 + 240 + 8));
+    const auto tileCentre = [&](int index) {
+        return sheet.px(8 + (index % 3) * 434 + 213, 8 + (index / 3) * 278 + 30 + 120);
+    };
+    const Rgb background{31, 31, 31};
+    EXPECT_EQ(tileCentre(0), (Rgb{255, 0, 0}));
+    EXPECT_TRUE(near(tileCentre(1), background, 1)) << tileCentre(1);
+    EXPECT_EQ(tileCentre(2), (Rgb{0, 0, 255}));
+    EXPECT_EQ(tileCentre(3), (Rgb{255, 0, 0}));
+    EXPECT_TRUE(near(tileCentre(4), background, 1)) << tileCentre(4);
+    EXPECT_TRUE(near(sheet.px(4, 4), background, 1)) << sheet.px(4, 4);
+    for (int index = 0; index < 4; ++index) {
+        const int x = 8 + (index % 3) * 434;
+        const int y = 8 + (index / 3) * 278;
+        EXPECT_GT(sheet.count(
+                      {static_cast<double>(x) / sheet.width, static_cast<double>(y) / sheet.height,
+                       static_cast<double>(x + 200) / sheet.width,
+                       static_cast<double>(y + 30) / sheet.height},
+                      bright),
+                  20)
+            << "the caption of tile " << index;
+    }
+
+    const support::RunResult bare = support::run(
+        {.arguments = {KORVANDEL_CONTACT_SHEET, "sheet.png"}, .folder = folder.path()});
+    EXPECT_EQ(bare.exitCode, 2);
+    EXPECT_EQ(bare.err, "usage: korvandel-contact-sheet OUT.png PICTURE.png...\n");
 }
 
 // ---- Failures ------------------------------------------------------------
@@ -711,12 +766,35 @@ TEST(DrawPng, ReportsWhatWentWrong) {
     std::string error;
     EXPECT_FALSE(sim::render::drawPng(screen, T0, (pictureDir() / "no-such-dir" / "x.png").string(),
                                       1280, 720, &error));
-    EXPECT_NE(error.find("no-such-dir"), std::string::npos) << error;
+    EXPECT_EQ(error, "No such file or directory");
     error.clear();
     EXPECT_FALSE(
         sim::render::drawPng(screen, T0, (pictureDir() / "zero.png").string(), 0, 720, &error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(std::filesystem::exists(pictureDir() / "zero.png"));
+}
+
+// The game's on-screen keyboard, while it is open: a box over the middle
+// of the screen, its title in white above a light field that holds the
+// text, dark, and a caret after it.
+TEST(KeyboardPicture, TheBoxShowsTheTitleTheTextAndACaret) {
+    const Area title = {0.28, 0.37, 0.45, 0.415};
+    const Area field = {0.30, 0.44, 0.70, 0.47};
+    const Area text = {0.28, 0.44, 0.33, 0.475};
+    Screen screen;
+    const Picture without = draw(screen, T0);
+    EXPECT_EQ(without.count(field, bright), 0);
+
+    screen.game.keyboard = sim::render::KeyboardBox{"Enter Message", ""};
+    const Picture empty = draw(screen, T0);
+    EXPECT_GT(empty.count(title, bright), 0);
+    EXPECT_GT(empty.count(field, bright), empty.enough(field) / 2);
+    screen.game.keyboard->text = "bench";
+    const Picture typed = draw(screen, T0);
+    EXPECT_GT(typed.count(text, dark), empty.count(text, dark)) << "the text in the field";
+    // The caret stands after the text: right of where it stood with none.
+    const Area afterText = {0.33, 0.44, 0.36, 0.475};
+    EXPECT_GT(typed.count(afterText, dark), empty.count(afterText, dark));
 }
 
 }  // namespace

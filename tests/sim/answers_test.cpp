@@ -140,6 +140,34 @@ TEST_F(AnswerTest, APulseHoldsForTheNextFrameOnly) {
     EXPECT_EQ(pressed(2, 206), 1u);
 }
 
+// The same pulse twice before a frame is one pulse, and goes with it; a
+// reset drops a pulse still to come.
+TEST_F(AnswerTest, APulseGivenTwiceGoesAtTheFrameAndAResetDropsAPendingOne) {
+    run("pulse IS_CONTROL_JUST_PRESSED 2 206 = 9");
+    run("pulse IS_CONTROL_JUST_PRESSED 2 206 = 9");
+    EXPECT_EQ(pressed(2, 206), 9u);
+    run("frame");
+    EXPECT_EQ(pressed(2, 206), 0u);
+    run("answer IS_CONTROL_JUST_PRESSED 2 206 = 1");
+    run("frame");
+    EXPECT_EQ(pressed(2, 206), 1u);
+
+    // The pulse's session goes after the reset, as a session replaced does:
+    // a pulse kept would be read at the next frame (the sanitizer build sees it).
+    {
+        const sim::ParsedSession pending =
+            sim::parseSession("pulse IS_CONTROL_JUST_PRESSED 2 5 = 4\n");
+        ASSERT_FALSE(pending.error);
+        sim::setAnswer(pending, pending.answer(pending.commands.front()), true);
+        EXPECT_EQ(pressed(2, 5), 4u);
+        ASSERT_EQ(sim::reset(), "");
+    }
+    EXPECT_EQ(pressed(2, 5), 0u);
+    run("answer IS_CONTROL_JUST_PRESSED 2 5 = 3");
+    run("frame");
+    EXPECT_EQ(pressed(2, 5), 3u);
+}
+
 // A pulse that goes leaves the answers of its native as they were, of every
 // shape: the more specific answer set before it wins again.
 TEST_F(AnswerTest, APulseThatGoesLeavesTheOtherShapesOfItsNative) {

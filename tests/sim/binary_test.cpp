@@ -185,7 +185,9 @@ TEST(KorvandelSim, AnUnreadableSessionOrBadArgumentsExitWith2) {
         {"ok.session", "--record", "r.session"},
         {"--window", "--window"},
         {"ok.session", "--model", "--no-model"},
-        {"ok.session", "--model", "--model"}};
+        {"ok.session", "--model", "--model"},
+        {"ok.session", "--snapshots", ""},
+        {"ok.session", "--trace", ""}};
     for (const auto& arguments : wrong) {
         const support::RunResult run = simtest::runSim(folder.path(), arguments);
         EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);
@@ -225,21 +227,24 @@ TEST(KorvandelSim, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTh
     struct Case {
         int mode;
         int exitCode;
-        std::string message;
+        std::string message;  // all of it after "PROGRAM: "
     };
     const Case cases[] = {
-        {1, sim::EXIT_CRASHED, "crashed with SIGSEGV in frame 2, running the script"},
-        {3, sim::EXIT_CRASHED, "crashed with SIGABRT in frame 2, running the script"},
-        {6, sim::EXIT_CRASHED, "crashed with SIGSEGV in frame 2, running the script"},
-        {2, sim::EXIT_HUNG, "did not come back within 5 s in frame 2, running the script"},
-        {8, sim::EXIT_REFUSED, "BADC0DE is no native of the game (1 argument pushed)"},
+        {1, sim::EXIT_CRASHED, "the plug-in crashed with SIGSEGV in frame 2, running the script\n"},
+        {3, sim::EXIT_CRASHED, "the plug-in crashed with SIGABRT in frame 2, running the script\n"},
+        {6, sim::EXIT_CRASHED, "the plug-in crashed with SIGSEGV in frame 2, running the script\n"},
+        {2, sim::EXIT_HUNG,
+         "the plug-in did not come back within 5 s in frame 2, running the script\n"},
+        {8, sim::EXIT_REFUSED,
+         "refused in frame 2, running the script: 0x000000000BADC0DE is no native of the game (1 "
+         "argument pushed)\n  the call: 0x000000000BADC0DE 0x0000000000000001\n"},
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
         const support::RunResult run =
             runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\nframe\nframe\n");
         EXPECT_EQ(run.exitCode, c.exitCode) << c.mode << ": " << run.err;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err, "korvandel-sim: " + c.message);
         // Frame 2 is traced up to the call that chose the fault; frame 3 never ran.
         EXPECT_EQ(splitLines(run.out),
                   joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2))}))
@@ -250,7 +255,7 @@ TEST(KorvandelSim, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsTh
 // A stop signal ends a session run as it ends a program, with the trace
 // written out up to the moment it came, as a crash writes it.
 TEST(KorvandelSim, AStopSignalEndsTheRunWithTheTraceSoFar) {
-    constexpr int STOP_SIGNAL_MODE = 15;
+    constexpr int STOP_SIGNAL_MODE = 22;
     const ScratchFolder folder;
     const support::RunResult run =
         runSession(folder, "frame\n" + simtest::modeLine(STOP_SIGNAL_MODE) + "\nframe\nframe\n");
@@ -270,14 +275,16 @@ TEST(KorvandelSim, RefusesEachCallAtTheEdgesOfWhatTheGameReads) {
         EXPECT_EQ(run.err, "korvandel-sim: refused in frame 2, running the script: " + c.fault +
                                (c.fault.ends_with('\n') ? "" : "\n"));
         // The refused call stays out of the trace.
-        EXPECT_EQ(splitLines(run.out), joined({loadLines(0, 0), passLines(pass(1, 1)),
-                                               passLines(pass(2, 2)), simtest::valueReadLines(2)}))
+        EXPECT_EQ(splitLines(run.out),
+                  joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2)),
+                          simtest::valueReadLines(2), c.traced}))
             << c.fault;
     }
 }
 
 // A thread's call comes once the script has stopped, and the host's thread,
-// running frames, is stopped wherever it is.
+// running frames, is stopped wherever it is; in a storm, while the script
+// runs.
 TEST(KorvandelSim, RefusesACallFromTheKeyboardHandlerOrFromAThreadOfThePlugInsOwn) {
     for (const simtest::OutsideCall& c : simtest::outsideCalls()) {
         SCOPED_TRACE(c.what);
@@ -286,23 +293,46 @@ TEST(KorvandelSim, RefusesACallFromTheKeyboardHandlerOrFromAThreadOfThePlugInsOw
         EXPECT_EQ(run.exitCode, sim::EXIT_REFUSED) << run.err;
         EXPECT_EQ(run.err.rfind("korvandel-sim: refused in frame ", 0), 0u) << run.err;
         EXPECT_TRUE(run.err.ends_with(c.tail)) << run.err;
-        const std::vector<std::string> stopped =
-            c.threaded ? joined({simtest::valueReadLines(2), {"2 scriptUnregister"}})
-                       : std::vector<std::string>{};
-        EXPECT_EQ(splitLines(run.out),
-                  joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2)), stopped}));
+        const std::vector<std::string> first =
+            joined({loadLines(0, 0), passLines(pass(1, 1)), passLines(pass(2, 2)), c.traced});
+        const std::vector<std::string> lines = splitLines(run.out);
+        EXPECT_EQ(lines, c.storm ? simtest::runUpTo(lines, first) : first);
     }
 }
 
-// DllMain runs while the plug-in loads, before any frame.
-TEST(KorvandelSim, RefusesANativeFromDllMain) {
+// DllMain runs while the plug-in loads, before any frame, and at `unload`.
+TEST(KorvandelSim, RefusesWhatDllMainDoesWrongAndGuardsItByTheWatchdog) {
+    for (const simtest::DllMainFault& c : simtest::dllMainFaults()) {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder folder;
+        support::writeFile(folder / "Korvandel.ini", simtest::dllMainSettings(c.base));
+        const support::RunResult run = runSession(folder, c.detach ? "frame\nunload\n" : "frame\n");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        EXPECT_EQ(run.err, "korvandel-sim: " +
+                               simtest::withWords(c.message,
+                                                  c.detach ? "1, in DllMain (process detach)"
+                                                           : "0, in DllMain (process attach)",
+                                                  SIM_TEST_PLUGIN));
+        const std::vector<std::string> attach = {loadLines(0, c.base).front()};
+        EXPECT_EQ(splitLines(run.out),
+                  c.detach ? joined({loadLines(0, c.base), passLines(pass(1, c.base + 1))})
+                           : joined({attach, c.unregisters ? simtest::unloadLines(0)
+                                                           : std::vector<std::string>{}}));
+    }
+}
+
+// The watchdog guards each call, not the run: a run of 6 s whose calls each
+// come back goes on, and a hang after it is caught.
+TEST(KorvandelSim, TheWatchdogGuardsEachCallPastTheFirstFiveSeconds) {
     const ScratchFolder folder;
-    support::writeFile(folder / "Korvandel.ini", simtest::DLLMAIN_CALL_SETTINGS);
-    const support::RunResult run = runSession(folder, "frame\n");
-    EXPECT_EQ(run.exitCode, sim::EXIT_REFUSED) << run.err;
-    EXPECT_EQ(run.err, "korvandel-sim: refused in frame 0, in DllMain (process attach)" +
-                           simtest::DLLMAIN_CALL_FAULT);
-    EXPECT_EQ(splitLines(run.out), std::vector<std::string>{loadLines(0, 4242).front()});
+    const support::RunResult run = runSession(folder, simtest::slowThenHangSession(100, 61));
+    EXPECT_EQ(run.exitCode, sim::EXIT_HUNG) << run.err;
+    EXPECT_EQ(run.err,
+              "korvandel-sim: the plug-in did not come back within 5 s in frame 64, running the "
+              "script\n");
+    EXPECT_EQ(splitLines(run.out),
+              simtest::passesTo(64, joined({loadLines(0, 0), passLines(pass(1, 1)),
+                                            passLines(pass(2, 2)), simtest::valueReadLines(2)})));
 }
 
 // The calls just inside each edge go through.
@@ -326,6 +356,10 @@ TEST(KorvandelSim, TakesTheCallsJustInsideTheEdges) {
         {12, 1, joined({{line(2, Id::GET_ENTITY_COORDS, "0 1")}, third})},
         // scriptWait(0) lets one frame pass: the rest of the pass is frame 3.
         {4, 0, {line(3, Id::ADD_TEXT_COMPONENT_INTEGER, "-4")}},
+        {15, 13, third},
+        {19, 0, joined({{"2 scriptUnregister"}, third})},
+        {20, 0, joined({{line(2, Id::SET_TEXT_CENTRE, "0")}, third})},
+        {20, 1, joined({{line(2, Id::SET_TEXT_CENTRE, "1")}, third})},
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
@@ -460,6 +494,68 @@ TEST(KorvandelSim, ASessionRunLoadsTheRenderersLibrariesOnlyForPictures) {
             EXPECT_LE(libraries.size(), MOST_WITHOUT_PICTURES) << loaded;
         }
     }
+}
+
+// A session names only files in the snapshots folder, and overwrites none
+// but its own pictures: not through a symbolic link, nor the trace's file,
+// nor with a NUL cutting its name short.
+TEST(KorvandelSim, ASnapshotWritesNoFileButItsOwn) {
+    const std::string prefix =
+        "korvandel-sim: test.session:2: cannot draw the snapshot 'menu.png' "
+        "in 'pictures': ";
+    {
+        const ScratchFolder folder;
+        std::filesystem::create_directory(folder / "pictures");
+        support::writeFile(folder / "target.txt", "kept\n");
+        std::filesystem::create_symlink("../target.txt", folder / "pictures" / "menu.png");
+        const support::RunResult run = runSession(folder, "frame\nsnapshot menu.png\n",
+                                                  {"--snapshots", "pictures", "--size", "320x180"});
+        EXPECT_EQ(run.exitCode, sim::EXIT_RUN_FAILED);
+        EXPECT_EQ(run.err, prefix + "it is a symbolic link, which is not followed\n");
+        EXPECT_EQ(readFile(folder / "target.txt"), "kept\n");
+    }
+    {
+        const ScratchFolder folder;
+        std::filesystem::create_directory(folder / "pictures");
+        const support::RunResult run =
+            runSession(folder, "frame\nsnapshot menu.png\n",
+                       {"--snapshots", "pictures", "--trace", "pictures/menu.png"});
+        EXPECT_EQ(run.exitCode, sim::EXIT_RUN_FAILED);
+        EXPECT_EQ(run.err, prefix + "it is the file the trace or the recording goes to\n");
+        EXPECT_EQ(splitLines(readFile(folder / "pictures" / "menu.png")),
+                  joined({loadLines(0, 0), passLines(pass(1, 1))}));
+    }
+    {
+        const ScratchFolder folder;
+        const support::RunResult run =
+            runSession(folder, std::string("frame\nsnapshot trace.txt\0.png\n", 31),
+                       {"--snapshots", ".", "--trace", "trace.txt"});
+        EXPECT_EQ(run.exitCode, sim::EXIT_MALFORMED);
+        EXPECT_EQ(run.err.rfind("test.session:2: ", 0), 0u) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(folder / "trace.txt"));
+    }
+}
+
+// A message of the run shows a long name cut short, as the parser's do.
+TEST(KorvandelSim, ARunTimeMessageShowsANameCutShort) {
+    const ScratchFolder folder;
+    const std::string name(300000, 'a');
+    const support::RunResult run = runSession(folder, "frame\nsnapshot " + name + ".png\n",
+                                              {"--snapshots", "pictures", "--size", "320x180"});
+    EXPECT_EQ(run.exitCode, sim::EXIT_RUN_FAILED);
+    EXPECT_EQ(run.err, "korvandel-sim: test.session:2: cannot draw the snapshot '" +
+                           name.substr(0, 60) +
+                           "...' (300004 bytes) in 'pictures': File name too long\n");
+}
+
+TEST(KorvandelSim, ATraceFileThatCannotBeOpenedFailsTheRunBeforeItStarts) {
+    const ScratchFolder folder;
+    const support::RunResult run = runSession(folder, "frame\n", {"--trace", "absent/out.trace"});
+    EXPECT_EQ(run.exitCode, sim::EXIT_RUN_FAILED);
+    EXPECT_EQ(run.err,
+              "korvandel-sim: cannot write the trace file absent/out.trace: No such file or "
+              "directory\n");
+    EXPECT_EQ(run.out, "");
 }
 
 TEST(KorvandelSim, WithoutASnapshotFolderASnapshotDrawsNothing) {

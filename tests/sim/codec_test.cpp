@@ -91,6 +91,9 @@ TEST(Codec, IntegersRoundTripAsTheir32BitPattern) {
     EXPECT_EQ(codec::readInt32Bits("-2147483649"), std::nullopt);
     EXPECT_EQ(codec::readInt32Bits("-0x1"), std::nullopt);
     EXPECT_EQ(codec::readInt32Bits("12ms"), std::nullopt);
+    for (const char* word : {"0x", "0xG", "0x1G", "0x1 "}) {
+        EXPECT_EQ(codec::readInt32Bits(word), std::nullopt) << word;
+    }
 
     codec::LineBuffer frame;
     codec::writeUnsigned(frame, 18446744073709551615ULL);

@@ -241,3 +241,52 @@ TEST_F(ModelTest, ARefusedStartLeavesTheCharacterAsItWasUntilTheNextStartOrClear
 }
 
 }  // namespace
+
+void displayKeyboard(const char* title, const char* text, std::uint64_t maxLength) {
+    callNative(hashOf(Id::DISPLAY_ONSCREEN_KEYBOARD),
+               {0, textSlot(title), textSlot(""), textSlot(text), textSlot(""), textSlot(""),
+                textSlot(""), maxLength});
+}
+
+const char* keyboardResult() {
+    return reinterpret_cast<const char*>(
+        static_cast<std::uintptr_t>(callNative(hashOf(Id::GET_ONSCREEN_KEYBOARD_RESULT), {})[0]));
+}
+
+// Editing until typed into or cancelled; done or cancelled answered once, the
+// result only in the frame of the update that answered done; then inactive.
+TEST_F(ModelTest, TheKeyboardAnswersEditingThenDoneOrCancelledOnce) {
+    run("model on");
+    EXPECT_EQ(ask(Id::UPDATE_ONSCREEN_KEYBOARD), 3u) << "no keyboard yet";
+    EXPECT_FALSE(sim::model::finishKeyboard("x"));
+    displayKeyboard("FMMC_KEY_TIP8", "seat", 6);
+    ASSERT_TRUE(sim::model::keyboard());
+    EXPECT_EQ(sim::model::keyboard()->title, "Enter Message");
+    EXPECT_EQ(sim::model::keyboard()->text, "seat");
+    EXPECT_EQ(ask(Id::UPDATE_ONSCREEN_KEYBOARD), 0u);
+    EXPECT_EQ(keyboardResult(), nullptr) << "no result while editing";
+    EXPECT_TRUE(sim::model::typeIntoKeyboard('s'));
+    EXPECT_TRUE(sim::model::typeIntoKeyboard('!'));
+    EXPECT_FALSE(sim::model::typeIntoKeyboard('?')) << "six characters at most";
+    EXPECT_TRUE(sim::model::eraseFromKeyboard());
+    EXPECT_EQ(sim::model::keyboard()->text, "seats");
+    EXPECT_TRUE(sim::model::finishKeyboard("bench and more"));
+    EXPECT_FALSE(sim::model::cancelKeyboard()) << "already done";
+    run("frame");
+    EXPECT_EQ(ask(Id::UPDATE_ONSCREEN_KEYBOARD), 1u);
+    ASSERT_NE(keyboardResult(), nullptr);
+    EXPECT_STREQ(keyboardResult(), "bench ") << "cut to what the keyboard takes";
+    EXPECT_FALSE(sim::model::keyboard());
+    EXPECT_EQ(ask(Id::UPDATE_ONSCREEN_KEYBOARD), 3u);
+    run("frame");
+    EXPECT_EQ(keyboardResult(), nullptr) << "a later frame has no result";
+
+    displayKeyboard("OTHER_LABEL", nullptr, 60);
+    EXPECT_EQ(sim::model::keyboard()->title, "OTHER_LABEL");
+    EXPECT_EQ(sim::model::keyboard()->text, "");
+    EXPECT_TRUE(sim::model::cancelKeyboard());
+    EXPECT_FALSE(sim::model::typeIntoKeyboard('a'));
+    EXPECT_EQ(ask(Id::UPDATE_ONSCREEN_KEYBOARD), 2u);
+    EXPECT_EQ(keyboardResult(), nullptr);
+    EXPECT_EQ(ask(Id::UPDATE_ONSCREEN_KEYBOARD), 3u);
+}

@@ -120,6 +120,21 @@ TEST_F(PluginTest, AScriptThatUnregistersItselfIsNotResumedAgain) {
     EXPECT_EQ(sim::takeTrace(), unloadLines(3));
 }
 
+// Without the guards (no handler to stop the host's thread, no trace in
+// blocks to write out), the thread ends the process itself.
+TEST_F(PluginTest, RefusesAThreadsCallWithoutTheGuardsInstalled) {
+    EXPECT_EXIT(
+        {
+            run("frame");
+            run(simtest::modeLine(13));
+            for (const std::string& line : support::splitLines(simtest::valueLines(0))) run(line);
+            for (;;) run("frame");
+        },
+        ::testing::ExitedWithCode(sim::EXIT_REFUSED),
+        "^korvandel-sim: refused in frame [0-9]+, in the host: PLAYER_PED_ID \\(0x[0-9A-F]+\\) "
+        "called from a thread of its own, a call the game would not take");
+}
+
 TEST_F(PluginTest, ResetReloadsThePluginAtFrameZero) {
     run("frame 3");
     run("wait 500");
@@ -163,7 +178,7 @@ TEST_F(PluginTest, HandsEachFramesLinesAndTheSnapshotToTheHooks) {
     run("frame");
     run("snapshot unseen.png");
 
-    EXPECT_EQ(failed, "cannot draw");
+    EXPECT_EQ(failed, "cannot draw the snapshot 'bad.png' in 'pictures': cannot draw");
     EXPECT_EQ(frames,
               (std::vector<std::vector<std::string>>{
                   passLines(pass(1, 101)), passLines(keyPass(2, 102, "119 1 0 0 0", "0 0"))}));

@@ -168,42 +168,138 @@ inline std::vector<std::string> valueReadLines(int frame) {
 
 // A call that the test plug-in makes from outside its script: from its
 // keyboard handler, in frame 2, the last to run; or from a thread of its
-// own once its script has stopped, while the host runs frames without one.
-// The refusal's message is "PROGRAM: refused in frame " and then `tail`.
+// own once its script has stopped, while the host runs frames without one;
+// or, in a storm, from eight threads at once while the script goes on. The
+// refusal's message is "PROGRAM: refused in frame " and then `tail`.
 struct OutsideCall {
-    const char* what;
+    std::string what;
     std::string session;
     std::string tail;
-    bool threaded;  // frame 2 reads the thread's value, and the script stops
+    // The lines after frame 2's pass; in a storm, the host's thread is
+    // stopped anywhere, and the trace is whole lines of the run it would be.
+    std::vector<std::string> traced;
+    bool storm = false;
 };
 
-inline const std::string OUTSIDE_SCRIPT_RULE =
+inline const std::string SCRIPT_ONLY_RULE =
     ", a call the game would not take: the game takes calls only from the script\n";
+inline const std::string GAME_THREAD_RULE =
+    ", a call the hook would not take: it takes calls only on the game's thread\n";
 inline const std::string PLAYER_PED_ID_TEXT =
     "PLAYER_PED_ID (" + nativeText(native::Id::PLAYER_PED_ID, Naming::Hash) + ")";
 
-// The settings with which the test plug-in's DllMain calls PLAYER_PED_ID,
-// and the end of the refusal's message.
-inline constexpr const char* DLLMAIN_CALL_SETTINGS = "[Test]\nCounter Base=4242\n";
-inline const std::string DLLMAIN_CALL_FAULT =
-    ": " + PLAYER_PED_ID_TEXT + " called outside the script" + OUTSIDE_SCRIPT_RULE;
+// The calls the test plug-in makes from outside its script, by the number
+// its value gives each, with the rule that refuses it.
+struct ForeignCall {
+    std::string call;
+    const std::string& rule;
+};
+inline const ForeignCall FOREIGN_CALLS[] = {
+    {PLAYER_PED_ID_TEXT, SCRIPT_ONLY_RULE},
+    {"scriptWait(0)", SCRIPT_ONLY_RULE},
+    {"nativePush64", SCRIPT_ONLY_RULE},
+    {"nativeCall", SCRIPT_ONLY_RULE},
+    {"keyboardHandlerRegister", GAME_THREAD_RULE},
+    {"keyboardHandlerUnregister", GAME_THREAD_RULE},
+    {"scriptRegister", GAME_THREAD_RULE},
+    {"scriptUnregister", GAME_THREAD_RULE},
+};
+inline constexpr std::uint64_t THREAD_STORM = 0x100;
+inline constexpr std::size_t HANDLER_CALLS = 3;  // the first three, from the keyboard handler
 
 inline std::vector<OutsideCall> outsideCalls() {
-    const std::string& rule = OUTSIDE_SCRIPT_RULE;
-    const std::string& player = PLAYER_PED_ID_TEXT;
-    const auto thread = [&](int waits) {
-        return "frame\n" + modeLine(13) + "\n" + valueLines(static_cast<std::uint64_t>(waits)) +
-               "\nframe\nframe 4294967295\n";
+    const auto thread = [](std::uint64_t value) {
+        return "frame\n" + modeLine(13) + "\n" + valueLines(value) + "\nframe\nframe 4294967295\n";
     };
+    std::vector<OutsideCall> calls;
+    for (std::size_t which = 0; which < std::size(FOREIGN_CALLS); ++which) {
+        const ForeignCall& c = FOREIGN_CALLS[which];
+        if (which < HANDLER_CALLS) {
+            calls.push_back(
+                {c.call + " from the keyboard handler",
+                 "frame\n" + modeLine(14) + "\n" + valueLines(which) +
+                     "\nframe\nkey 65 down\nframe\n",
+                 "2, in the keyboard handler: " + c.call + " called outside the script" + c.rule,
+                 valueReadLines(2)});
+        }
+        calls.push_back({c.call + " from a thread", thread(which),
+                         ", in the host: " + c.call + " called from a thread of its own" + c.rule,
+                         joined({valueReadLines(2), {"2 scriptUnregister"}})});
+        calls.push_back({c.call + " from a storm of threads", thread(which | THREAD_STORM),
+                         ": " + c.call + " called from a thread of its own" + c.rule,
+                         valueReadLines(2), true});
+    }
+    return calls;
+}
+
+// `first`, and then the plug-in's passes from frame 3 to `last`.
+inline std::vector<std::string> passesTo(int last, std::vector<std::string> first) {
+    for (int frame = 3; frame <= last; ++frame)
+        first = joined({first, passLines(pass(frame, frame))});
+    return first;
+}
+
+// The run's trace, `first` and then the plug-in's passes from frame 3 on,
+// as far as `lines` goes: that `lines` is whole lines of it.
+inline std::vector<std::string> runUpTo(const std::vector<std::string>& lines,
+                                        std::vector<std::string> first) {
+    for (int frame = 3; first.size() < lines.size(); ++frame) {
+        first = joined({first, passLines(pass(frame, frame))});
+    }
+    first.resize(lines.size());
+    return first;
+}
+
+// What the test plug-in's DllMain does wrong with a counter base from 4242
+// on: the session, the exit, and the message after "PROGRAM: " with WHERE
+// for what the host was doing (each host names its own) and PLUGIN for the
+// plug-in's path.
+struct DllMainFault {
+    const char* what;
+    unsigned base;
+    bool detach;  // the fault is in the detach of `unload`, after one frame
+    int exitCode;
+    std::string message;
+    bool unregisters = false;  // the attach fails, and the detach follows at once
+};
+
+inline std::string dllMainSettings(unsigned base) {
+    return "[Test]\nCounter Base=" + std::to_string(base) + "\n";
+}
+
+inline std::vector<DllMainFault> dllMainFaults() {
+    const auto refused = [](const std::string& call) {
+        return "refused in frame WHERE: " + call + " called outside the script" + SCRIPT_ONLY_RULE;
+    };
+    const std::string hung = "the plug-in did not come back within 5 s in frame WHERE\n";
     return {
-        {"a native from the keyboard handler",
-         "frame\n" + modeLine(14) + "\nframe\nkey 65 down\nframe\n",
-         "2, in the keyboard handler: " + player + " called outside the script" + rule, false},
-        {"a native from a thread", thread(0),
-         ", in the host: " + player + " called from a thread of its own" + rule, true},
-        {"scriptWait from a thread", thread(1),
-         ", in the host: scriptWait(0) called from a thread of its own" + rule, true},
+        {"a native at the attach", 4242, false, 5, refused(PLAYER_PED_ID_TEXT)},
+        {"nativePush64 at the attach", 4243, false, 5, refused("nativePush64")},
+        {"scriptWait at the attach", 4244, false, 5, refused("scriptWait(0)")},
+        {"a native at the detach", 4245, true, 5, refused(PLAYER_PED_ID_TEXT)},
+        {"an attach that returns FALSE", 4246, false, 1,
+         "cannot load PLUGIN: its DllMain returned FALSE for the process attach\n", true},
+        {"an attach that hangs", 4247, false, 4, hung},
+        {"a detach that hangs", 4248, true, 4, hung},
     };
+}
+
+inline std::string withWords(std::string message, const std::string& where,
+                             const std::string& plugin) {
+    for (const auto& [word, text] :
+         {std::pair<std::string, std::string>{"WHERE", where}, {"PLUGIN", plugin}}) {
+        if (const std::size_t at = message.find(word); at != std::string::npos) {
+            message.replace(at, word.size(), text);
+        }
+    }
+    return message;
+}
+
+// The session lines of a run whose passes sleep `milliseconds` each from
+// frame 3 on, for `frames` frames, and whose next frame then hangs.
+inline std::string slowThenHangSession(std::uint64_t milliseconds, int frames) {
+    return "frame\n" + modeLine(21) + "\n" + valueLines(milliseconds) + "\nframe\nframe " +
+           std::to_string(frames) + "\n" + modeLine(2) + "\nframe\n";
 }
 
 // A misbehaviour that the stand-in refuses, by both hosts' words after
@@ -212,11 +308,15 @@ struct Refusal {
     int mode;
     std::uint64_t value;
     std::string fault;
+    std::vector<std::string> traced = {};  // after the value is read
 };
 
 // Each check at its edges: the high half of an integer, boolean, handle or
-// float with one bit set or all; a boolean of 2 or -1; one argument too few
-// and too many; a scriptWait of anything but 0.
+// float with one bit set or all; a boolean of 2 or -1, the first argument
+// too; one argument too few and too many, as many as a native may take, and
+// one push more, with a call or without; a push or a call without
+// nativeInit; a native after the script's scriptUnregister; a second
+// scriptRegister; a scriptWait of anything but 0.
 inline std::vector<Refusal> refusals() {
     using native::Id;
     const std::string displayText = nativeText(Id::END_TEXT_COMMAND_DISPLAY_TEXT, Naming::Hash);
@@ -243,12 +343,31 @@ inline std::vector<Refusal> refusals() {
         return "END_TEXT_COMMAND_DISPLAY_TEXT (" + displayText + ") got " + std::to_string(count) +
                " arguments, the game reads 3\n  the call: " + displayText + " " + arguments + "\n";
     };
+    const auto pushPast = [](Id id) {
+        return "nativePush64 of argument 14 for " + std::string(native::signature(id).name) + " (" +
+               nativeText(id, Naming::Hash) + "); no native of the game reads more than 13";
+    };
+    std::string thirteen = "0.5 0.25 0";
+    for (int extra = 3; extra < 13; ++extra) thirteen += " 0x0000000000000000";
     return {
         {4, 1, wait("1")},
         {4, 2, wait("2")},
         {4, 0xFFFFFFFF, wait("4294967295")},
         {7, 2, miscount(2, "0.5 0.25")},
         {7, 4, miscount(4, "0.5 0.25 0 0x0000000000000000")},
+        {7, 13, miscount(13, thirteen)},
+        {7, 14, pushPast(Id::END_TEXT_COMMAND_DISPLAY_TEXT)},
+        {7, 40, pushPast(Id::END_TEXT_COMMAND_DISPLAY_TEXT)},
+        {15, 14, pushPast(Id::ADD_TEXT_COMPONENT_INTEGER)},
+        {15, 40, pushPast(Id::ADD_TEXT_COMPONENT_INTEGER)},
+        {16, 0, "nativeCall without a nativeInit before it"},
+        {16, 1, "nativePush64 without a nativeInit before it"},
+        {17,
+         0,
+         PLAYER_PED_ID_TEXT + " called after the script's scriptUnregister" + SCRIPT_ONLY_RULE,
+         {"2 scriptUnregister"}},
+        {18, 0,
+         "scriptRegister while a script is registered; the hook runs one script per plug-in"},
         {9, std::uint64_t{1} << 32, integer + "0x0000000100000000" + highHalf + "0\n"},
         {9, std::uint64_t{1} << 48, integer + "0x0001000000000000" + highHalf + "0\n"},
         {9, std::uint64_t{1} << 63, integer + "0x8000000000000000" + highHalf + "0\n"},
@@ -269,6 +388,8 @@ inline std::vector<Refusal> refusals() {
                   "0 -1")},
         {12, std::uint64_t{1} << 32 | 1,
          argument(Id::GET_ENTITY_COORDS, 2, "BOOL alive", "0x0000000100000001", highRule, "0 1")},
+        {20, 2,
+         argument(Id::SET_TEXT_CENTRE, 1, "BOOL align", "0x0000000000000002", booleanRule, "2")},
     };
 }
 

@@ -214,7 +214,7 @@ TEST(SessionParse, ReadsSnapshotFileNames) {
 
 // A line that is malformed, and what the message about it says.
 struct Complaint {
-    const char* line;
+    std::string_view line;
     const char* complaint;
 };
 
@@ -293,6 +293,9 @@ TEST(SessionParse, RejectsMalformedLines) {
         {"snapshot menu.bmp", "ending in .png"},
         {"snapshot .png", "ending in .png"},
         {"snapshot ../menu.png", "without a folder"},
+        // A NUL would end the file's name where the file system reads it.
+        {std::string_view("snapshot evil\0.png", 18), "or a NUL byte, got 'evil\\x00.png'"},
+        {"snapshot \"evil\\x00.png\"", "\\x00"},
         {"snapshot a b.png", "one file name"},
         {"model", "model takes on, off, human or animal"},
         {"model yes", "model takes on, off, human or animal"},
@@ -423,9 +426,9 @@ TEST(SessionParse, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
         "key 119 down\n\nunload\n# after unload\n\n");
     ASSERT_FALSE(session.error) << session.error->message;
     ASSERT_EQ(session.commands.size(), 3u);
-    EXPECT_EQ(session.commands[0].line, 4);
-    EXPECT_EQ(session.commands[1].line, 6);
-    EXPECT_EQ(session.commands[2].line, 8);
+    EXPECT_EQ(session.commands[0].line(), 4u);
+    EXPECT_EQ(session.commands[1].line(), 6u);
+    EXPECT_EQ(session.commands[2].line(), 8u);
     EXPECT_TRUE(sim::parseSession("").commands.empty());
 }
 

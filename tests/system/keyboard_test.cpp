@@ -71,6 +71,22 @@ TEST_F(KeyboardTest, ARecordWithoutMessageNeverCounts) {
     }
 }
 
+// Alt, "was down" and the other arguments but the last change nothing of
+// what a message says; 254, the highest code, has its record as any key.
+TEST_F(KeyboardTest, AMessageWithAltHeldCountsAsAnyAndCode254HasARecord) {
+    for (const DWORD key : {DWORD{65}, DWORD{254}}) {
+        SCOPED_TRACE(key);
+        onKeyboardMessage(key, 1, 56, 1, 1, 0, 0);
+        EXPECT_TRUE(isKeyDown(key));
+        EXPECT_FALSE(isKeyJustUp(key));
+        onKeyboardMessage(key, 1, 56, 1, 1, 1, 1);
+        EXPECT_FALSE(isKeyDown(key));
+        EXPECT_TRUE(consumeKeyRelease(key));
+        EXPECT_FALSE(isKeyJustUp(key));
+    }
+}
+
+// The sanitizer build sees a read of a record one past the table's end.
 TEST_F(KeyboardTest, CodesFrom255UpHaveNoRecord) {
     const DWORD codes[] = {255, 256, 1000, 0xFFFFFFFFu};
     for (DWORD code : codes) {
@@ -78,6 +94,8 @@ TEST_F(KeyboardTest, CodesFrom255UpHaveNoRecord) {
         EXPECT_FALSE(isKeyDown(code)) << code;
         release(code);
         EXPECT_FALSE(isKeyJustUp(code)) << code;
+        resetKeyState(code);
+        EXPECT_FALSE(consumeKeyRelease(code)) << code;
     }
     // Nothing spilled into the records of real keys either.
     for (DWORD key = 0; key < KEY_TABLE_SIZE; ++key) {
@@ -137,14 +155,19 @@ struct InBetweenCase {
     bool releaseMessage;
     bool held;
     bool justUp;
+    BOOL alt = 0;      // the message's own flags: Alt held,
+    BOOL wasDown = 1;  // and the key down before it (a release's 1)
 };
 
 // A message that comes between the query that reports a release and the
-// reset that consumes it is the key's last message, and stays.
+// reset that consumes it is the key's last message, and stays: also a
+// release of the same millisecond that differs only in Alt or "was down".
 const InBetweenCase IN_BETWEEN_CASES[] = {
-    {"a press, same tick", 0, false, true, false},
-    {"a press, 1 ms later", 1, false, true, false},
+    {"a press, same tick", 0, false, true, false, 0, 0},
+    {"a press, 1 ms later", 1, false, true, false, 0, 0},
     {"another release, 1 ms later", 1, true, false, true},
+    {"a release with Alt held, same tick", 0, true, false, true, 1, 1},
+    {"a release not down before, same tick", 0, true, false, true, 0, 0},
 };
 
 TEST_F(KeyboardTest, AResetClearsOnlyTheReleaseTheQueryReported) {
@@ -154,7 +177,7 @@ TEST_F(KeyboardTest, AResetClearsOnlyTheReleaseTheQueryReported) {
         release(103);
         ASSERT_TRUE(isKeyJustUp(103));
         sim::setTickClock(1000000 + c.after);
-        c.releaseMessage ? release(103) : press(103);
+        onKeyboardMessage(103, 1, 0, 0, c.alt, c.wasDown, c.releaseMessage ? 1 : 0);
         resetKeyState(103);
         EXPECT_EQ(isKeyDown(103), c.held);
         EXPECT_EQ(isKeyJustUp(103), c.justUp);

@@ -46,6 +46,8 @@ const HeldValue HELD[] = {
     {"boxBelowRow", l.boxBelowRow, 0.015f},
     {"boxWidth", l.boxWidth, 0.033f},
     {"boxHeight", l.boxHeight, 0.043f},
+    {"markWidth", l.markWidth, 0.026f},
+    {"markHeight", l.markHeight, 0.034f},
     {"menuXStep", l.menuXStep, 0.01f},
     {"menuXLeftLimit", l.menuXLeftLimit, 0.0f},
     {"menuXRightLimit", l.menuXRightLimit, 0.68f},

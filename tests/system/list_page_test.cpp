@@ -5,6 +5,7 @@
 #include "menu/page_stack.h"
 #include "menu/rows.h"
 #include "pages/list_pages.h"
+#include "pages/page.h"
 #include "system/harness.h"
 
 namespace {
@@ -12,6 +13,9 @@ namespace {
 class ListPageTest : public SystemTest {};
 
 void playNothing() {}
+
+const Page HUMAN_PAGE = {8,  "Human", isLargeTitle("Human"), nullptr,     0,
+                         {}, {},      &humanScenarios,       playNothing, nullptr};
 
 struct Outcome {
     std::vector<std::string> calls;
@@ -33,7 +37,7 @@ TEST_F(ListPageTest, DrawsWhatOneRowPerEntryDraws) {
                 draw();
                 return Outcome{calls(), menuState.optionCounter, menuState.rowY};
             };
-            const Outcome listed = run([] { drawListPage("Human", humanScenarios, playNothing); });
+            const Outcome listed = run([] { drawListPage(HUMAN_PAGE); });
             const Outcome oneByOne = run([] {
                 addTitle("Human");
                 for (std::size_t i = 0; i < humanScenarios.length; ++i) {

@@ -14,7 +14,7 @@ struct FormatCase {
     std::size_t capacity;
     const char* format;
     const char* text;
-    const char* expected;
+    const char* expected;  // none: nothing written
 };
 
 const FormatCase FORMAT_CASES[] = {
@@ -33,6 +33,14 @@ const FormatCase FORMAT_CASES[] = {
     {"a format longer than the buffer", 8, "Game Version: %s", "1", "Game Ve"},
     {"a text is not read as a format", 32, "Game Version: %s", "%s%n%x", "Game Version: %s%n%x"},
     {"capacity 1", 1, "Game Version: %s", "1", ""},
+    {"capacity 0 writes nothing, not even the end", 0, "Game Version: %s", "1", nullptr},
+    {"the words after the mark", 64, "Started: %s (an animation)", "SMOKING",
+     "Started: SMOKING (an animation)"},
+    {"the words after the mark are cut", 20, "Started: %s (an animation)", "SMOKING",
+     "Started: SMOKING (a"},
+    {"only the first mark takes the text", 32, "%s and %s", "one", "one and %s"},
+    {"a format without a mark", 32, "No mark here", "ignored", "No mark here"},
+    {"a lone % is kept", 32, "100% of %s", "it", "100% of it"},
 };
 
 TEST_F(MessagesTest, FormatMessageIsBoundedAndAlwaysTerminated) {
@@ -40,12 +48,23 @@ TEST_F(MessagesTest, FormatMessageIsBoundedAndAlwaysTerminated) {
         SCOPED_TRACE(c.name);
         char buffer[300];
         std::memset(buffer, 'X', sizeof buffer);
-        formatMessage(buffer, c.capacity, c.format, c.text);
-        EXPECT_STREQ(buffer, c.expected);
+        const std::size_t length = formatMessage(buffer, c.capacity, c.format, c.text);
+        if (c.expected != nullptr) {
+            EXPECT_STREQ(buffer, c.expected);
+            EXPECT_EQ(length, std::strlen(c.expected));
+        } else {
+            EXPECT_EQ(length, 0u);
+        }
         for (std::size_t i = c.capacity; i < sizeof buffer; ++i) {
             ASSERT_EQ(buffer[i], 'X') << "byte " << i << " written beyond the capacity";
         }
     }
+}
+
+TEST_F(MessagesTest, FormatMessageWithNoRoomWritesNothing) {
+    char buffer[4] = {'X', 'X', 'X', 'X'};
+    EXPECT_EQ(formatMessage(buffer, 0, "Game Version: %s", "1"), 0u);
+    EXPECT_EQ(std::string(buffer, sizeof buffer), "XXXX");
 }
 
 TEST_F(MessagesTest, EachMessageIsItsThreeNatives) {

@@ -83,8 +83,6 @@ TEST_F(NavigationTest, UpAndDownMoveAndWrap) {
          {98},
          4,
          1},
-        {"page just entered: up", 0, 1, {}, {104}, 0, 1},
-        {"page just entered: down", 0, 1, {}, {98}, 2, 1},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,15 +230,50 @@ TEST_F(NavigationTest, APendingPageIsEnteredAtRowOneAndTheOldOneSaved) {
     menuState.currentOption = 4;
     menuState.optionCounter = 6;
     menuState.pendingMenu = MENU_HUMAN;
-    applyPendingMenu();
+    applyPendingMenu(pageRowCount);
     EXPECT_EQ(menuState.currentMenu, MENU_HUMAN);
     EXPECT_EQ(menuState.currentOption, 1);
     EXPECT_EQ(menuState.pendingMenu, 0);
-    EXPECT_EQ(menuState.optionCounter, 0);
+    EXPECT_EQ(menuState.optionCounter, 111) << "the entered page's rows stand for those drawn";
     EXPECT_EQ(menuState.stackTop, 1);
     EXPECT_EQ(menuState.stackMenus[1], MENU_MAIN);
     EXPECT_EQ(menuState.stackOptions[1], 4);
     EXPECT_TRUE(calls().empty()) << "no sound of its own";
+}
+
+struct EntryCase {
+    const char* name;
+    MenuId page;
+    bool fastScrolling;
+    std::vector<DWORD> releasedKeys;
+    std::uint16_t to;
+};
+
+// In the frame a page is entered its rows are not drawn yet: navigation
+// moves within the entered page's own count, never to row 0 or past it.
+TEST_F(NavigationTest, MovesInTheFrameAPageIsEnteredStayWithinItsRows) {
+    const EntryCase cases[] = {
+        {"up wraps to the last row", MENU_HUMAN, false, {104}, 111},
+        {"up on the settings page", MENU_SETTINGS, false, {104}, 5},
+        {"down goes to row 2", MENU_ALL, false, {98}, 2},
+        {"up and down wrap there and back", MENU_ANIMAL, false, {104, 98}, 1},
+        {"right jumps a window", MENU_ALL, true, {102}, 15},
+        {"left stays on row 1", MENU_ALL, true, {100}, 1},
+    };
+    for (const EntryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        menuSettings.fastScrolling = c.fastScrolling;
+        menuState.currentOption = 3;
+        menuState.optionCounter = 6;
+        menuState.pendingMenu = c.page;
+        for (DWORD key : c.releasedKeys) releaseKey(key);
+        applyPendingMenu(pageRowCount);
+        handleNavigation(isListPage);
+        EXPECT_EQ(menuState.currentMenu, c.page);
+        EXPECT_EQ(menuState.currentOption, c.to);
+        EXPECT_EQ(menuState.optionCount, pageRowCount(c.page));
+    }
 }
 
 TEST_F(NavigationTest, AFullStackRefusesThePageChange) {
@@ -250,7 +283,7 @@ TEST_F(NavigationTest, AFullStackRefusesThePageChange) {
     menuState.currentOption = 3;
     menuState.optionCounter = 5;
     menuState.pendingMenu = MENU_ALL;
-    applyPendingMenu();
+    applyPendingMenu(pageRowCount);
     EXPECT_EQ(menuState.currentMenu, MENU_SETTINGS);
     EXPECT_EQ(menuState.currentOption, 3);
     EXPECT_EQ(menuState.optionCounter, 5) << "the rows counted still belong to this page";

@@ -12,8 +12,13 @@ namespace {
 class PagesTest : public SystemTest {};
 
 // Every page id, known or not, on rows that lie inside and outside the
-// window and past the page's end.
+// window and past the page's end (the sanitizer build sees a read of the
+// page table one past its end).
 TEST_F(PagesTest, EveryPageAddsTheRowsOfItsCount) {
+    // With the search on, and results to list.
+    menuSettings.search = true;
+    findScenarios("seat", 4, searchState.results);
+    ASSERT_GT(searchState.results.count, 14) << "results beyond the window";
     const std::uint16_t currents[] = {1, 6, 20, 457};
     int pages = 0;
     for (unsigned id = 0; id <= std::numeric_limits<MenuId>::max(); ++id) {
@@ -42,6 +47,14 @@ TEST_F(PagesTest, TheCountsOfThePages) {
         {MENU_ALL, 457},  {MENU_HUMAN, 111}, {MENU_ANIMAL, 36},
     };
     for (const auto& c : cases) EXPECT_EQ(pageRowCount(c.page), c.rows) << c.page;
+    EXPECT_EQ(pageRowCount(MENU_RESULTS), 0) << "no search yet";
+
+    // The search's row on the main page, and as many results as matches.
+    menuSettings.search = true;
+    EXPECT_EQ(pageRowCount(MENU_MAIN), 7);
+    findScenarios("bench", 5, searchState.results);
+    EXPECT_EQ(pageRowCount(MENU_RESULTS), searchState.results.count);
+    EXPECT_TRUE(isListPage(MENU_RESULTS)) << "fast scrolling's page jumps work there";
 }
 
 }  // namespace

@@ -183,7 +183,6 @@ TEST_F(ScrollingTest, LeftAndRightJumpAWindowOnTheListsAndStopAtTheEnds) {
         {"left on row 1", MENU_ALL, 457, 1, "left", 1, 1},
         {"D-pad right on Human", MENU_HUMAN, 111, 100, right, 111, 1},
         {"D-pad left on Animal", MENU_ANIMAL, 36, 30, left, 16, 1},
-        {"right in the frame a list is entered", MENU_ALL, 0, 1, "right", 1, 1},
         {"left on the main page", MENU_MAIN, 6, 4, "left", 4, 0},
         {"D-pad right on the settings page", MENU_SETTINGS, 5, 3, right, 3, 0},
     };

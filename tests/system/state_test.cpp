@@ -48,7 +48,7 @@ TEST_F(StateTest, TheResetPutsEveryPartBackToItsLoadValue) {
     menuState.openKeyAwaitsRelease = true;
     keyBindings.upKey = 1;
     heldScroll.down = {5, 2, true};
-    systemState.startCheck = {"WORLD_HUMAN_SMOKING", 7, true};
+    systemState.startCheck = {"~r~Did not start: ~s~WORLD_HUMAN_SMOKING", 7};
     pageLinkLabel("Somewhere");
     onKeyboardMessage(98, 1, 0, 0, 0, 1, 1);
     EXPECT_TRUE(isKeyJustUp(98)) << "a reported release";
@@ -101,6 +101,24 @@ TEST_F(StateTest, AFullStackRefusesAPush) {
     EXPECT_FALSE(pushMenu(MENU_SETTINGS, 99));
     EXPECT_EQ(menuState.stackTop, MENU_STACK_CAPACITY - 1);
     EXPECT_EQ(popMenu().option, MENU_STACK_CAPACITY - 1);
+}
+
+// A stack top that no push leaves, at the capacity or past either end, is
+// a stack with nothing to take.
+TEST_F(StateTest, APopOfAStackTopOutsideTheStackFindsNothing) {
+    for (const int top : {MENU_STACK_CAPACITY, MENU_STACK_CAPACITY + 1, -1}) {
+        SCOPED_TRACE(top);
+        for (int saved = 0; saved < MENU_STACK_CAPACITY; ++saved) {
+            menuState.stackMenus[saved] = MENU_SETTINGS;
+            menuState.stackOptions[saved] = 7;
+        }
+        menuState.stackTop = top;
+        const SavedPage page = popMenu();
+        EXPECT_EQ(page.menu, MENU_CLOSED);
+        EXPECT_EQ(page.option, 0);
+        EXPECT_EQ(menuState.stackTop, top);
+        EXPECT_FALSE(pushMenu(MENU_MAIN, 1));
+    }
 }
 
 }  // namespace

@@ -13,6 +13,16 @@ using live::Window;
 using support::hashText;
 using support::ScratchFolder;
 
+// The live run's recording replayed in its folder, as a developer replays
+// it, with the trace to replay.txt.
+support::RunResult replayRecording(const ScratchFolder& folder,
+                                   const std::vector<std::string>& more = {}) {
+    std::vector<std::string> arguments = {KORVANDEL_SIM_PATH,    "record.session", "--plugin",
+                                          KORVANDEL_PLUGIN_PATH, "--trace",        "replay.txt"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return support::run({arguments, folder.path()});
+}
+
 std::string sound(const char* name) {
     return hashText(native::Id::PLAY_SOUND_FRONTEND) + " -1 \"" + name + "\"";
 }
@@ -168,9 +178,7 @@ TEST_F(WindowTest, ARecordingReplaysToTheLiveTraceAndTheSamePicture) {
     // The last frames are all alike: the pause menu over the world.
     std::ofstream(folder / "record.session", std::ios::app) << "snapshot paused.png\n";
     const support::RunResult replay =
-        support::run({{KORVANDEL_SIM_PATH, "record.session", "--plugin", KORVANDEL_PLUGIN_PATH,
-                       "--trace", "replay.txt", "--snapshots", "replay", "--size", "1280x720"},
-                      folder.path()});
+        replayRecording(folder, {"--snapshots", "replay", "--size", "1280x720"});
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     const std::vector<std::string> liveTrace = window.trace();
     const std::vector<std::string> replayed = support::readLines(folder / "replay.txt");
@@ -201,9 +209,7 @@ TEST_F(WindowTest, TheWindowDrawsTheSnapshotsPixels) {
 
     std::ofstream(folder / "record.session", std::ios::app) << "snapshot all.png\n";
     const support::RunResult replay =
-        support::run({{KORVANDEL_SIM_PATH, "record.session", "--plugin", KORVANDEL_PLUGIN_PATH,
-                       "--trace", "replay.txt", "--snapshots", "replay", "--size", "1280x720"},
-                      folder.path()});
+        replayRecording(folder, {"--snapshots", "replay", "--size", "1280x720"});
     ASSERT_EQ(replay.exitCode, 0) << replay.err;
     const Picture drawn = readPicture((folder / "replay" / "all.png").string());
     EXPECT_TRUE(blue(shown.at(0.06, 0.108))) << "the banner is up";
@@ -317,6 +323,93 @@ TEST_F(WindowTest, FastScrollingWalksALongListWhileAKeyIsHeld) {
     EXPECT_FALSE(bright(moved.at(0.052, 0.1765))) << "slot 1 is no longer highlighted";
     EXPECT_TRUE(bright(moved.at(0.052, slotY))) << moved.at(0.052, slotY);
     EXPECT_EQ(window.stop(), 0);
+}
+
+// The search, with the keyboard alone: "Search" opens the game's on-screen
+// keyboard, drawn over the scene; typed characters, Backspace and Enter go
+// to it, not to the menu; the results page lists the names holding the
+// text, and its first row plays. The recording holds what was typed, as the
+// session's command, and replays to the live trace.
+TEST_F(WindowTest, ASearchTypedOnTheKeyboardPlaysAResult) {
+    const ScratchFolder folder;
+    support::writeFile(folder / "Korvandel.ini", "[Menu]\nSearch=1\n");
+    Window window(folder);
+    ASSERT_TRUE(window.waitUntilShown());
+    std::uint64_t at = openMenu(window);
+    ASSERT_NE(at, 0u);
+    // Up goes round to "Settings", then "Search".
+    ASSERT_NE(at = stroke(window, "KP_Up", sound("NAV_UP_DOWN"), at), 0u);
+    ASSERT_NE(at = stroke(window, "KP_Up", sound("NAV_UP_DOWN"), at), 0u);
+    ASSERT_NE(at = stroke(window, "KP_Begin", hashText(native::Id::DISPLAY_ONSCREEN_KEYBOARD), at),
+              0u);
+
+    // The text and a stray character, taken back, then Enter.
+    const auto typed = [&](const std::vector<std::string>& words) {
+        std::vector<std::string> arguments = {"xdotool", "windowfocus", "--sync", window.id()};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        return live::tool(arguments).has_value();
+    };
+    ASSERT_TRUE(typed({"type", "benchq"}));
+    ASSERT_TRUE(typed({"key", "BackSpace"}));
+    const std::string done = "type \"bench\"  # Enter: the on-screen keyboard is done";
+    const auto recorded = [&](const std::string& line) {
+        const std::vector<std::string> recording = support::readLines(folder / "record.session");
+        return std::find(recording.begin(), recording.end(), line) != recording.end();
+    };
+    // The box stands over the scene while the player types.
+    const Picture typing = window.screenshot(window.lastFrame(), "typing.png");
+    const Area field = {0.30, 0.43, 0.70, 0.46};
+    EXPECT_GT(typing.count(field, bright), typing.enough(field) / 2) << "the text field";
+    EXPECT_FALSE(blue(typing.at(0.06, 0.108))) << "no menu while the keyboard is up";
+    ASSERT_TRUE(typed({"key", "Return"}));
+    ASSERT_TRUE(live::waitFor([&] { return recorded(done); })) << "Enter was not recorded";
+    ASSERT_NE(at = window.waitForLine(drawnText("PROP_HUMAN_SEAT_BENCH"), at), 0u);
+    ASSERT_NE(at = stroke(window, "KP_Begin",
+                          hashText(native::Id::TASK_START_SCENARIO_AT_POSITION) +
+                              " 1 \"PROP_HUMAN_SEAT_BENCH\"",
+                          at),
+              0u);
+    ASSERT_TRUE(window.waitForFrame(window.lastFrame() + 3));
+    ASSERT_EQ(window.stop(), 0);
+
+    const std::vector<std::string> recording = support::readLines(folder / "record.session");
+    EXPECT_EQ(std::count_if(recording.begin(), recording.end(),
+                            [](const std::string& line) { return line.starts_with("keymsg 66 "); }),
+              0)
+        << "the letters typed went to the keyboard, not to the system";
+    const support::RunResult replay = replayRecording(folder);
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    EXPECT_TRUE(window.trace() == support::readLines(folder / "replay.txt"));
+}
+
+// A run that changes the settings file replays to its own trace, beside
+// the file as the run left it: the recording holds the file as the run
+// read it, and the replay answers from that.
+TEST_F(WindowTest, ARecordingReplaysTheSettingsFileTheRunRead) {
+    const ScratchFolder folder;
+    support::writeFile(folder / "Korvandel.ini", "[Menu]\nRemember Settings=1\n");
+    Window window(folder);
+    ASSERT_TRUE(window.waitUntilShown());
+    std::uint64_t at = openMenu(window);
+    ASSERT_NE(at, 0u);
+    ASSERT_NE(at = stroke(window, "KP_Begin", sound("SELECT"), at), 0u);  // "Play enter anim" on
+    // Escape shows the pause menu, which closes the menu: the change is written.
+    ASSERT_NE(stroke(window, "Escape", "WritePrivateProfileStringA", at), 0u);
+    ASSERT_EQ(window.stop(), 0);
+    EXPECT_EQ(support::readFile(folder / "Korvandel.ini"),
+              "[Menu]\r\nRemember Settings=1\r\nPlay Enter Anim=1\r\n");
+
+    const std::vector<std::string> recording = support::readLines(folder / "record.session");
+    EXPECT_TRUE(std::find(recording.begin(), recording.end(),
+                          "settings \"[Menu]\\nRemember Settings=1\\n\"  # the settings file as "
+                          "the run read it") != recording.end());
+    const support::RunResult replay = replayRecording(folder);
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    const std::vector<std::string> liveTrace = window.trace();
+    EXPECT_TRUE(liveTrace == support::readLines(folder / "replay.txt"));
+    EXPECT_EQ(support::readFile(folder / "Korvandel.ini"),
+              "[Menu]\r\nRemember Settings=1\r\nPlay Enter Anim=1\r\n")
+        << "the replay leaves the file alone";
 }
 
 }  // namespace

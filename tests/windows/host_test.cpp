@@ -204,21 +204,25 @@ TEST(KorvandelHost, APluginThatCrashesHangsOrMakesACallTheGameWouldMisreadFailsT
     struct Case {
         int mode;
         int exitCode;
-        std::string message;
+        std::string message;  // all of it after "PROGRAM: "
     };
     const Case cases[] = {
-        {1, EXIT_CRASHED, "crashed with EXCEPTION_ACCESS_VIOLATION in frame 2, running the script"},
-        {3, EXIT_CRASHED, "crashed with SIGABRT in frame 2, running the script"},
-        {6, EXIT_CRASHED, "crashed with EXCEPTION_STACK_OVERFLOW in frame 2, running the script"},
-        {2, EXIT_HUNG, "did not come back within 5 s in frame 2, running the script"},
-        {8, EXIT_REFUSED, "BADC0DE is no native of the game (1 argument pushed)"},
+        {1, EXIT_CRASHED,
+         "the plug-in crashed with EXCEPTION_ACCESS_VIOLATION in frame 2, running the script\n"},
+        {3, EXIT_CRASHED, "the plug-in crashed with SIGABRT in frame 2, running the script\n"},
+        {6, EXIT_CRASHED,
+         "the plug-in crashed with EXCEPTION_STACK_OVERFLOW in frame 2, running the script\n"},
+        {2, EXIT_HUNG, "the plug-in did not come back within 5 s in frame 2, running the script\n"},
+        {8, EXIT_REFUSED,
+         "refused in frame 2, running the script: 0x000000000BADC0DE is no native of the game (1 "
+         "argument pushed)\n  the call: 0x000000000BADC0DE 0x0000000000000001\n"},
     };
     for (const Case& c : cases) {
         const ScratchFolder folder;
         const RunResult run =
             runSession(folder, "frame\n" + simtest::modeLine(c.mode) + "\nframe\nframe\n");
         EXPECT_EQ(run.exitCode, c.exitCode) << c.mode << ": " << run.err;
-        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_EQ(run.err, "korvandel-host: " + c.message);
         // Frame 2 is traced up to the call that chose the fault; frame 3
         // never ran, and the process ended without any detach.
         EXPECT_EQ(splitLines(run.out),
@@ -235,23 +239,57 @@ TEST(KorvandelHost, RefusesACallFromTheKeyboardHandlerOrFromAThreadOfThePlugInsO
         EXPECT_EQ(run.exitCode, EXIT_REFUSED) << run.err;
         EXPECT_EQ(run.err.rfind("korvandel-host: refused in frame ", 0), 0u) << run.err;
         EXPECT_TRUE(run.err.ends_with(c.tail)) << run.err;
-        const std::vector<std::string> stopped =
-            c.threaded ? joined({simtest::valueReadLines(2), {"2 scriptUnregister"}})
-                       : std::vector<std::string>{};
-        EXPECT_EQ(splitLines(run.out),
-                  joined({loadLines(0), passLines(pass(1, 1)), passLines(pass(2, 2)), stopped}));
+        const std::vector<std::string> first =
+            joined({loadLines(0), passLines(pass(1, 1)), passLines(pass(2, 2)), c.traced});
+        const std::vector<std::string> lines = splitLines(run.out);
+        EXPECT_EQ(lines, c.storm ? simtest::runUpTo(lines, first) : first);
     }
 }
 
-// Windows calls DllMain itself, as the plug-in loads.
-TEST(KorvandelHost, RefusesANativeFromDllMain) {
+// Windows calls DllMain itself, inside the load and the free of the
+// library; a detach that hangs at `unload` is caught as on Linux.
+TEST(KorvandelHost, RefusesWhatDllMainDoesWrongAndGuardsItByTheWatchdogAsOnLinux) {
+    for (const simtest::DllMainFault& c : simtest::dllMainFaults()) {
+        SCOPED_TRACE(c.what);
+        const ScratchFolder folder;
+        support::writeFile(folder / "Korvandel.ini", simtest::dllMainSettings(c.base));
+        const RunResult run = runSession(folder, c.detach ? "frame\nunload\n" : "frame\n");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        // The plug-in could not be loaded: the message is the session's, as on Linux.
+        const std::string program =
+            c.exitCode == EXIT_RUN_FAILED ? "korvandel-sim" : "korvandel-host";
+        EXPECT_EQ(run.err,
+                  program + ": " +
+                      simtest::withWords(
+                          c.message, c.detach ? "1, freeing the plug-in" : "0, loading the plug-in",
+                          TEST_PLUGIN_DLL));
+        EXPECT_EQ(splitLines(run.out),
+                  c.detach
+                      ? joined({loadLines(0), passLines(pass(1, static_cast<int>(c.base) + 1))})
+                      : (c.unregisters ? unloadLines(0) : std::vector<std::string>{}));
+    }
+}
+
+// As on Linux, the process ends with no detach, which could hang where no
+// watchdog is left to catch it.
+TEST(KorvandelHost, ASessionWithoutUnloadEndsWithoutTheDetach) {
     const ScratchFolder folder;
-    support::writeFile(folder / "Korvandel.ini", simtest::DLLMAIN_CALL_SETTINGS);
+    support::writeFile(folder / "Korvandel.ini", simtest::dllMainSettings(4248));
     const RunResult run = runSession(folder, "frame\n");
-    EXPECT_EQ(run.exitCode, EXIT_REFUSED) << run.err;
-    EXPECT_EQ(run.err, "korvandel-host: refused in frame 0, loading the plug-in" +
-                           simtest::DLLMAIN_CALL_FAULT);
-    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(splitLines(run.out), joined({loadLines(0), passLines(pass(1, 4249))}));
+}
+
+TEST(KorvandelHost, TheWatchdogGuardsEachCallPastTheFirstFiveSecondsAsOnLinux) {
+    const ScratchFolder folder;
+    const RunResult run = runSession(folder, simtest::slowThenHangSession(100, 61));
+    EXPECT_EQ(run.exitCode, EXIT_HUNG) << run.err;
+    EXPECT_EQ(run.err,
+              "korvandel-host: the plug-in did not come back within 5 s in frame 64, running the "
+              "script\n");
+    EXPECT_EQ(splitLines(run.out),
+              simtest::passesTo(64, joined({loadLines(0), passLines(pass(1, 1)),
+                                            passLines(pass(2, 2)), simtest::valueReadLines(2)})));
 }
 
 TEST(KorvandelHost, RefusesEachCallAtTheEdgesOfWhatTheGameReadsAsOnLinux) {
@@ -263,8 +301,9 @@ TEST(KorvandelHost, RefusesEachCallAtTheEdgesOfWhatTheGameReadsAsOnLinux) {
         EXPECT_EQ(run.exitCode, EXIT_REFUSED) << c.fault << "\n  said: " << run.err;
         EXPECT_EQ(run.err, "korvandel-host: refused in frame 2, running the script: " + c.fault +
                                (c.fault.ends_with('\n') ? "" : "\n"));
-        EXPECT_EQ(splitLines(run.out), joined({loadLines(0), passLines(pass(1, 1)),
-                                               passLines(pass(2, 2)), simtest::valueReadLines(2)}))
+        EXPECT_EQ(splitLines(run.out),
+                  joined({loadLines(0), passLines(pass(1, 1)), passLines(pass(2, 2)),
+                          simtest::valueReadLines(2), c.traced}))
             << c.fault;
     }
 }

@@ -67,6 +67,7 @@ std::vector<SampleEntry> readSample(const std::string& path) {
 std::string keyName(int code) {
     if (code >= 0x70 && code <= 0x87) return "F" + std::to_string(code - 0x70 + 1);
     if (code >= 0x60 && code <= 0x69) return "Numpad " + std::to_string(code - 0x60);
+    if (code == 0x6A) return "Numpad *";
     return "code " + std::to_string(code);
 }
 
@@ -136,21 +137,25 @@ std::vector<SampleEntry> sampleSection(const std::string& section) {
     return entries;
 }
 
-// The menu's settings as the system reads them from `text` (none: no file).
-MenuSettings menuSettingsWith(const std::optional<std::string>& text) {
+bool switchedOnWith(const MenuSwitchRow& row, const std::optional<std::string>& text) {
     settingsText = text;
-    for (const MenuSettingRow& row : MENU_SETTING_ROWS) menuSettings.*row.field = true;
+    menuSettings.*row.field = !(menuSettings.*row.field);
     loadMenuSettings();
     settingsText.reset();
-    return menuSettings;
+    return menuSettings.*row.field;
 }
 
+// With the sample as it ships, the system reads every binding, the
+// favourite key too.
 TEST(SampleSettingsFile, HoldsEveryKeyWithTheSystemsDefault) {
     settingsReads.clear();
+    settingsText = fileText(KORVANDEL_SAMPLE_INI);
     loadKeyBindings();
+    loadMenuSettings();
+    settingsText.reset();
     const std::vector<SampleEntry> sample = sampleSection(SETTINGS_SECTION);
 
-    ASSERT_EQ(settingsReads.size(), 7u);
+    ASSERT_EQ(settingsReads.size(), std::size(BINDING_ROWS) + 1);
     ASSERT_EQ(sample.size(), settingsReads.size())
         << "the sample holds other keys than the system reads";
     for (std::size_t i = 0; i < sample.size(); ++i) {
@@ -190,31 +195,25 @@ TEST(SampleSettingsFile, LaptopLayoutSwitchedOnGivesArrowsEnterBackspaceAndAnFKe
 
 TEST(SampleSettingsFile, SwitchesEveryMenuSettingOnAndSaysWhatItDoes) {
     const std::vector<SampleEntry> menu = sampleSection(MENU_SETTINGS_SECTION);
-    ASSERT_EQ(menu.size(), std::size(MENU_SETTING_ROWS)) << "one line per setting of the menu";
+    ASSERT_EQ(menu.size(), std::size(MENU_SWITCH_ROWS)) << "the menu's section holds its switches";
     EXPECT_EQ(readSample(KORVANDEL_SAMPLE_INI).size(),
-              std::size(BINDING_ROWS) + std::size(MENU_SETTING_ROWS))
+              std::size(BINDING_ROWS) + 1 + std::size(MENU_SWITCH_ROWS))
         << "no keys outside the two sections";
 
     const std::string sample = fileText(KORVANDEL_SAMPLE_INI);
-    const MenuSettings shipped = menuSettingsWith(sample);
-    const MenuSettings none = menuSettingsWith(std::nullopt);
-    for (std::size_t i = 0; i < std::size(MENU_SETTING_ROWS); ++i) {
-        const MenuSettingRow& row = MENU_SETTING_ROWS[i];
+    for (std::size_t i = 0; i < menu.size(); ++i) {
+        const MenuSwitchRow& row = MENU_SWITCH_ROWS[i];
         SCOPED_TRACE(row.name);
         EXPECT_EQ(menu[i].key, row.name);
-        EXPECT_EQ(menu[i].value, MENU_SETTING_ON);
+        EXPECT_EQ(menu[i].value, MENU_SWITCH_ON);
         EXPECT_NE(menu[i].commentAbove, "");
-        EXPECT_TRUE(shipped.*row.field);
-        EXPECT_FALSE(none.*row.field) << "without the file";
-
+        EXPECT_TRUE(switchedOnWith(row, sample));
         std::string switchedOff = sample;
-        const std::string line = std::string(row.name) + "=" + MENU_SETTING_ON;
+        const std::string line = std::string(row.name) + "=" + MENU_SWITCH_ON;
         const auto at = switchedOff.find(line);
         ASSERT_NE(at, std::string::npos);
         switchedOff.replace(at, line.size(), std::string(row.name) + "=0");
-        const MenuSettings off = menuSettingsWith(switchedOff);
-        for (const MenuSettingRow& other : MENU_SETTING_ROWS) {
-            EXPECT_EQ(off.*other.field, &other != &row) << other.name;
-        }
+        EXPECT_FALSE(switchedOnWith(row, switchedOff));
+        EXPECT_FALSE(switchedOnWith(row, std::nullopt)) << "without the file";
     }
 }

@@ -7,7 +7,8 @@
 // IS_CONTROL_PRESSED(0, 999), or else a digit key pressed before, picks a
 // misbehaviour for that frame, and some misbehaviours take a 64-bit value
 // whose high and low halves are the answers to IS_CONTROL_PRESSED(0, 997)
-// and (0, 998).
+// and (0, 998). A counter base from 4242 on picks what its DllMain does
+// wrong.
 #include "host/native_list.h"
 #include "host/platform.h"
 #include "sim/session/session.h"
@@ -49,12 +50,23 @@ enum Mode : int {
     MODE_LEAK = 10,          // a heap block that nothing points to afterwards
     MODE_FLOAT_SLOT = 11,    // SET_TEXT_SCALE with the value as its first slot
     MODE_BOOLEAN_SLOT = 12,  // GET_ENTITY_COORDS with the value as its boolean's slot
-    // Natives from outside the script.
-    // The script stops, and a thread of its own then calls a native (value
-    // 0) or scriptWait(0) (value 1).
+    // Calls from outside the script.
+    // The script stops, and a thread of its own then makes the call of
+    // THREAD_CALLS that the value's low byte picks; with THREAD_STORM in the
+    // value, the script goes on and eight threads make that call again and
+    // again, at once.
     MODE_THREAD_CALL = 13,
-    MODE_KEYBOARD_CALL = 14,  // the keyboard handler calls a native at the next message
-    MODE_STOP_SIGNAL = 15,    // SIGTERM to the process, as a terminal or a desktop sends it
+    MODE_KEYBOARD_CALL =
+        14,  // the keyboard handler makes a call of HANDLER_CALLS at the next message
+    // Misuses of the calling protocol, after the value is read.
+    MODE_PUSHES = 15,            // nativeInit, then as many pushes as the value, and no call
+    MODE_UNBEGUN = 16,           // nativeCall (value 0) or nativePush64 (1) without a nativeInit
+    MODE_CALL_AFTER_STOP = 17,   // the script unregisters itself, then calls a native
+    MODE_REGISTER_AGAIN = 18,    // a second scriptRegister
+    MODE_UNREGISTER_OTHER = 19,  // scriptUnregister of a function that is not the script
+    MODE_FIRST_BOOLEAN = 20,     // SET_TEXT_CENTRE with the value as its boolean's slot
+    MODE_SLOW = 21,              // every pass from now on sleeps as many ms as the value
+    MODE_STOP_SIGNAL = 22,       // SIGTERM to the process, as a terminal or a desktop sends it
 };
 
 // Long past the script's last yield, with the host running frames without
@@ -63,9 +75,34 @@ constexpr auto THREAD_CALL_DELAY = std::chrono::milliseconds(100);
 
 constexpr std::size_t LEAK_BYTES = 4096;
 
-// A counter base of this value has DllMain call a native, which the game
-// takes only from the script.
-constexpr unsigned CALL_IN_DLLMAIN = 4242;
+constexpr std::uint64_t THREAD_STORM = 0x100;
+constexpr int STORM_THREADS = 8;
+
+// The calls a thread or the keyboard handler makes, by the value's number.
+enum OutsideCall : int {
+    CALL_NATIVE,
+    CALL_WAIT,
+    CALL_PUSH,
+    CALL_CALL,
+    CALL_HANDLER_REGISTER,
+    CALL_HANDLER_UNREGISTER,
+    CALL_SCRIPT_REGISTER,
+    CALL_SCRIPT_UNREGISTER,
+};
+
+// A counter base from DLLMAIN_BASE on picks what DllMain does wrong.
+enum DllMainFault : unsigned {
+    DLLMAIN_BASE = 4242,
+    DLLMAIN_NATIVE = DLLMAIN_BASE,  // a native at the process attach
+    DLLMAIN_PUSH,                   // nativePush64 at the process attach
+    DLLMAIN_WAIT,                   // scriptWait(0) at the process attach
+    DLLMAIN_DETACH_NATIVE,          // a native at the process detach
+    DLLMAIN_REFUSES,                // the process attach returns FALSE
+    DLLMAIN_ATTACH_HANG,
+    DLLMAIN_DETACH_HANG,
+    DLLMAIN_ATTACH_SLEEP,  // 15 s asleep at the process attach
+};
+constexpr auto DLLMAIN_SLEEP = std::chrono::seconds(15);
 
 // Read by load-time initialisation, so a reload reads it again.
 const unsigned counterBase = GetPrivateProfileIntA("Test", "Counter Base", 0, "./Korvandel.ini");
@@ -73,7 +110,9 @@ int framesRun = 0;
 sim::KeyMessage lastMessage{};
 int messagesSeen = 0;
 int messagesShown = 0;
-bool callFromHandler = false;
+int handlerCall = -1;  // none
+HINSTANCE ownModule = nullptr;
+std::chrono::milliseconds passSleep{0};
 
 std::uint64_t bits(int value) { return static_cast<std::uint32_t>(value); }
 std::uint64_t bits(float value) {
@@ -106,6 +145,29 @@ float floatAt(const std::uint64_t* area, int slot) {
     return value;
 }
 
+void script();
+void onKeyboardMessage(DWORD key, WORD repeats, BYTE scanCode, BOOL isExtended, BOOL isWithAlt,
+                       BOOL wasDownBefore, BOOL isUpNow);
+
+void makeCall(int which) {
+    switch (which) {
+        case CALL_NATIVE: call(Id::PLAYER_PED_ID); break;
+        case CALL_WAIT: scriptWait(0); break;
+        case CALL_PUSH: nativePush64(0); break;
+        case CALL_CALL: nativeCall(); break;
+        case CALL_HANDLER_REGISTER: keyboardHandlerRegister(onKeyboardMessage); break;
+        case CALL_HANDLER_UNREGISTER: keyboardHandlerUnregister(onKeyboardMessage); break;
+        case CALL_SCRIPT_REGISTER: scriptRegister(ownModule, script); break;
+        case CALL_SCRIPT_UNREGISTER: scriptUnregister(script); break;
+        default: break;
+    }
+}
+
+[[noreturn]] void hang() {
+    volatile unsigned spins = 0;
+    for (;;) spins = spins + 1;
+}
+
 // A digit key pressed picks the misbehaviour of the next frame that no
 // answer picks, so that a live window can be made to misbehave.
 constexpr DWORD FIRST_MODE_KEY = '1';
@@ -119,10 +181,8 @@ void onKeyboardMessage(DWORD key, WORD repeats, BYTE scanCode, BOOL isExtended, 
     if (key >= FIRST_MODE_KEY && key <= LAST_MODE_KEY && !isUpNow) {
         keyedMode = static_cast<int>(key - FIRST_MODE_KEY) + MODE_SEGFAULT;
     }
-    if (callFromHandler) call(Id::PLAYER_PED_ID);
+    if (handlerCall >= 0) makeCall(handlerCall);
 }
-
-void misbehave(int mode);
 
 std::uint64_t answeredValue() {
     const auto high = static_cast<std::uint32_t>(
@@ -132,9 +192,14 @@ std::uint64_t answeredValue() {
     return std::uint64_t{high} << 32 | low;
 }
 
+void misbehave(int mode);
+
+void notTheScript() {}
+
 void script() {
     for (;;) {
         scriptWait(0);
+        if (passSleep.count() != 0) std::this_thread::sleep_for(passSleep);
         ++framesRun;
         call(Id::ADD_TEXT_COMPONENT_INTEGER, static_cast<int>(counterBase) + framesRun);
 
@@ -188,10 +253,7 @@ void misbehave(int mode) {
             *nowhere = 1;
             break;
         }
-        case MODE_HANG: {
-            volatile unsigned spins = 0;
-            for (;;) spins = spins + 1;
-        }
+        case MODE_HANG: hang();
         case MODE_ABORT: std::abort();
         case MODE_STOP_SIGNAL: std::raise(SIGTERM); break;
         case MODE_TIMED_WAIT:
@@ -232,18 +294,59 @@ void misbehave(int mode) {
             nativeCall();
             break;
         }
-        case MODE_THREAD_CALL:
-            std::thread([waits = answeredValue() != 0] {
-                std::this_thread::sleep_for(THREAD_CALL_DELAY);
-                if (waits) {
-                    scriptWait(0);
-                } else {
-                    call(Id::PLAYER_PED_ID);
+        case MODE_THREAD_CALL: {
+            const std::uint64_t value = answeredValue();
+            const int which = static_cast<int>(value & 0xFF);
+            if ((value & THREAD_STORM) != 0) {
+                for (int thread = 0; thread < STORM_THREADS; ++thread) {
+                    std::thread([which] {
+                        for (;;) makeCall(which);
+                    }).detach();
                 }
+                break;
+            }
+            std::thread([which] {
+                std::this_thread::sleep_for(THREAD_CALL_DELAY);
+                makeCall(which);
             }).detach();
             scriptUnregister(script);
             break;
-        case MODE_KEYBOARD_CALL: callFromHandler = true; break;
+        }
+        case MODE_KEYBOARD_CALL: handlerCall = static_cast<int>(answeredValue()); break;
+        case MODE_PUSHES: {
+            const std::uint64_t count = answeredValue();
+            nativeInit(native::signature(Id::ADD_TEXT_COMPONENT_INTEGER).hash);
+            for (std::uint64_t pushed = 0; pushed < count; ++pushed) nativePush64(0);
+            break;
+        }
+        case MODE_UNBEGUN:
+            if (answeredValue() == 0) {
+                nativeCall();
+            } else {
+                nativePush64(0);
+            }
+            break;
+        case MODE_CALL_AFTER_STOP:
+            answeredValue();
+            scriptUnregister(script);
+            call(Id::PLAYER_PED_ID);
+            break;
+        case MODE_REGISTER_AGAIN:
+            answeredValue();
+            scriptRegister(ownModule, script);
+            break;
+        case MODE_UNREGISTER_OTHER:
+            answeredValue();
+            scriptUnregister(notTheScript);
+            break;
+        case MODE_FIRST_BOOLEAN: {
+            const std::uint64_t value = answeredValue();
+            nativeInit(native::signature(Id::SET_TEXT_CENTRE).hash);
+            nativePush64(value);
+            nativeCall();
+            break;
+        }
+        case MODE_SLOW: passSleep = std::chrono::milliseconds(answeredValue()); break;
         case MODE_OVERFLOW: recurse(0); break;
         case MODE_STOP: scriptUnregister(script); break;
         case MODE_LEAK: leak(); break;
@@ -256,10 +359,21 @@ void misbehave(int mode) {
 extern "C" __attribute__((visibility("default"))) BOOL DllMain(HINSTANCE module, DWORD reason,
                                                                LPVOID) {
     if (reason == 1) {
-        if (counterBase == CALL_IN_DLLMAIN) call(Id::PLAYER_PED_ID);
+        switch (counterBase) {
+            case DLLMAIN_NATIVE: call(Id::PLAYER_PED_ID); break;
+            case DLLMAIN_PUSH: nativePush64(0); break;
+            case DLLMAIN_WAIT: scriptWait(0); break;
+            case DLLMAIN_REFUSES: return 0;
+            case DLLMAIN_ATTACH_HANG: hang();
+            case DLLMAIN_ATTACH_SLEEP: std::this_thread::sleep_for(DLLMAIN_SLEEP); break;
+            default: break;
+        }
+        ownModule = module;
         scriptRegister(module, script);
         keyboardHandlerRegister(onKeyboardMessage);
     } else if (reason == 0) {
+        if (counterBase == DLLMAIN_DETACH_NATIVE) call(Id::PLAYER_PED_ID);
+        if (counterBase == DLLMAIN_DETACH_HANG) hang();
         scriptUnregister(script);
         keyboardHandlerUnregister(onKeyboardMessage);
     }
