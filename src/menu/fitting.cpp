@@ -26,13 +26,15 @@ float measureText(const char* text, int font, float scale) {
 
 // The most bytes that, with the ellipsis, fit `room` at the smallest scale:
 // from the share of the whole text that fits, then one byte less at a time.
-std::uint8_t cutLength(const char* text, float width, int font, float scale, float room) {
+std::uint8_t cutLength(const char* text, std::uint16_t slot, float width, int font, float scale,
+                       float room) {
     const std::size_t length = std::strlen(text);
     const float widthAtFloor = width * (menuLayout.minTextScale / scale);
     const auto share = static_cast<std::size_t>(static_cast<float>(length) * room / widthAtFloor);
     std::size_t kept = share > ELLIPSIS_LENGTH ? share - ELLIPSIS_LENGTH : 0;
     if (kept >= length) kept = length - 1;
-    while (kept > 0 && measureText(cutLabel(text, kept), font, menuLayout.minTextScale) > room) {
+    while (kept > 0 &&
+           measureText(cutLabel(text, kept, slot), font, menuLayout.minTextScale) > room) {
         --kept;
     }
     return static_cast<std::uint8_t>(kept);
@@ -106,10 +108,11 @@ void fitRooms(const HorizontalLayout& h) {
 
 }  // namespace
 
-const char* cutLabel(const char* text, std::size_t length) {
-    std::memcpy(fitting.fittedLabel, text, length);
-    std::memcpy(fitting.fittedLabel + length, ELLIPSIS, ELLIPSIS_LENGTH + 1);
-    return fitting.fittedLabel;
+const char* cutLabel(const char* text, std::size_t length, std::uint16_t slot) {
+    char* cut = fitting.cutLabels[slot];
+    std::memcpy(cut, text, length);
+    std::memcpy(cut + length, ELLIPSIS, ELLIPSIS_LENGTH + 1);
+    return cut;
 }
 
 const std::uint16_t* listTextSlots(const ScenarioList& list) {
@@ -150,8 +153,8 @@ FittedText fitNewText(const char* text, std::uint16_t slot, int font, float scal
         kept.scale = scale * (room / kept.width);
         if (kept.scale < menuLayout.minTextScale) {
             kept.scale = menuLayout.minTextScale;
-            kept.cutLength = cutLength(text, kept.width, font, scale, room);
+            kept.cutLength = cutLength(text, slot, kept.width, font, scale, room);
         }
     }
-    return {kept.cutLength == 0 ? text : cutLabel(text, kept.cutLength), kept.scale};
+    return {kept.cutLength == 0 ? text : cutLabel(text, kept.cutLength, slot), kept.scale};
 }

@@ -79,8 +79,8 @@ struct FittedText {
 FittedText fitNewText(const char* text, std::uint16_t slot, int font, float scale, float room,
                       std::uint32_t key);
 
-// The text's first `length` bytes and "...", in the state's one buffer.
-const char* cutLabel(const char* text, std::size_t length);
+// The text's first `length` bytes and "...", kept as the slot's cut text.
+const char* cutLabel(const char* text, std::size_t length, std::uint16_t slot);
 
 // The text of `slot`, drawn in `font` at `scale`, in `room` (from where it
 // starts to where it must end, or, centred, twice its half). A steady frame
@@ -89,7 +89,7 @@ inline FittedText fitText(const char* text, std::uint16_t slot, int font, float 
                           const TextRoom& room) {
     const MeasuredText& kept = fitting.measured[slot];
     if (kept.decidedFor == room.key) [[likely]] {
-        return {kept.cutLength == 0 ? text : cutLabel(text, kept.cutLength), kept.scale};
+        return {kept.cutLength == 0 ? text : fitting.cutLabels[slot], kept.scale};
     }
     return fitNewText(text, slot, font, scale, room.room, room.key);
 }

@@ -14,8 +14,6 @@ namespace {
 
 constexpr const char* PLAIN_BOXES[] = {"shop_box_blank", "shop_box_tick"};
 constexpr const char* CURRENT_BOXES[] = {"shop_box_blankb", "shop_box_tickb"};
-// The game's own menus mark a row with it.
-constexpr const char* FAVOURITE_MARK = "shop_new_star";
 
 // rowY is 0 for a row outside the window, and a slot's y in it.
 bool isRowInWindow() { return menuState.rowY != 0.0f; }
@@ -108,17 +106,6 @@ void addPositionItemAs(float value, bool& increaseRequested, bool& decreaseReque
 }
 
 }  // namespace
-
-// The frame has already asked for the textures.
-template <bool FITTED>
-void drawFavouriteMark() {
-    constexpr MenuLayout l = menuLayout;
-    const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
-    drawMenuSprite(FAVOURITE_MARK, menuState.menuX + h.valueX, menuState.rowY + l.boxBelowRow,
-                   h.markWidth, l.markHeight, WHITE);
-}
-template void drawFavouriteMark<false>();
-template void drawFavouriteMark<true>();
 
 void drawToggleBox(int state) {
     if (isMenuFitted()) {

@@ -162,10 +162,18 @@ const char* pageLinkLabel(const char* text);
 // its plain box under the highlighted form.
 void drawToggleBox(int state);
 
+// The game's own menus mark a row with it.
+constexpr const char* FAVOURITE_MARK = "shop_new_star";
+
 // A favourite's mark on the row just added, inside the window; FITTED as
-// for a row.
+// for a row. The frame has already asked for the textures.
 template <bool FITTED>
-void drawFavouriteMark();
+[[gnu::always_inline]] inline void drawFavouriteMark() {
+    const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
+    drawMenuSprite(FAVOURITE_MARK, menuState.menuX + h.valueX,
+                   menuState.rowY + menuLayout.boxBelowRow, h.markWidth, menuLayout.markHeight,
+                   WHITE);
+}
 
 // Inverts `flag` in the frame the row is activated, and then gives true.
 bool addToggle(const char* label, bool& flag);

@@ -240,7 +240,8 @@ struct Fitting {
     TextRoom rowRooms[2][2];
     TextRoom titleRooms[2];
     MeasuredText measured[TEXT_WIDTH_SLOTS];
-    char fittedLabel[FITTED_LABEL_SIZE];  // a cut label, drawn at once
+    // Each slot's text as cut, when its decision cuts it.
+    char cutLabels[TEXT_WIDTH_SLOTS][FITTED_LABEL_SIZE];
 };
 
 struct SystemState {
@@ -314,7 +315,7 @@ constexpr SystemState SYSTEM_STATE_AT_LOAD = {
                 .rowRooms = {},
                 .titleRooms = {},
                 .measured = {},
-                .fittedLabel = {}},
+                .cutLabels = {}},
 };
 
 // The parts by the names the code reads them under.
