@@ -5,7 +5,10 @@
 #include "menu/fitting.h"
 #include "menu/layout.h"
 #include "pages/page_table.h"
+#include "pages/search.h"
 #include "plugin/frame_loop.h"
+#include "scenarios/catalogue.h"
+#include "scenarios/favourites.h"
 #include "sim/fonts/glyph_advances.h"
 #include "sim/host/host.h"
 #include "sim/model/model.h"
@@ -17,6 +20,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -168,6 +173,49 @@ TEST_F(FittingTest, EveryRowTitleAndCounterEndsInsideTheBox) {
         }
     }
     EXPECT_GT(shrunk, 0u) << "some names are drawn smaller";
+    EXPECT_GT(cut, 0u) << "the longest names are cut";
+}
+
+// The pages that every switch of the menu's section adds end inside the box
+// too: Results, whose rows are picks of All, Favourites, whose rows are
+// copies of All's entries, the longest names here, and the main page with
+// its search row and its link to Favourites.
+TEST_F(FittingTest, ResultsFavouritesAndTheMainPageWithEverySwitchOnEndInsideTheBox) {
+    menuSettings.fitText = menuSettings.fitScreen = true;
+    menuSettings.search = menuSettings.favourites = true;
+    std::vector<std::uint16_t> rows(ALL_SCENARIO_COUNT);
+    std::iota(rows.begin(), rows.end(), std::uint16_t{0});
+    std::stable_sort(rows.begin(), rows.end(), [](std::uint16_t a, std::uint16_t b) {
+        return std::strlen(allScenarios.entries[a].label) >
+               std::strlen(allScenarios.entries[b].label);
+    });
+    for (std::size_t i = 0; i < MAX_VISIBLE_ROWS; ++i) toggleFavourite(rows[i]);
+    findScenarios("seat", 4, searchState.results);
+    useScreen(ULTRAWIDE);
+    std::size_t cut = 0;
+    for (const bool centred : {false, true}) {
+        menuState.centreOptions = menuState.centreTitle = centred;
+        // Human and Animal first, so that a page taking their slots would
+        // take their decisions too.
+        for (const MenuId menu :
+             {MENU_HUMAN, MENU_ANIMAL, MENU_RESULTS, MENU_FAVOURITES, MENU_MAIN}) {
+            frameOn(menu, 1);  // the counts of the page
+            const std::vector<render::DrawCall> calls = frameOn(menu, 1);
+            const Extent box = boxOf(calls);
+            std::size_t texts = 0;
+            for (const render::DrawCall& call : calls) {
+                if (call.kind != render::DrawKind::Text) continue;
+                SCOPED_TRACE(std::string("page ") + std::to_string(menu) +
+                             (centred ? " centred" : "") + ": \"" + call.text + "\"");
+                const Extent text = extentOf(call, ULTRAWIDE);
+                EXPECT_GE(text.left, box.left - SLACK);
+                EXPECT_LE(text.right, box.right + SLACK);
+                cut += call.text.ends_with("...");
+                ++texts;
+            }
+            EXPECT_GT(texts, 2u) << "the page is drawn";
+        }
+    }
     EXPECT_GT(cut, 0u) << "the longest names are cut";
 }
 
