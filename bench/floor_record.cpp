@@ -42,8 +42,10 @@ const native::Signature* signatureOf(std::uint64_t hash) {
     return nullptr;
 }
 
-// Numbers travel with the high half zero, texts as addresses.
-void recordCall(const nullhost::NativeCall& made, std::uint64_t*) {
+// Numbers travel with the high half zero, texts as addresses. A fitted
+// frame's screen is answered as while it is counted.
+void recordCall(const nullhost::NativeCall& made, std::uint64_t* result) {
+    fittedScreen(made, result);
     const native::Signature* signature = signatureOf(made.hash);
     if (signature == nullptr || signature->parameterCount != made.argumentCount ||
         made.argumentCount >= nullhost::MAX_ARGUMENTS) {
@@ -71,7 +73,7 @@ bool recordFrame(const PageCase& page, std::vector<Call>& calls, std::string& er
     arrangeFrame(page);
     nullhost::setAnswerHook(recordCall);
     runFramePass();
-    nullhost::setAnswerHook(nullptr);
+    nullhost::setAnswerHook(page.fitted ? fittedScreen : nullptr);
     if (!recordError.empty()) {
         error = recordError;
         return false;

@@ -3,6 +3,7 @@
 // null host.
 #pragma once
 
+#include "host/native_list.h"
 #include "input/bindings.h"
 #include "input/keyboard.h"
 #include "menu/page_stack.h"
@@ -17,6 +18,7 @@
 #include "scenarios/playback.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include <string_view>
 
@@ -35,6 +37,8 @@ struct PageCase {
     const char* search = nullptr;
     // Every switch of the menu's section on, and the favourites full.
     bool features = false;
+    // Fit Text and Fit Screen on, on the screen fittedScreen answers for.
+    bool fitted = false;
 };
 
 // Down held by its key with fast scrolling on, its next repeat due, from
@@ -79,7 +83,32 @@ inline constexpr PageCase PAGE_CASES[] = {
     {"favourites/features", MENU_FAVOURITES, 1, nullptr, 0, 0, nullptr, true},
     {"results/row1/features", MENU_RESULTS, 1, nullptr, 0, 0, "seat", true},
     {"settings/features", MENU_SETTINGS, 1, nullptr, 0, 0, nullptr, true},
+    {"main/fitted", MENU_MAIN, 1, nullptr, 0, 0, nullptr, true, true},
+    {"all/row1/fitted", MENU_ALL, 1, nullptr, 0, 0, nullptr, true, true},
+    {"human/fitted", MENU_HUMAN, 1, nullptr, 0, 0, nullptr, true, true},
+    {"favourites/fitted", MENU_FAVOURITES, 1, nullptr, 0, 0, nullptr, true, true},
+    {"results/row1/fitted", MENU_RESULTS, 1, nullptr, 0, 0, "seat", true, true},
+    {"settings/fitted", MENU_SETTINGS, 1, nullptr, 0, 0, nullptr, true, true},
 };
+
+// The screen of the fitted frames: 21:9, the safe zone at 0.9, and each
+// text 0.0075 of the screen's width a byte, so that most of All's names are
+// drawn smaller or cut. Any other native keeps its zeros.
+inline void fittedScreen(const nullhost::NativeCall& call, std::uint64_t* result) {
+    static std::size_t measuredLength = 0;
+    const auto answer = [result](float value) { std::memcpy(result, &value, sizeof value); };
+    const auto hashOf = [](native::Id id) { return native::signature(id).hash; };
+    if (call.hash == hashOf(native::Id::GET_ASPECT_RATIO)) {
+        answer(21.0f / 9.0f);
+    } else if (call.hash == hashOf(native::Id::GET_SAFE_ZONE_SIZE)) {
+        answer(0.9f);
+    } else if (call.hash == hashOf(native::Id::ADD_TEXT_COMPONENT_SUBSTRING_PLAYER_NAME)) {
+        measuredLength = std::strlen(
+            reinterpret_cast<const char*>(static_cast<std::uintptr_t>(call.arguments[0])));
+    } else if (call.hash == hashOf(native::Id::END_TEXT_COMMAND_GET_SCREEN_WIDTH_OF_DISPLAY_TEXT)) {
+        answer(0.0075f * static_cast<float>(measuredLength));
+    }
+}
 
 // Every switch on, and the favourites full: every other name of the All
 // list from its first, so that half the rows of its first window are
@@ -103,6 +132,11 @@ inline MenuState openPage(const PageCase& page) {
     nullhost::reset();
     resetSystem();
     if (page.features) switchFeaturesOn();
+    if (page.fitted) {
+        menuSettings.fitText = true;
+        menuSettings.fitScreen = true;
+        nullhost::setAnswerHook(fittedScreen);
+    }
     menuState.showWelcome = false;
     if (page.search != nullptr) {
         menuSettings.search = true;

@@ -22,15 +22,14 @@ constexpr int CLAIMED_MENU_CONTROLS[] = {CONTROL_FAVOURITE, CONTROL_SELECT, CONT
 
 }  // namespace
 
-// Unrolled in eights: most calls are made with their control as a constant,
-// while fully unrolled the lists would cost more in code to fetch than the
-// loop costs in instructions.
+// Unrolled whole, so that every call is made with its control as a
+// constant, as the game is given them.
 void suppressGameControls() {
-#pragma GCC unroll 8
+#pragma GCC unroll 64
     for (int control : SUPPRESSED_GAME_CONTROLS) {
         native::disableControlAction(GAME_CONTROL_GROUP, control, 1);
     }
-#pragma GCC unroll 8
+#pragma GCC unroll 64
     for (int control : CLAIMED_MENU_CONTROLS) {
         native::setInputExclusive(MENU_CONTROL_GROUP, control);
     }

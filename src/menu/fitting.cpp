@@ -136,7 +136,33 @@ void fitMenuToScreen() {
     fitting.horizontal =
         menuSettings.fitScreen ? fittedHorizontal(aspectRatio, safeZone) : LAYOUT_HORIZONTAL;
     if (++fitting.rooms == 0) fitting.rooms = 1;
-    fitRooms(fitting.horizontal);
+    const HorizontalLayout& h = fitting.horizontal;
+    fitRooms(h);
+    const float x = menuState.menuX + h.menuCentreX;
+    fitting.counterWrap[0] = x - h.menuWidth * 0.5f + h.textMargin;
+    fitting.counterWrap[1] = x + h.menuWidth * 0.5f - h.textMargin;
+}
+
+void beginPageFitting(MenuId page) {
+    const bool centred = menuState.centreOptions;
+    const bool titleCentred = menuState.centreTitle;
+    std::memcpy(fitting.frameRowRooms, fitting.rowRooms, sizeof fitting.rowRooms);
+    std::memcpy(fitting.frameTitleRooms, fitting.titleRooms, sizeof fitting.titleRooms);
+    if (page == fitting.asIsPage && fitting.rooms == fitting.asIsRooms &&
+        centred == fitting.asIsCentred && titleCentred == fitting.asIsTitleCentred) {
+        fitting.frameRowRooms[0][centred].key = 0;
+        fitting.frameRowRooms[1][centred].key = 0;
+        fitting.frameTitleRooms[titleCentred].key = 0;
+    }
+    fitting.allAsIs = true;
+}
+
+void endPageFitting(MenuId page, bool centred, bool titleCentred) {
+    if (!fitting.allAsIs || centred != menuState.centreOptions || !menuSettings.fitText) return;
+    fitting.asIsPage = page;
+    fitting.asIsRooms = fitting.rooms;
+    fitting.asIsCentred = centred;
+    fitting.asIsTitleCentred = titleCentred;
 }
 
 FittedText fitNewText(const char* text, std::uint16_t slot, int font, float scale, float room,
@@ -156,5 +182,6 @@ FittedText fitNewText(const char* text, std::uint16_t slot, int font, float scal
             kept.cutLength = cutLength(text, slot, kept.width, font, scale, room);
         }
     }
-    return {kept.cutLength == 0 ? text : cutLabel(text, kept.cutLength, slot), kept.scale};
+    kept.drawn = kept.cutLength == 0 ? text : cutLabel(text, kept.cutLength, slot);
+    return {kept.drawn, kept.scale};
 }

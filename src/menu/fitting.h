@@ -9,54 +9,21 @@
 // that cut to end in "...".
 #pragma once
 
-#include "menu/layout.h"
 #include "scenarios/catalogue.h"
+#include "state/layout.h"
 #include "state/system_state.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
-// The layout's horizontal values as drawn without Fit Screen.
-inline constexpr HorizontalLayout LAYOUT_HORIZONTAL = {
-    .menuCentreX = menuLayout.menuCentreX,
-    .menuWidth = menuLayout.menuWidth,
-    .titleX = menuLayout.titleX,
-    .counterX = menuLayout.counterX,
-    .arrowsX = menuLayout.arrowsX,
-    .arrowsWidth = menuLayout.arrowsWidth,
-    .rowTextX = menuLayout.rowTextX,
-    .valueX = menuLayout.valueX,
-    .boxWidth = menuLayout.boxWidth,
-    .markWidth = menuLayout.markWidth,
-    .textMargin = menuLayout.textMargin,
-    .menuXRightLimit = menuLayout.menuXRightLimit,
-};
-
-// Either fitting setting: the two flags read in one load, since every row
-// asks.
-static_assert(offsetof(MenuSettings, fitScreen) == offsetof(MenuSettings, fitText) + 1);
-inline bool isMenuFitted() {
-    std::uint16_t flags;
-    std::memcpy(
-        &flags,
-        reinterpret_cast<const unsigned char*>(&menuSettings) + offsetof(MenuSettings, fitText),
-        sizeof flags);
-    return flags != 0;
-}
-
-// The places the menu is drawn at in this frame.
-inline const HorizontalLayout& horizontalLayout() {
-    return isMenuFitted() ? fitting.horizontal : LAYOUT_HORIZONTAL;
-}
+// Either fitting setting: the frame fits the menu to the screen first.
+inline bool isMenuFitted() { return menuSettings.fitText || menuSettings.fitScreen; }
 
 // The text slots: All's names, Human's and Animal's labels, then the pages'
 // (pages/dispatcher.cpp lays those out from the page table).
 constexpr std::uint16_t HUMAN_TEXT_SLOTS = ALL_SCENARIO_COUNT;
 constexpr std::uint16_t ANIMAL_TEXT_SLOTS = HUMAN_TEXT_SLOTS + HUMAN_SCENARIO_COUNT;
 constexpr std::uint16_t PAGE_TEXT_SLOTS = ANIMAL_TEXT_SLOTS + ANIMAL_SCENARIO_COUNT;
-// A drawn page's row: its slot follows from its number on the page.
-constexpr std::uint16_t PAGE_ROW_SLOT = 0xFFFF;
 
 // The text slot of each entry of a list: Human's and Animal's own, and for
 // any other list, whose labels are All's names, the entry's row of All.
@@ -74,6 +41,14 @@ struct FittedText {
     float scale;
 };
 
+// Around a page in a fitted frame: a drawn page whose title and rows were
+// all drawn as is in an earlier frame, in these rooms and centred the same,
+// is drawn without a decision a text; one whose texts all were in this
+// frame, begun centred as `centred` and `titleCentred` and its options'
+// centring unchanged, is from the next.
+void beginPageFitting(MenuId page);
+void endPageFitting(MenuId page, bool centred, bool titleCentred);
+
 // Measures the text when its width is not kept yet, and decides how it is
 // drawn in `room`.
 FittedText fitNewText(const char* text, std::uint16_t slot, int font, float scale, float room,
@@ -89,7 +64,7 @@ inline FittedText fitText(const char* text, std::uint16_t slot, int font, float 
                           const TextRoom& room) {
     const MeasuredText& kept = fitting.measured[slot];
     if (kept.decidedFor == room.key) [[likely]] {
-        return {kept.cutLength == 0 ? text : fitting.cutLabels[slot], kept.scale};
+        return {kept.drawn, kept.scale};
     }
     return fitNewText(text, slot, font, scale, room.room, room.key);
 }

@@ -61,11 +61,9 @@ const FrameRows& frameRowsFor(std::uint16_t rows) {
     return FRAME_ROWS[rows < MAX_VISIBLE_ROWS ? rows : MAX_VISIBLE_ROWS];
 }
 
-// FITTED: as for a row (menu/rows.h).
-template <bool FITTED>
 void drawMenuBackground(float menuX, std::uint16_t rows, std::uint16_t currentOption) {
     constexpr MenuLayout l = menuLayout;
-    const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
+    const HorizontalLayout& h = fitting.horizontal;
     const float x = menuX + h.menuCentreX;
     const FrameRows& frame = frameRowsFor(rows);
 
@@ -85,10 +83,9 @@ void drawMenuBackground(float menuX, std::uint16_t rows, std::uint16_t currentOp
     native::setTextFont(FONT_BODY);
     setTextScale(l.textScale, l.textScale);
     setTextColour(menuStyle.counterTextColour);
-    if (FITTED && menuSettings.fitText) {
+    if (menuSettings.fitText) {
         native::setTextJustification(TEXT_RIGHT_JUSTIFIED);
-        native::setTextWrap(x - h.menuWidth * 0.5f + h.textMargin,
-                            x + h.menuWidth * 0.5f - h.textMargin);
+        native::setTextWrap(fitting.counterWrap[0], fitting.counterWrap[1]);
     }
     native::beginTextDisplay("CM_ITEM_COUNT");
     native::addTextComponentInteger(currentOption);
@@ -100,9 +97,8 @@ void drawMenuBackground(float menuX, std::uint16_t rows, std::uint16_t currentOp
 }
 
 // Beyond row 14 the window scrolls, so the current row sits in slot 14.
-template <bool FITTED>
 void drawHighlightBar(float menuX, std::uint16_t currentOption) {
-    const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
+    const HorizontalLayout& h = fitting.horizontal;
     drawMenuRect(menuX + h.menuCentreX, frameRowsFor(currentOption).highlightY, h.menuWidth,
                  menuLayout.rowHeight, menuStyle.highlightColour);
 }
@@ -121,14 +117,8 @@ void applyBaseTextStyle() {
 
 void prepareMenuFrame(std::uint16_t rows) {
     if (menuState.currentMenu == MENU_CLOSED) return;
-    if (isMenuFitted()) {
-        fitMenuToScreen();
-        ensureMenuTextures();
-        drawMenuBackground<true>(menuState.menuX, rows, menuState.currentOption);
-        drawHighlightBar<true>(menuState.menuX, menuState.currentOption);
-    } else {
-        ensureMenuTextures();
-        drawMenuBackground<false>(menuState.menuX, rows, menuState.currentOption);
-        drawHighlightBar<false>(menuState.menuX, menuState.currentOption);
-    }
+    if (isMenuFitted()) fitMenuToScreen();
+    ensureMenuTextures();
+    drawMenuBackground(menuState.menuX, rows, menuState.currentOption);
+    drawHighlightBar(menuState.menuX, menuState.currentOption);
 }

@@ -1,12 +1,12 @@
 // The frame around the rows (banner, row block, footer with item counter
 // and arrows, separator line, highlight bar), the page title, the menu's
 // colours, and the drawing primitives the rows are built on. Every position
-// and size comes from the layout (menu/layout.h).
+// and size comes from the layout (state/layout.h).
 #pragma once
 
 #include "host/natives.h"
 #include "menu/fitting.h"
-#include "menu/layout.h"
+#include "state/layout.h"
 #include "state/system_state.h"
 
 #include <cstddef>
@@ -93,40 +93,32 @@ constexpr bool isLargeTitle(const char* title) {
 }
 
 // With Fit Text a title too wide for the banner is drawn smaller or cut; one
-// that fits is drawn as without it. FITTED: as for a row (menu/rows.h).
-template <bool FITTED>
-inline void drawTitle(const char* title, bool large) {
+// that fits is drawn as without it.
+inline void addTitle(const char* title, bool large) {
     const float scale = large ? menuLayout.largeTitleScale : menuLayout.textScale;
     FittedText fitted{title, 0.0f};
-    if (FITTED && fitting.titleRooms[menuState.centreTitle].key != 0) {
-        fitted = fitText(title, fitting.pageSlots.title, FONT_TITLE, scale,
-                         fitting.titleRooms[menuState.centreTitle]);
+    const TextRoom& room = fitting.frameTitleRooms[menuState.centreTitle];
+    if (room.key != 0) {
+        fitted = fitText(title, fitting.pageSlots.title, FONT_TITLE, scale, room);
+        fitting.allAsIs &= fitted.scale == 0.0f;
     }
     applyBaseTextStyle();
     native::setTextFont(FONT_TITLE);
     setTextColour(menuStyle.titleTextColour);
-    const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
+    const HorizontalLayout& h = fitting.horizontal;
     float x = menuState.menuX + h.titleX;
     if (menuState.centreTitle) {
         native::setTextCentre(1);
         x = menuState.menuX + h.menuCentreX;
     }
     float y = menuLayout.titleY;
-    if (FITTED && fitted.scale != 0.0f) {
+    if (fitted.scale != 0.0f) {
         setTextScale(fitted.scale, fitted.scale);
     } else if (large) {
         setTextScale(scale, scale);
     }
     if (large) y = menuLayout.largeTitleY;
     drawText(fitted.text, x, y);
-}
-
-inline void addTitle(const char* title, bool large) {
-    if (isMenuFitted()) {
-        drawTitle<true>(title, large);
-    } else {
-        drawTitle<false>(title, large);
-    }
 }
 
 inline void addTitle(const char* title) { addTitle(title, isLargeTitle(title)); }

@@ -15,9 +15,6 @@ namespace {
 constexpr const char* PLAIN_BOXES[] = {"shop_box_blank", "shop_box_tick"};
 constexpr const char* CURRENT_BOXES[] = {"shop_box_blankb", "shop_box_tickb"};
 
-// rowY is 0 for a row outside the window, and a slot's y in it.
-bool isRowInWindow() { return menuState.rowY != 0.0f; }
-
 std::size_t clampToRows(long index, std::size_t count) {
     if (index < 0) return 0;
     return static_cast<std::size_t>(index) < count ? static_cast<std::size_t>(index) : count;
@@ -57,42 +54,37 @@ void drawNumber(float value, float x) {
 
 namespace {
 
-// FITTED as for a row (menu/rows.h): a toggle or the position row picks its
-// form once, for its row and its value.
-template <bool FITTED>
-[[gnu::always_inline]] inline void drawToggleBoxAs(int state) {
-    if (!isRowInWindow()) return;
+// The check box of the toggle row just drawn; the current row shows its
+// plain box under the highlighted form.
+[[gnu::always_inline]] inline void drawToggleBox(bool on) {
     ensureMenuTextures();
-    if (state != 0 && state != 1) return;
     constexpr MenuLayout l = menuLayout;
-    const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
+    const HorizontalLayout& h = fitting.horizontal;
     const float x = menuState.menuX + h.valueX;
     const float y = menuState.rowY + l.boxBelowRow;
-    drawMenuSprite(PLAIN_BOXES[state], x, y, h.boxWidth, l.boxHeight, WHITE);
-    if (isCurrentRow()) drawMenuSprite(CURRENT_BOXES[state], x, y, h.boxWidth, l.boxHeight, WHITE);
+    drawMenuSprite(PLAIN_BOXES[on], x, y, h.boxWidth, l.boxHeight, WHITE);
+    if (isCurrentRow()) drawMenuSprite(CURRENT_BOXES[on], x, y, h.boxWidth, l.boxHeight, WHITE);
 }
 
-template <bool FITTED>
-bool addToggleAs(const char* label, bool& flag) {
+}  // namespace
+
+bool addToggle(const char* label, bool& flag) {
     menuState.optionPressed = false;
-    addRow<FITTED>(label, noAction, NO_LINK, PAGE_ROW_SLOT, true);
+    const bool shown = addOption(label, noAction, NO_LINK, true);
     const bool toggled = menuState.optionPressed;
     if (toggled) flag = !flag;
-    drawToggleBoxAs<FITTED>(flag ? 1 : 0);
+    if (shown) drawToggleBox(flag);
     return toggled;
 }
 
-template <bool FITTED>
-void addPositionItemAs(float value, bool& increaseRequested, bool& decreaseRequested) {
+void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested) {
     menuState.optionPressed = false;
-    addRow<FITTED>("Menu Position", noAction, NO_LINK, PAGE_ROW_SLOT, true);
-    if (isRowInWindow()) {
+    if (addOption("Menu Position", noAction, NO_LINK, true)) {
         native::setTextFont(FONT_BODY);
         setTextScale(menuLayout.textScale, menuLayout.textScale);
         native::setTextCentre(1);
         setTextColour(isCurrentRow() ? menuStyle.selectedTextColour : WHITE);
-        const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
-        drawNumber(value, menuState.menuX + h.valueX);
+        drawNumber(value, menuState.menuX + fitting.horizontal.valueX);
     }
     if (!isCurrentRow() || menuState.optionPressed) return;
     if (isControlPressed(CONTROL_RIGHT) || isKeyDown(keyBindings.rightKey)) {
@@ -103,26 +95,4 @@ void addPositionItemAs(float value, bool& increaseRequested, bool& decreaseReque
         return;
     }
     playMenuSound("Select");
-}
-
-}  // namespace
-
-void drawToggleBox(int state) {
-    if (isMenuFitted()) {
-        drawToggleBoxAs<true>(state);
-    } else {
-        drawToggleBoxAs<false>(state);
-    }
-}
-
-bool addToggle(const char* label, bool& flag) {
-    return isMenuFitted() ? addToggleAs<true>(label, flag) : addToggleAs<false>(label, flag);
-}
-
-void addPositionItem(float value, bool& increaseRequested, bool& decreaseRequested) {
-    if (isMenuFitted()) {
-        addPositionItemAs<true>(value, increaseRequested, decreaseRequested);
-    } else {
-        addPositionItemAs<false>(value, increaseRequested, decreaseRequested);
-    }
 }

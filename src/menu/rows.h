@@ -8,6 +8,7 @@
 #include "menu/navigation.h"
 #include "state/system_state.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,60 +49,43 @@ void noAction();
 
 // Where a row's text starts (its middle when centred) and the room it has
 // with Fit Text: the same for every row of its kind in a frame, so a list
-// page works it out once. FITTED: with either of the menu's fitting
-// settings on; without them a row is drawn with the layout's own values and
-// costs no more than before they existed.
+// page works it out once.
 struct RowPlace {
     float x;
-    TextRoom room;  // its key 0 while Fit Text is off
+    TextRoom room;  // its key 0 for no decision: Fit Text off, or a page drawn as is
     bool centred;
 };
 
-template <bool FITTED>
 inline RowPlace rowPlace(bool withValue) {
-    const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
+    const HorizontalLayout& h = fitting.horizontal;
     const bool centred = menuState.centreOptions;
     return {menuState.menuX + (centred ? h.menuCentreX : h.rowTextX),
-            FITTED ? fitting.rowRooms[withValue][centred] : TextRoom{0.0f, 0}, centred};
+            fitting.frameRowRooms[withValue][centred], centred};
 }
 
-// Frame by frame for one row:
-//   outside the window   counted only; rowY stays 0
-//   inside, not current  white text
-//   current              black text; with select pressed, the action runs
-//                        and a link sets pendingMenu, before the text is drawn
-// With Fit Text the row's text, of the text slot `slot` (PAGE_ROW_SLOT for a
-// drawn page's own rows and links), is fitted to its room.
-// Inline, as a list page's frame is mostly its rows: forced, since with both
-// forms of a row inside it the compiler would keep it out of line.
-// `hoisted`: the place a list page worked out for all its rows, or null
-// for a row of its own, placed once it is known to be in the window.
-template <bool FITTED>
-[[gnu::always_inline]] inline void addRowAt(const char* label, RowAction action,
-                                            std::int32_t target, std::uint16_t slot,
-                                            const RowPlace* hoisted, bool withValue) {
-    const int row = ++menuState.optionCounter;
-    menuState.rowY = 0.0f;
-    const int first = firstVisibleRow(menuState.currentOption);
-    if (row < first || row > lastVisibleRow(menuState.currentOption)) return;
-    const float y =
-        static_cast<float>(row - first + 1) * menuLayout.rowHeight + menuLayout.rowTextY;
-    menuState.rowY = y;
-    FittedText fitted{label, 0.0f};
-    RowPlace fittedPlace{};
-    if (FITTED) {
-        fittedPlace = hoisted != nullptr ? *hoisted : rowPlace<FITTED>(withValue);
-        if (fittedPlace.room.key != 0) {
-            if (slot == PAGE_ROW_SLOT) {
-                slot = static_cast<std::uint16_t>(fitting.pageSlots.rows + row - 1);
-            }
-            fitted = fitText(label, slot, FONT_BODY, menuLayout.textScale, fittedPlace.room);
-        }
+// The y of a row's text in each slot of the window, 1 to MAX_VISIBLE_ROWS,
+// worked out at compile time in the float operations of a run.
+inline constexpr auto ROW_TEXT_Y = [] {
+    std::array<float, MAX_VISIBLE_ROWS + 1> y{};
+    for (int slot = 1; slot <= MAX_VISIBLE_ROWS; ++slot) {
+        y[slot] = static_cast<float>(slot) * menuLayout.rowHeight + menuLayout.rowTextY;
     }
+    return y;
+}();
+
+// A row inside the window, drawn at `place` and y: white text, or black
+// when `current`, in which case select runs the action and a link sets
+// pendingMenu, before the text is drawn; `text` as Fit Text decided it, a
+// scale of 0 drawing at the body's own. SCALED: the text may be decided
+// smaller; without, it is drawn as is and nothing is tested.
+template <bool SCALED = true>
+[[gnu::always_inline]] inline void drawRowText(FittedText text, bool current, RowAction action,
+                                               std::int32_t target, const RowPlace& place,
+                                               float y) {
     applyBaseTextStyle();
     native::setTextFont(FONT_BODY);
     setTextColour(menuStyle.optionTextColour);
-    if (isCurrentRow()) {
+    if (current) {
         native::setTextFont(FONT_BODY);
         setTextColour(menuStyle.selectedTextColour);
         if (isSelectPressed()) {
@@ -110,30 +94,48 @@ template <bool FITTED>
             if (target != NO_LINK) menuState.pendingMenu = target;
         }
     }
-    const RowPlace place = FITTED               ? fittedPlace
-                           : hoisted != nullptr ? *hoisted
-                                                : rowPlace<FITTED>(withValue);
     if (place.centred) native::setTextCentre(1);
-    if (FITTED && fitted.scale != 0.0f) setTextScale(fitted.scale, fitted.scale);
-    drawText(fitted.text, place.x, y);
+    if (SCALED && text.scale != 0.0f) setTextScale(text.scale, text.scale);
+    drawText(text.text, place.x, y);
 }
 
-// A row with a check box or number (`withValue`) has its room short of it.
-template <bool FITTED>
-[[gnu::always_inline]] inline void addRow(const char* label, RowAction action, std::int32_t target,
-                                          std::uint16_t slot, bool withValue) {
-    addRowAt<FITTED>(label, action, target, slot, nullptr, withValue);
+// The slot of the window row `row` is drawn in, 1 to MAX_VISIBLE_ROWS, or 0
+// outside it; the usual window, not scrolled, tested first.
+inline int windowSlot(int row) {
+    const int current = menuState.currentOption;
+    if (current <= MAX_VISIBLE_ROWS) return row <= MAX_VISIBLE_ROWS ? row : 0;
+    const int slot = row - firstVisibleRow(current) + 1;
+    return slot >= 1 && slot <= MAX_VISIBLE_ROWS ? slot : 0;
 }
 
-[[gnu::always_inline]] inline void addOption(const char* label, RowAction action,
-                                             std::int32_t target,
-                                             std::uint16_t slot = PAGE_ROW_SLOT,
-                                             bool withValue = false) {
-    if (isMenuFitted()) {
-        addRow<true>(label, action, target, slot, withValue);
-    } else {
-        addRow<false>(label, action, target, slot, withValue);
+// Frame by frame for one row of a drawn page, at `place`:
+//   outside the window   counted only; rowY stays 0; gives false
+//   inside               drawn as drawRowText draws it, rowY its y; gives true
+// With Fit Text its text is fitted in the page's text slot of its number.
+// Forced inline, as a page's frame is mostly its rows.
+[[gnu::always_inline]] inline bool addRowAt(const char* label, RowAction action,
+                                            std::int32_t target, const RowPlace& place) {
+    const int row = ++menuState.optionCounter;
+    const int slot = windowSlot(row);
+    menuState.rowY = ROW_TEXT_Y[slot];
+    if (slot == 0) return false;
+    if (place.room.key == 0) {
+        drawRowText<false>({label, 0.0f}, isCurrentRow(), action, target, place, ROW_TEXT_Y[slot]);
+        return true;
     }
+    const FittedText text =
+        fitText(label, static_cast<std::uint16_t>(fitting.pageSlots.rows + row - 1), FONT_BODY,
+                menuLayout.textScale, place.room);
+    fitting.allAsIs &= text.scale == 0.0f;
+    drawRowText<true>(text, isCurrentRow(), action, target, place, ROW_TEXT_Y[slot]);
+    return true;
+}
+
+// A row placed as its kind is in this frame: a row with a check box or
+// number (`withValue`) has its room short of it.
+[[gnu::always_inline]] inline bool addOption(const char* label, RowAction action,
+                                             std::int32_t target, bool withValue = false) {
+    return addRowAt(label, action, target, rowPlace(withValue));
 }
 
 // Of the next `count` rows a page adds, the ones from index `first` up to,
@@ -158,21 +160,15 @@ void addActionRow(const char* label, RowAction action);
 void addPageLink(const char* label, std::int32_t target);
 const char* pageLinkLabel(const char* text);
 
-// The check box of the row just added, state 0 or 1; the current row shows
-// its plain box under the highlighted form.
-void drawToggleBox(int state);
-
 // The game's own menus mark a row with it.
 constexpr const char* FAVOURITE_MARK = "shop_new_star";
 
-// A favourite's mark on the row just added, inside the window; FITTED as
-// for a row. The frame has already asked for the textures.
-template <bool FITTED>
-[[gnu::always_inline]] inline void drawFavouriteMark() {
-    const HorizontalLayout& h = FITTED ? fitting.horizontal : LAYOUT_HORIZONTAL;
-    drawMenuSprite(FAVOURITE_MARK, menuState.menuX + h.valueX,
-                   menuState.rowY + menuLayout.boxBelowRow, h.markWidth, menuLayout.markHeight,
-                   WHITE);
+// A favourite's mark on a row drawn at y. The frame has already asked for
+// the textures.
+[[gnu::always_inline]] inline void drawFavouriteMark(float y) {
+    const HorizontalLayout& h = fitting.horizontal;
+    drawMenuSprite(FAVOURITE_MARK, menuState.menuX + h.valueX, y + menuLayout.boxBelowRow,
+                   h.markWidth, menuLayout.markHeight, WHITE);
 }
 
 // Inverts `flag` in the frame the row is activated, and then gives true.

@@ -88,16 +88,33 @@ constexpr auto LINK_SWITCHES = [] {
     return switches;
 }();
 
-bool isShown(const Page& page) {
-    return page.switchedOnBy == nullptr || menuSettings.*page.switchedOnBy;
-}
-
 // The label of a link to each page, in table order, made at compile time
 // from its title.
 constexpr auto LINK_LABELS = [] {
     std::array<LinkLabel, std::size(PAGES)> labels{};
     for (std::size_t i = 0; i < std::size(PAGES); ++i) labels[i] = linkLabel(PAGES[i].title);
     return labels;
+}();
+
+// A drawn page's link as its row draws it: the label, the page it leads to
+// and the setting that shows it (null: always shown).
+struct LinkRow {
+    const char* label;
+    bool MenuSettings::*shownBy;
+    MenuId target;  // MENU_CLOSED past the page's links
+};
+
+// Each page's links, by id, looked up at compile time so that a frame reads
+// each link's row in one step.
+constexpr auto LINK_ROWS = [] {
+    std::array<std::array<LinkRow, MAX_PAGE_LINKS>, PAGE_ID_COUNT> rows{};
+    for (const Page& page : PAGES) {
+        for (std::size_t i = 0; i < linkCount(page); ++i) {
+            const Page* linked = PAGE_BY_ID[page.links[i]];
+            rows[page.id][i] = {LINK_LABELS[linked - PAGES].text, linked->switchedOnBy, linked->id};
+        }
+    }
+    return rows;
 }();
 
 // The most rows a page draws of its own: every row and link, with every
@@ -134,9 +151,16 @@ const Page* findPage(MenuId id) { return id < PAGE_BY_ID.size() ? PAGE_BY_ID[id]
 void drawCurrentPage() {
     const Page* page = findPage(menuState.currentMenu);
     if (page == nullptr) return;
-    if (isMenuFitted()) fitting.pageSlots = PAGE_TEXT_SLOTS_BY_ID[page->id];
+    const bool fitted = isMenuFitted();
+    const bool centred = menuState.centreOptions;
+    const bool titleCentred = menuState.centreTitle;
+    if (fitted) {
+        fitting.pageSlots = PAGE_TEXT_SLOTS_BY_ID[page->id];
+        beginPageFitting(page->id);
+    }
     if (page->draw != nullptr) {
         page->draw(*page);
+        if (fitted) endPageFitting(page->id, centred, titleCentred);
     } else if (page->picks != nullptr) {
         drawPickedListPage(*page);
     } else {
@@ -180,31 +204,17 @@ bool isSaveDue(MenuId left, MenuId now) {
     return page != nullptr && page->savedOnLeave;
 }
 
-namespace {
-
-// FITTED as for a row (menu/rows.h), chosen once for all the links.
-template <bool FITTED>
-void addPageLinksAs(const Page& page) {
-    const MenuId actionBefore = isActionShown(page.action) ? page.action.before : MENU_CLOSED;
-    for (const MenuId target : page.links) {
-        if (target == MENU_CLOSED) return;
-        if (target == actionBefore) {
-            addRow<FITTED>(page.action.label, page.action.action, NO_LINK, PAGE_ROW_SLOT, false);
-        }
-        const Page* linked = PAGE_BY_ID[target];
-        if (isShown(*linked)) {
-            addRow<FITTED>(LINK_LABELS[linked - PAGES].text, noAction, target, PAGE_ROW_SLOT,
-                           false);
-        }
-    }
-}
-
-}  // namespace
-
 void addPageLinks(const Page& page) {
-    if (isMenuFitted()) {
-        addPageLinksAs<true>(page);
-    } else {
-        addPageLinksAs<false>(page);
+    const MenuId actionBefore = isActionShown(page.action) ? page.action.before : MENU_CLOSED;
+    // The links and the action row change no setting, so they share one place.
+    const RowPlace place = rowPlace(false);
+    for (const LinkRow& link : LINK_ROWS[page.id]) {
+        if (link.target == MENU_CLOSED) return;
+        if (link.target == actionBefore) {
+            addRowAt(page.action.label, page.action.action, NO_LINK, place);
+        }
+        if (link.shownBy == nullptr || menuSettings.*link.shownBy) {
+            addRowAt(link.label, noAction, link.target, place);
+        }
     }
 }

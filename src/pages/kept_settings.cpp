@@ -3,7 +3,7 @@
 
 #include "host/platform.h"
 #include "input/bindings.h"
-#include "menu/layout.h"
+#include "state/layout.h"
 #include "state/system_state.h"
 
 #include <cmath>

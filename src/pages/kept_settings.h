@@ -2,7 +2,7 @@
 // section switches it on: one row each, a key of the menu's section.
 #pragma once
 
-#include "menu/layout.h"
+#include "state/layout.h"
 #include "state/system_state.h"
 
 #include <cstddef>

@@ -45,34 +45,51 @@ void keepHighlightWithin(std::size_t rows) {
 bool marksFavourites(const Page& page) { return page.favouriteKey && menuSettings.favourites; }
 
 // Row i of the window shows entry entryOf(i) of the list; a favourite's row
-// is marked with MARKS. FITTED as for a row (menu/rows.h).
-template <bool FITTED, bool MARKS, typename EntryOf>
-void addListRowsAs(const ScenarioList& list, RowRange visible, RowAction play, EntryOf entryOf) {
-    const std::uint16_t* slots = FITTED ? listTextSlots(list) : nullptr;
-    const RowPlace place = rowPlace<FITTED>(false);
-    for (std::size_t i = visible.first; i < visible.last; ++i) {
+// is marked with MARKS, and FITS_TEXT fits each row's text to its room.
+// The rows are counted and placed as a drawn page's rows are (addOption),
+// all of them inside the window: the place, the rooms and the current row
+// are worked out once for all of them.
+template <bool MARKS, bool FITS_TEXT, typename EntryOf>
+void addListRowsAs(const ScenarioList& list, RowRange visible, const RowPlace& place,
+                   RowAction play, EntryOf entryOf) {
+    const std::uint16_t* slots = FITS_TEXT ? listTextSlots(list) : nullptr;
+    const int current = menuState.currentOption;
+    int row = menuState.optionCounter;
+    const float* y = &ROW_TEXT_Y[row + 2 - firstVisibleRow(current)];
+    for (std::size_t i = visible.first; i < visible.last; ++i, ++y) {
         const std::size_t entry = entryOf(i);
-        addRowAt<FITTED>(list.entries[entry].label, play, NO_LINK, FITTED ? slots[entry] : 0,
-                         &place, false);
-        if (MARKS && isFavourite(list.allRows[entry])) drawFavouriteMark<FITTED>();
+        const char* label = list.entries[entry].label;
+        if (FITS_TEXT) {
+            const FittedText text =
+                fitText(label, slots[entry], FONT_BODY, menuLayout.textScale, place.room);
+            drawRowText<true>(text, ++row == current, play, NO_LINK, place, *y);
+        } else {
+            drawRowText<false>({label, 0.0f}, ++row == current, play, NO_LINK, place, *y);
+        }
+        if (MARKS && isFavourite(list.allRows[entry])) drawFavouriteMark(*y);
     }
+    menuState.optionCounter = static_cast<std::uint16_t>(row);
+    menuState.rowY = y[-1];
 }
 
-// Four loops, so that a frame without favourites or fitting tests nothing a
-// row.
+// Four loops, so that a frame without favourites or Fit Text tests nothing
+// a row.
 template <typename EntryOf>
 void addListRows(const ScenarioList& list, RowRange visible, RowAction play, bool marks,
                  EntryOf entryOf) {
-    if (isMenuFitted()) {
-        if (marks) {
-            addListRowsAs<true, true>(list, visible, play, entryOf);
+    if (visible.first == visible.last) return;
+    const RowPlace place = rowPlace(false);
+    const bool fits = place.room.key != 0;
+    if (marks) {
+        if (fits) {
+            addListRowsAs<true, true>(list, visible, place, play, entryOf);
         } else {
-            addListRowsAs<true, false>(list, visible, play, entryOf);
+            addListRowsAs<true, false>(list, visible, place, play, entryOf);
         }
-    } else if (marks) {
-        addListRowsAs<false, true>(list, visible, play, entryOf);
+    } else if (fits) {
+        addListRowsAs<false, true>(list, visible, place, play, entryOf);
     } else {
-        addListRowsAs<false, false>(list, visible, play, entryOf);
+        addListRowsAs<false, false>(list, visible, place, play, entryOf);
     }
 }
 

@@ -3,11 +3,11 @@
 #include "host/natives.h"
 #include "menu/fitting.h"
 #include "menu/frame.h"
-#include "menu/layout.h"
 #include "menu/rows.h"
 #include "messages/messages.h"
 #include "pages/kept_settings.h"
 #include "pages/page.h"
+#include "state/layout.h"
 #include "state/system_state.h"
 
 namespace {
@@ -23,10 +23,21 @@ void showGameVersion() {
     showVersionMessage(message);
 }
 
+// The rows after the position's, one place for both: they change no
+// setting.
+struct ActionRow {
+    const char* label;
+    RowAction action;
+};
+constexpr ActionRow ACTION_ROWS[] = {
+    {"Check for Menu Update", openProductPage},
+    {"Check Game Version", showGameVersion},
+};
+
 // Applied after all rows, so the move shows from the next frame.
 void adjustMenuPosition(bool increaseRequested, bool decreaseRequested) {
     if (increaseRequested) {
-        if (menuState.menuX < horizontalLayout().menuXRightLimit) {
+        if (menuState.menuX < fitting.horizontal.menuXRightLimit) {
             menuState.menuX += menuLayout.menuXStep;
         }
     } else if (decreaseRequested) {
@@ -43,7 +54,7 @@ void drawSettingsPage(const Page& page) {
     addToggle("Centre Title", menuState.centreTitle);
     addToggle("Centre Options", menuState.centreOptions);
     addPositionItem(static_cast<float>(menuPositionNumber()), increaseRequested, decreaseRequested);
-    addActionRow("Check for Menu Update", openProductPage);
-    addActionRow("Check Game Version", showGameVersion);
+    const RowPlace place = rowPlace(false);
+    for (const ActionRow& row : ACTION_ROWS) addRowAt(row.label, row.action, NO_LINK, place);
     adjustMenuPosition(increaseRequested, decreaseRequested);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/platform.h"
+#include "state/layout.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -107,23 +108,6 @@ struct SettingsFile {
     bool failureTold;  // a failed write is told once a game
 };
 
-// The menu's horizontal places and widths (offsets from menuX, fractions of
-// the screen's width), as Fit Screen fits them to the screen in a frame.
-struct HorizontalLayout {
-    float menuCentreX;
-    float menuWidth;
-    float titleX;
-    float counterX;
-    float arrowsX;
-    float arrowsWidth;
-    float rowTextX;
-    float valueX;
-    float boxWidth;
-    float markWidth;
-    float textMargin;
-    float menuXRightLimit;
-};
-
 // One direction's hold: the tick at which a frame first found it held, and
 // the moves it has repeated since.
 struct HeldDirection {
@@ -199,8 +183,10 @@ constexpr std::size_t TEXT_WIDTH_SLOTS = 640;
 // A text's width at the scale it is drawn with, measured at the fitting's
 // generation, and how it is drawn in the room of the decision `decidedFor`:
 // at `scale` (0: as without Fit Text), cut to `cutLength` bytes and "..."
-// when that is not 0.
+// when that is not 0, `drawn` then pointing at the cut text, else at the
+// label itself.
 struct MeasuredText {
+    const char* drawn;
     float width;
     float scale;
     std::uint32_t decidedFor;  // 0: never decided
@@ -234,11 +220,27 @@ struct Fitting {
     // Counts the rooms' changes: a decision's key is it and the room's kind.
     std::uint32_t rooms;
     PageTextSlots pageSlots;
-    HorizontalLayout horizontal;  // this frame's, Fit Screen's or the layout's
+    // The drawn page whose title and rows were all drawn as is, in the rooms
+    // of the rooms' count `asIsRooms`, its options and title centred as
+    // `asIsCentred` and `asIsTitleCentred` (MENU_CLOSED: none). While it is
+    // drawn so again its title and rows ask for no decision.
+    MenuId asIsPage;
+    std::uint32_t asIsRooms;
+    bool asIsCentred;
+    bool asIsTitleCentred;
+    bool allAsIs;                 // every text decided in this frame is drawn as is
+    HorizontalLayout horizontal;  // this frame's: the layout's, or Fit Screen's
     // The room a row's text has, by [with a check box or number][centred],
     // and a title's, by [centred], this frame.
     TextRoom rowRooms[2][2];
     TextRoom titleRooms[2];
+    // rowRooms and titleRooms as this frame reads them: with a key of 0, for
+    // no decision, in the centrings of a page drawn as is.
+    TextRoom frameRowRooms[2][2];
+    TextRoom frameTitleRooms[2];
+    // The ends of the item counter's wrap, at the footer's edges less the
+    // margin: where it ends, right-justified, with Fit Text.
+    float counterWrap[2];
     MeasuredText measured[TEXT_WIDTH_SLOTS];
     // Each slot's text as cut, when its decision cuts it.
     char cutLabels[TEXT_WIDTH_SLOTS][FITTED_LABEL_SIZE];
@@ -311,9 +313,17 @@ constexpr SystemState SYSTEM_STATE_AT_LOAD = {
                 .generation = 1,
                 .rooms = 1,
                 .pageSlots = {},
-                .horizontal = {},
+                .asIsPage = MENU_CLOSED,
+                .asIsRooms = 0,
+                .asIsCentred = false,
+                .asIsTitleCentred = false,
+                .allAsIs = false,
+                .horizontal = LAYOUT_HORIZONTAL,
                 .rowRooms = {},
                 .titleRooms = {},
+                .frameRowRooms = {},
+                .frameTitleRooms = {},
+                .counterWrap = {},
                 .measured = {},
                 .cutLabels = {}},
 };

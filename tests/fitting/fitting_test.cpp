@@ -3,7 +3,6 @@
 // renderer reads them from the trace and measured with the model's own
 // widths (the fonts' advances), on screens of 16:9, 21:9 and 5:4.
 #include "menu/fitting.h"
-#include "menu/layout.h"
 #include "pages/page_table.h"
 #include "pages/search.h"
 #include "plugin/frame_loop.h"
@@ -14,6 +13,7 @@
 #include "sim/model/model.h"
 #include "sim/render/render.h"
 #include "sim/trace/trace.h"
+#include "state/layout.h"
 #include "state/system_state.h"
 #include "support/system_fixture.h"
 

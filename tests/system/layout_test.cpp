@@ -1,6 +1,6 @@
 // The layout record against the numbers the menu is drawn with: a change to
 // one of them is a decision, made here as well.
-#include "menu/layout.h"
+#include "state/layout.h"
 
 #include <gtest/gtest.h>
 

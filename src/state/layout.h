@@ -132,3 +132,36 @@ inline constexpr MenuLayout menuLayout = {
 
 // The rows the window holds, as a count.
 constexpr int MAX_VISIBLE_ROWS = menuLayout.maxVisibleRows;
+
+// The menu's horizontal places and widths (offsets from menuX, fractions of
+// the screen's width), as a frame draws them: the layout's, or as Fit Screen
+// fits them to the screen.
+struct HorizontalLayout {
+    float menuCentreX;
+    float menuWidth;
+    float titleX;
+    float counterX;
+    float arrowsX;
+    float arrowsWidth;
+    float rowTextX;
+    float valueX;
+    float boxWidth;
+    float markWidth;
+    float textMargin;
+    float menuXRightLimit;
+};
+
+inline constexpr HorizontalLayout LAYOUT_HORIZONTAL = {
+    .menuCentreX = menuLayout.menuCentreX,
+    .menuWidth = menuLayout.menuWidth,
+    .titleX = menuLayout.titleX,
+    .counterX = menuLayout.counterX,
+    .arrowsX = menuLayout.arrowsX,
+    .arrowsWidth = menuLayout.arrowsWidth,
+    .rowTextX = menuLayout.rowTextX,
+    .valueX = menuLayout.valueX,
+    .boxWidth = menuLayout.boxWidth,
+    .markWidth = menuLayout.markWidth,
+    .textMargin = menuLayout.textMargin,
+    .menuXRightLimit = menuLayout.menuXRightLimit,
+};
