@@ -64,7 +64,8 @@ inline RowPlace rowPlace(bool withValue) {
 }
 
 // The y of a row's text in each slot of the window, 1 to MAX_VISIBLE_ROWS,
-// worked out at compile time in the float operations of a run.
+// worked out at compile time in the float operations of a run; slot 0, a
+// row outside the window, has the 0 of rowY.
 inline constexpr auto ROW_TEXT_Y = [] {
     std::array<float, MAX_VISIBLE_ROWS + 1> y{};
     for (int slot = 1; slot <= MAX_VISIBLE_ROWS; ++slot) {
@@ -78,7 +79,7 @@ inline constexpr auto ROW_TEXT_Y = [] {
 // pendingMenu, before the text is drawn; `text` as Fit Text decided it, a
 // scale of 0 drawing at the body's own. SCALED: the text may be decided
 // smaller; without, it is drawn as is and nothing is tested.
-template <bool SCALED = true>
+template <bool SCALED>
 [[gnu::always_inline]] inline void drawRowText(FittedText text, bool current, RowAction action,
                                                std::int32_t target, const RowPlace& place,
                                                float y) {
