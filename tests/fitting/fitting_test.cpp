@@ -3,6 +3,8 @@
 // renderer reads them from the trace and measured with the model's own
 // widths (the fonts' advances), on screens of 16:9, 21:9 and 5:4.
 #include "menu/fitting.h"
+#include "input/bindings.h"
+#include "input/keyboard.h"
 #include "pages/page_table.h"
 #include "pages/search.h"
 #include "plugin/frame_loop.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -39,6 +42,7 @@ constexpr ScreenSize WIDE = {"16:9", 1920, 1080};
 constexpr ScreenSize ULTRAWIDE = {"21:9", 2560, 1080};
 constexpr ScreenSize SQUARISH = {"5:4", 1280, 1024};
 constexpr ScreenSize SCREENS[] = {WIDE, ULTRAWIDE, SQUARISH};
+constexpr ScreenSize THREE_TWO = {"3:2", 1500, 1000};
 
 // A text's extent across the screen, in fractions of its width.
 struct Extent {
@@ -363,6 +367,76 @@ TEST_F(FittingTest, AtSixteenNinthsInTheLayoutsSafeZoneTheFrameIsTodays) {
             EXPECT_EQ(fitted, plain);
         }
     }
+}
+
+// A frame's drawing, one line a thing drawn, as the renderer reads it.
+std::vector<std::string> drawing(const std::vector<render::DrawCall>& calls) {
+    std::vector<std::string> lines;
+    for (const render::DrawCall& c : calls) {
+        const render::TextStyle& s = c.style;
+        lines.push_back(
+            std::to_string(static_cast<int>(c.kind)) + " " + c.sprite + " \"" + c.text + "\" " +
+            std::to_string(c.x) + " " + std::to_string(c.y) + " " + std::to_string(c.width) + " " +
+            std::to_string(s.scale) + " " + std::to_string(s.centred) + " " +
+            std::to_string(static_cast<int>(s.justification)) + " " + std::to_string(s.wrapEnd));
+    }
+    return lines;
+}
+
+// A drawn page whose texts all fitted draws its next frames with no
+// decision kept for them: each frame of the run, with what the earlier ones
+// kept, draws what it draws with nothing kept, as its own rows switch its
+// centrings, on a new screen shape and after another page.
+TEST_F(FittingTest, APageDrawnAsIsDrawsWhatItDrawsWithNothingKept) {
+    struct Frame {
+        const char* what;
+        ScreenSize screen;
+        bool fitScreen;
+        MenuId menu;
+        std::uint16_t row;
+        bool select;
+    };
+    const Frame frames[] = {
+        {"the first", ULTRAWIDE, true, MENU_SETTINGS, 2, false},
+        {"a steady one, drawn as is", ULTRAWIDE, true, MENU_SETTINGS, 2, false},
+        {"Centre Options switched on", ULTRAWIDE, true, MENU_SETTINGS, 2, true},
+        {"centred, steady", ULTRAWIDE, true, MENU_SETTINGS, 2, false},
+        {"Centre Title switched off", ULTRAWIDE, true, MENU_SETTINGS, 1, true},
+        {"the title not centred, steady", ULTRAWIDE, true, MENU_SETTINGS, 1, false},
+        {"Centre Options switched off", ULTRAWIDE, true, MENU_SETTINGS, 2, true},
+        {"the options not centred, steady", ULTRAWIDE, true, MENU_SETTINGS, 2, false},
+        {"a narrower panel", SQUARISH, false, MENU_SETTINGS, 2, false},
+        {"the main page", SQUARISH, false, MENU_MAIN, 1, false},
+        {"the settings page again", SQUARISH, false, MENU_SETTINGS, 2, false},
+        {"the main page, all of it as is", THREE_TWO, false, MENU_MAIN, 1, false},
+        {"the main page, steady", THREE_TWO, false, MENU_MAIN, 1, false},
+        {"the settings page, a row of it smaller", THREE_TWO, false, MENU_SETTINGS, 2, false},
+    };
+    menuSettings.fitText = true;
+    auto before = std::make_unique<SystemState>();
+    auto after = std::make_unique<SystemState>();
+    std::size_t scaled = 0;
+    for (const Frame& frame : frames) {
+        SCOPED_TRACE(frame.what);
+        useScreen(frame.screen);
+        menuSettings.fitScreen = frame.fitScreen;
+        *before = systemState;
+        if (frame.select) onKeyboardMessage(keyBindings.selectKey, 1, 0, 0, 0, 1, 1);
+        const std::vector<std::string> kept = drawing(frameOn(frame.menu, frame.row));
+        *after = systemState;
+        systemState = *before;
+        systemState.fitting = SYSTEM_STATE_AT_LOAD.fitting;
+        if (frame.select) onKeyboardMessage(keyBindings.selectKey, 1, 0, 0, 0, 1, 1);
+        const std::vector<render::DrawCall> freshCalls = frameOn(frame.menu, frame.row);
+        EXPECT_EQ(kept, drawing(freshCalls));
+        systemState = *after;
+        scaled += static_cast<std::size_t>(
+            std::count_if(freshCalls.begin(), freshCalls.end(), [](const render::DrawCall& c) {
+                return c.kind == render::DrawKind::Text && c.style.scale != menuLayout.textScale &&
+                       c.style.scale != menuLayout.largeTitleScale;
+            }));
+    }
+    EXPECT_GT(scaled, 0u) << "some of the frames draw a text smaller";
 }
 
 }  // namespace
