@@ -37,15 +37,6 @@ void skipRows(std::size_t count) {
 
 void addActionRow(const char* label, RowAction action) { addOption(label, action, NO_LINK); }
 
-void addPageLink(const char* label, std::int32_t target) {
-    addOption(pageLinkLabel(label), noAction, target);
-}
-
-const char* pageLinkLabel(const char* text) {
-    systemState.linkLabel = linkLabel(text);
-    return systemState.linkLabel.text;
-}
-
 void drawNumber(float value, float x) {
     native::beginTextDisplay("NUMBER");
     native::addTextComponentFloat(value, 0);

@@ -20,9 +20,9 @@ constexpr std::int32_t NO_LINK = -1;
 
 constexpr const char* LINK_LABEL_SUFFIX = "  ~b~";
 
-// A page link's label with its suffix. Labels longer than the room allows
-// are cut, so the suffix always fits.
-
+// A page link's label with its suffix, made at compile time for the page
+// table's links. Labels longer than the room allows are cut, so the suffix
+// always fits.
 constexpr LinkLabel linkLabel(const char* text) {
     constexpr std::size_t suffixLength = std::char_traits<char>::length(LINK_LABEL_SUFFIX);
     constexpr std::size_t maxLabel = LINK_LABEL_BUFFER_SIZE - suffixLength - 1;
@@ -154,12 +154,6 @@ void skipRows(std::size_t count);
 // A row that runs `action` when activated. Out of line, for the pages' few
 // rows of their own: inline, each would cost its whole body in code.
 void addActionRow(const char* label, RowAction action);
-
-// A row that leads to page `target`. The page table's links have their
-// labels made at compile time (linkLabel); any other label is made each
-// frame, into the state's one buffer that pageLinkLabel fills and returns.
-void addPageLink(const char* label, std::int32_t target);
-const char* pageLinkLabel(const char* text);
 
 // The game's own menus mark a row with it.
 constexpr const char* FAVOURITE_MARK = "shop_new_star";

@@ -258,8 +258,6 @@ struct SystemState {
     // The record in which isKeyJustUp last found a release, per key, or 0;
     // the script's own, the handler never sees it.
     KeyRecord reportedRelease[KEY_TABLE_SIZE];
-    // The label a page link made at run time is drawn from.
-    LinkLabel linkLabel;
     Fitting fitting;
 };
 
@@ -306,7 +304,6 @@ constexpr SystemState SYSTEM_STATE_AT_LOAD = {
     .startCheck = {.message = {}, .from = 0},
     .search = {.keyboardOpen = false, .text = {}, .results = {}},
     .reportedRelease = {},
-    .linkLabel = {},
     .fitting = {.aspectRatio = -1.0f,
                 .safeZoneSize = 0.0f,
                 .menuX = 0.0f,

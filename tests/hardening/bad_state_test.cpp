@@ -1,14 +1,13 @@
 // Bad input from the game and states at the edges of the menu's fields,
 // each row with its outcome, and the run going on after it: version texts
-// that are null or too long, page-link labels too long for their buffer, a
-// page change with the stack full, and every page drawn and navigated with
-// currentOption 0 and 65535 and with stackTop -1. Whatever the sanitizer
-// build runs here must stay inside the system's arrays.
+// that are null or too long, a page change with the stack full, and every
+// page drawn and navigated with currentOption 0 and 65535 and with stackTop
+// -1. Whatever the sanitizer build runs here must stay inside the system's
+// arrays.
 //
 // The pieces alone are tested in tests/system (formatMessage in
-// messages_test, pageLinkLabel in rows_test, pushMenu and popMenu in
-// state_test, applyPendingMenu in navigation_test); these rows run them
-// through whole frames.
+// messages_test, pushMenu and popMenu in state_test, applyPendingMenu in
+// navigation_test); these rows run them through whole frames.
 #include "input/keyboard.h"
 #include "menu/frame.h"
 #include "menu/navigation.h"
@@ -99,30 +98,6 @@ TEST_F(BadStateTest, VersionTextsAreShownWithin31BytesAndTheRunGoesOn) {
         EXPECT_EQ(count(pass(), "END_TEXT_COMMAND_THEFEED_POST_TICKER_FORCED **"), 0)
             << "shown once";
         EXPECT_EQ(menuState.currentMenu, MENU_SETTINGS);
-        expectTheRunGoesOn();
-    }
-}
-
-TEST_F(BadStateTest, LongPageLinkLabelsAreCutWhenDrawnAndActivated) {
-    const std::size_t lengths[] = {63, 64, 500};
-    for (std::size_t length : lengths) {
-        SCOPED_TRACE(length);
-        SetUp();
-        const std::string label(length, 'L');
-        menuState.currentMenu = MENU_MAIN;
-        menuState.currentOption = 1;
-        session("pulse IS_CONTROL_JUST_RELEASED 2 201 = 1");
-        addPageLink(label.c_str(), MENU_SETTINGS);
-        const std::vector<std::string> traced = calls();
-        EXPECT_EQ(count(traced, ADD_TEXT + " \"" + std::string(63, 'L') + "  ~b~\""), 1);
-        EXPECT_EQ(menuState.pendingMenu, MENU_SETTINGS) << "the link still works";
-        applyPendingMenu(pageRowCount);
-        handleNavigation(isListPage);
-        session("frame");
-        calls();
-        pass();
-        EXPECT_EQ(menuState.currentMenu, MENU_SETTINGS);
-        EXPECT_EQ(menuState.optionCount, pageRowCount(MENU_SETTINGS));
         expectTheRunGoesOn();
     }
 }

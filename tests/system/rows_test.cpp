@@ -115,28 +115,19 @@ TEST_F(RowsTest, SelectByKeyIsConsumed) {
 }
 
 TEST_F(RowsTest, PageLinkLabelsCarryTheSuffixAndAreCut) {
-    EXPECT_STREQ(pageLinkLabel("Settings"), "Settings  ~b~");
-    EXPECT_EQ(std::strlen(pageLinkLabel("Settings")), 13u);
+    EXPECT_STREQ(linkLabel("Settings").text, "Settings  ~b~");
+    EXPECT_EQ(std::strlen(linkLabel("Settings").text), 13u);
 
     const std::string label63(63, 'a');
-    const char* full = pageLinkLabel(label63.c_str());
-    EXPECT_EQ(std::string(full), label63 + "  ~b~");
-    EXPECT_EQ(full[LINK_LABEL_BUFFER_SIZE - 1], '\0') << "63 bytes fill the buffer to its end";
+    const LinkLabel full = linkLabel(label63.c_str());
+    EXPECT_EQ(std::string(full.text), label63 + "  ~b~");
+    EXPECT_EQ(full.text[LINK_LABEL_BUFFER_SIZE - 1], '\0') << "63 bytes fill the buffer to its end";
 
     const std::string label64(64, 'b');
     const std::string label500(500, 'c');
-    EXPECT_EQ(std::string(pageLinkLabel(label64.c_str())), std::string(63, 'b') + "  ~b~");
-    EXPECT_EQ(std::string(pageLinkLabel(label500.c_str())), std::string(63, 'c') + "  ~b~");
-    EXPECT_STREQ(pageLinkLabel(""), "  ~b~");
-}
-
-TEST_F(RowsTest, APageLinkDrawsItsSuffixedLabel) {
-    menuState.currentOption = 2;
-    addPageLink("Settings", MENU_SETTINGS);
-    const auto drawn = drawnRows(calls());
-    ASSERT_EQ(drawn.size(), 1u);
-    EXPECT_EQ(drawn[0].first, "\"Settings  ~b~\"");
-    EXPECT_EQ(menuState.pendingMenu, 0) << "not activated: not current";
+    EXPECT_EQ(std::string(linkLabel(label64.c_str()).text), std::string(63, 'b') + "  ~b~");
+    EXPECT_EQ(std::string(linkLabel(label500.c_str()).text), std::string(63, 'c') + "  ~b~");
+    EXPECT_STREQ(linkLabel("").text, "  ~b~");
 }
 
 TEST_F(RowsTest, ToggleInvertsItsFlagAndShowsTheNewBoxAtOnce) {

@@ -49,7 +49,6 @@ TEST_F(StateTest, TheResetPutsEveryPartBackToItsLoadValue) {
     keyBindings.upKey = 1;
     heldScroll.down = {5, 2, true};
     systemState.startCheck = {"~r~Did not start: ~s~WORLD_HUMAN_SMOKING", 7};
-    pageLinkLabel("Somewhere");
     onKeyboardMessage(98, 1, 0, 0, 0, 1, 1);
     EXPECT_TRUE(isKeyJustUp(98)) << "a reported release";
 
