@@ -174,14 +174,14 @@ FittedText fitNewText(const char* text, std::uint16_t slot, int font, float scal
     }
     kept.decidedFor = key;
     kept.scale = 0.0f;
-    kept.cutLength = 0;
+    std::uint8_t cut = 0;
     if (kept.width > room) {
         kept.scale = scale * (room / kept.width);
         if (kept.scale < menuLayout.minTextScale) {
             kept.scale = menuLayout.minTextScale;
-            kept.cutLength = cutLength(text, slot, kept.width, font, scale, room);
+            cut = cutLength(text, slot, kept.width, font, scale, room);
         }
     }
-    kept.drawn = kept.cutLength == 0 ? text : cutLabel(text, kept.cutLength, slot);
+    kept.drawn = cut == 0 ? text : cutLabel(text, cut, slot);
     return {kept.drawn, kept.scale};
 }

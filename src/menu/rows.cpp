@@ -1,4 +1,4 @@
-// Menu rows: the general row, page links, toggles and the position row.
+// Menu rows: the action row, toggles and the position row.
 #include "menu/rows.h"
 
 #include "host/natives.h"

@@ -55,7 +55,7 @@ void addListRowsAs(const ScenarioList& list, RowRange visible, const RowPlace& p
     const std::uint16_t* slots = FITS_TEXT ? listTextSlots(list) : nullptr;
     const int current = menuState.currentOption;
     int row = menuState.optionCounter;
-    const float* y = &ROW_TEXT_Y[row + 2 - firstVisibleRow(current)];
+    const float* y = &ROW_TEXT_Y[windowSlot(row + 1)];
     for (std::size_t i = visible.first; i < visible.last; ++i, ++y) {
         const std::size_t entry = entryOf(i);
         const char* label = list.entries[entry].label;

@@ -182,16 +182,14 @@ constexpr std::size_t TEXT_WIDTH_SLOTS = 640;
 
 // A text's width at the scale it is drawn with, measured at the fitting's
 // generation, and how it is drawn in the room of the decision `decidedFor`:
-// at `scale` (0: as without Fit Text), cut to `cutLength` bytes and "..."
-// when that is not 0, `drawn` then pointing at the cut text, else at the
-// label itself.
+// at `scale` (0: as without Fit Text), as `drawn`, the label itself or its
+// slot's cut text.
 struct MeasuredText {
     const char* drawn;
     float width;
     float scale;
     std::uint32_t decidedFor;  // 0: never decided
     std::uint16_t generation;  // 0: never measured
-    std::uint8_t cutLength;
 };
 
 // Room for the longest label, "..." and the NUL.
